@@ -1,0 +1,62 @@
+#pragma once
+// The engine's diagnostic log: one sink for every message, with an optional context object.
+// Messages also go to stderr unless echo is switched off; tests capture them with LogCapture.
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+
+enum class LogType { Log, Warning, Error, Exception };
+
+struct LogEntry {
+    LogType type = LogType::Log;
+    std::string message;
+    std::string context;  // name of the context object, empty when none
+};
+
+class Debug {
+public:
+    static void Log(std::string_view message, const GameObject* context = nullptr);
+    static void LogWarning(std::string_view message, const GameObject* context = nullptr);
+    static void LogError(std::string_view message, const GameObject* context = nullptr);
+    static void LogException(const std::exception& e, const GameObject* context = nullptr);
+    static void LogException(std::string_view what, const GameObject* context = nullptr);
+
+    // Whether messages are echoed to stderr (on by default).
+    static void SetEcho(bool echo);
+    // A listener sees every entry, on the thread that wrote it.
+    using Listener = std::function<void(const LogEntry&)>;
+    static int AddListener(Listener listener);
+    static void RemoveListener(int id);
+
+    static void Write(LogType type, std::string_view message, const GameObject* context);
+};
+
+// Records every entry written while it lives. Thread-safe.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::vector<LogEntry> Entries() const;
+    // True when some entry's message contains the text.
+    bool Contains(std::string_view text) const;
+    bool ContainsError(std::string_view text) const;
+    int Count(std::string_view text) const;
+    void Clear();
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<LogEntry> entries_;
+    int listener_ = 0;
+};
+
+}  // namespace engine
