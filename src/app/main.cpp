@@ -1,0 +1,174 @@
+// The lexmora program: command line, choice of backend, start-up.
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "backends/headless/HeadlessBackend.h"
+#include "backends/sdl/SdlBackend.h"
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/WebRequest.h"
+#include "scenes/SceneCatalog.h"
+
+namespace {
+
+const char* kUsage =
+    "Usage: lexmora [options]\n"
+    "A word-search game for young children.\n"
+    "\n"
+    "Options:\n"
+    "  --help              show this help and exit\n"
+    "  --version           show the version and exit\n"
+    "  --headless          run without a window or sound card (virtual clock, 60 frames a second)\n"
+    "  --frames N          stop after N frames\n"
+    "  --seed N            seed the random source, so a puzzle can be replayed\n"
+    "  --data-dir DIR      keep preferences and caches in DIR (default: $XDG_DATA_HOME/lexmora)\n"
+    "  --scene NAME        open the scene NAME after start-up\n"
+    "  --level N           the level to play (with --scene)\n"
+    "  --screenshot FILE   write the last frame drawn as a PNG file (with --frames)\n"
+    "  --autoplay          let the game play itself, printing what it does\n"
+    "  --puzzles N         with --autoplay: stop after N solved puzzles\n"
+    "  --fullscreen        start the window in full screen (F11 switches)\n"
+    "  --list-scenes       list the scenes and exit\n";
+
+struct Options {
+    bool headless = false;
+    long long frames = 0;
+    std::optional<uint32_t> seed;
+    std::string dataDir;
+    std::string scene;
+    int level = 0;
+    std::string screenshot;
+    bool autoplay = false;
+    int puzzles = 0;
+    bool fullscreen = false;
+    bool listScenes = false;
+};
+
+bool parseNumber(const char* text, long long& out) {
+    auto end = text + std::strlen(text);
+    auto [p, ec] = std::from_chars(text, end, out);
+    return ec == std::errc() && p == end;
+}
+
+// Returns 0 to go on, or an exit code + 1.
+int parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char* what) -> const char* {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "lexmora: %s needs %s\n", a.c_str(), what);
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        auto number = [&](long long& out, long long min) -> bool {
+            const char* v = value("a number");
+            if (!v) return false;
+            if (!parseNumber(v, out) || out < min) {
+                std::fprintf(stderr, "lexmora: %s needs a whole number of at least %lld, not '%s'\n", a.c_str(), min, v);
+                return false;
+            }
+            return true;
+        };
+        long long n = 0;
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 1;
+        } else if (a == "--version") {
+            std::printf("lexmora %s\n", engine::Application::Version().c_str());
+            return 1;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--frames") {
+            if (!number(n, 1)) return 3;
+            o.frames = n;
+        } else if (a == "--seed") {
+            if (!number(n, 0) || n > 0xffffffffLL) return 3;
+            o.seed = static_cast<uint32_t>(n);
+        } else if (a == "--data-dir") {
+            const char* v = value("a folder");
+            if (!v) return 3;
+            o.dataDir = v;
+        } else if (a == "--scene") {
+            const char* v = value("a scene name");
+            if (!v) return 3;
+            o.scene = v;
+        } else if (a == "--level") {
+            if (!number(n, 1) || n > 1000) return 3;
+            o.level = static_cast<int>(n);
+        } else if (a == "--screenshot") {
+            const char* v = value("a file name");
+            if (!v) return 3;
+            o.screenshot = v;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--puzzles") {
+            if (!number(n, 1) || n > 1000000) return 3;
+            o.puzzles = static_cast<int>(n);
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--list-scenes") {
+            o.listScenes = true;
+        } else {
+            std::fprintf(stderr, "lexmora: unknown option '%s' (see --help)\n", a.c_str());
+            return 3;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (int r = parse(argc, argv, o)) return r - 1;
+
+    RegisterGameScenes();
+    if (o.listScenes) {
+        for (auto& s : engine::SceneManager::RegisteredScenes()) std::printf("%s\n", s.c_str());
+        return 0;
+    }
+
+    std::filesystem::path data = o.dataDir.empty() ? engine::PlayerPrefs::DefaultDataFolder() : std::filesystem::path(o.dataDir);
+    std::error_code ec;
+    std::filesystem::create_directories(data, ec);
+    engine::Application::SetPersistentDataPath(data);
+    engine::PlayerPrefs::Open(data / engine::PlayerPrefs::FileName);
+    engine::Random::InitState(o.seed ? *o.seed : static_cast<uint32_t>(std::random_device{}()));
+
+    std::unique_ptr<engine::Backend> backend;
+    if (!o.headless) {
+        std::string error;
+        engine::SdlOptions so;
+        so.fullscreen = o.fullscreen;
+        backend = engine::CreateSdlBackend(so, error);
+        if (!backend) std::fprintf(stderr, "lexmora: no window (%s); running headless\n", error.c_str());
+    }
+    if (!backend) backend = std::make_unique<engine::HeadlessBackend>();
+
+    int code = 0;
+    {
+        engine::Engine eng(*backend);
+        std::string start = o.scene.empty() ? StartSceneName() : o.scene;
+        auto op = eng.LoadScene(start, engine::LoadSceneMode::Single, false);
+        if (op->isDone() && !op->succeeded()) {
+            std::fprintf(stderr, "lexmora: there is no scene named '%s' (see --list-scenes)\n", start.c_str());
+            code = 2;
+        } else {
+            eng.Run(o.frames);
+        }
+    }
+    engine::PlayerPrefs::Close();
+    engine::WebRequest::Shutdown();
+    return code;
+}

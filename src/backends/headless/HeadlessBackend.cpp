@@ -1,0 +1,103 @@
+#include "backends/headless/HeadlessBackend.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <cstring>
+#include <fstream>
+
+namespace engine {
+namespace {
+
+// Local time of now, counted as universal time.
+double localNow() {
+    std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return static_cast<double>(t + local.tm_gmtoff);
+}
+
+// Length of a PCM WAV file in nanoseconds, 0 when unknown.
+int64_t wavLengthNanos(const std::string& file) {
+    if (file.empty()) return 0;
+    std::ifstream in(file, std::ios::binary);
+    char hdr[12];
+    if (!in.read(hdr, 12) || std::string(hdr, 4) != "RIFF" || std::string(hdr + 8, 4) != "WAVE") return 0;
+    uint32_t byteRate = 0;
+    while (in) {
+        char id[4];
+        uint32_t size = 0;
+        if (!in.read(id, 4) || !in.read(reinterpret_cast<char*>(&size), 4)) return 0;
+        std::string tag(id, 4);
+        if (tag == "fmt ") {
+            char fmt[16];
+            if (size < 16 || !in.read(fmt, 16)) return 0;
+            std::memcpy(&byteRate, fmt + 8, 4);
+            in.seekg(size - 16, std::ios::cur);
+        } else if (tag == "data") {
+            return byteRate ? static_cast<int64_t>(size * 1e9 / byteRate) : 0;
+        } else {
+            in.seekg(size + (size & 1), std::ios::cur);
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int HeadlessAudio::Play(const SoundPlay& play) {
+    played_.push_back(play);
+    int id = next_++;
+    int64_t len = wavLengthNanos(play.file);
+    int64_t now = now_ ? now_() : 0;
+    voices_.push_back({id, play.loop, len > 0 && !play.loop ? now + len : 0});
+    return id;
+}
+
+void HeadlessAudio::Stop(int voice) {
+    voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.id == voice; }),
+                  voices_.end());
+}
+void HeadlessAudio::SetMuted(int, bool) {}
+void HeadlessAudio::SetVolume(int, float) {}
+bool HeadlessAudio::IsPlaying(int voice) {
+    int64_t now = now_ ? now_() : 0;
+    for (auto& v : voices_)
+        if (v.id == voice) return v.endNanos == 0 || now < v.endNanos;
+    return false;
+}
+
+HeadlessBackend::HeadlessBackend(Vector2Int screen) : screen_(screen), wallBase_(localNow()) {
+    audio_.SetClock([this] { return virtualNanos_; });
+}
+
+void HeadlessBackend::PollEvents(std::vector<InputEvent>& out) {
+    for (auto& e : queued_) out.push_back(std::move(e));
+    queued_.clear();
+}
+
+int64_t HeadlessBackend::FrameTimeNanos() {
+    // Frame n starts at n/60 s exactly (rounded to the nanosecond), so waits land on the frame they should.
+    virtualNanos_ = static_cast<int64_t>(std::llround(frames_ * (1e9 / kFramesPerSecond)));
+    ++frames_;
+    return virtualNanos_;
+}
+
+double HeadlessBackend::LocalUnixTime() { return wallBase_ + (virtualNanos_ - wallSetAt_) / 1e9; }
+
+void HeadlessBackend::SetWallClock(double localUnixSeconds) {
+    wallBase_ = localUnixSeconds;
+    wallSetAt_ = virtualNanos_;
+}
+
+void HeadlessBackend::Present(const DrawList& list) {
+    if (presenter_) presenter_(list);
+}
+
+bool HeadlessBackend::OpenURL(const std::string& url) {
+    urls_.push_back(url);
+    return true;
+}
+
+}  // namespace engine

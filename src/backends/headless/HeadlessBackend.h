@@ -1,0 +1,79 @@
+#pragma once
+// No window, no sound card: a virtual clock of 1/60 s a frame, a wall clock a test can set, events a test
+// queues, and a record of every sound played.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/backend/Backend.h"
+
+namespace engine {
+
+class HeadlessAudio : public AudioOutput {
+public:
+    int Play(const SoundPlay& play) override;
+    void Stop(int voice) override;
+    void SetMuted(int voice, bool muted) override;
+    void SetVolume(int voice, float volume) override;
+    bool IsPlaying(int voice) override;
+
+    const std::vector<SoundPlay>& Played() const { return played_; }
+    void Clear() { played_.clear(); }
+    // Voices end after their clip's length on the virtual clock, when the length is known.
+    void SetClock(std::function<int64_t()> nowNanos) { now_ = std::move(nowNanos); }
+
+private:
+    struct Voice {
+        int id;
+        bool loop;
+        int64_t endNanos;  // 0: unknown length, plays until stopped
+    };
+    std::vector<SoundPlay> played_;
+    std::vector<Voice> voices_;
+    int next_ = 1;
+    std::function<int64_t()> now_;
+};
+
+class HeadlessBackend : public Backend {
+public:
+    static constexpr int64_t kFrameNanosNumerator = 1'000'000'000;
+    static constexpr int kFramesPerSecond = 60;
+
+    explicit HeadlessBackend(Vector2Int screen = {1080, 1920});
+
+    std::string Name() const override { return "headless"; }
+    void PollEvents(std::vector<InputEvent>& out) override;
+    int64_t FrameTimeNanos() override;
+    double LocalUnixTime() override;
+    Vector2Int ScreenSize() const override { return screen_; }
+    bool WantsDrawList() const override { return static_cast<bool>(presenter_); }
+    void Present(const DrawList& list) override;
+    AudioOutput* Audio() override { return &audio_; }
+    bool OpenURL(const std::string& url) override;
+
+    void Queue(InputEvent e) { queued_.push_back(std::move(e)); }
+    // Sets the local wall clock; it then advances with the virtual clock.
+    void SetWallClock(double localUnixSeconds);
+    void SetScreenSize(Vector2Int s) { screen_ = s; }
+    // The virtual time of the last frame begun.
+    int64_t VirtualNanos() const { return virtualNanos_; }
+    HeadlessAudio& Sounds() { return audio_; }
+    const HeadlessAudio& Sounds() const { return audio_; }
+    const std::vector<std::string>& OpenedURLs() const { return urls_; }
+    // Receives every frame's draw list (for screenshots); none by default.
+    void SetPresenter(std::function<void(const DrawList&)> p) { presenter_ = std::move(p); }
+
+private:
+    Vector2Int screen_;
+    std::vector<InputEvent> queued_;
+    int64_t frames_ = 0;
+    int64_t virtualNanos_ = 0;
+    double wallBase_;
+    int64_t wallSetAt_ = 0;
+    HeadlessAudio audio_;
+    std::vector<std::string> urls_;
+    std::function<void(const DrawList&)> presenter_;
+};
+
+}  // namespace engine

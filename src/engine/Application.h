@@ -1,0 +1,23 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+namespace engine {
+
+class Application {
+public:
+    static std::string Version();
+    // The user's data folder (preferences, caches).
+    static const std::filesystem::path& PersistentDataPath();
+    static void SetPersistentDataPath(std::filesystem::path path);
+    static int TargetFrameRate();
+    static void SetTargetFrameRate(int fps);
+    // Ends the frame loop after this frame.
+    static void Quit();
+    static bool IsQuitting();
+    static bool OpenURL(const std::string& url);
+    static bool IsHeadless();
+    static bool IsPaused();
+};
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+// An orthographic camera: it shows orthographicSize world units above and below its position.
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+class Camera : public Component {
+public:
+    ENGINE_CLONEABLE(Camera)
+    float orthographicSize = 5;
+    Color backgroundColor = Color::White();
+
+    // The enabled camera tagged "MainCamera", else the first enabled camera; nullptr when none.
+    static Camera* Main();
+
+    Vector3 ScreenToWorldPoint(Vector3 screen) const;
+    Vector3 WorldToScreenPoint(Vector3 world) const;
+    float PixelsPerUnit() const;
+};
+
+}  // namespace engine

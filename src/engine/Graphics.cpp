@@ -1,0 +1,7 @@
+#include "engine/Graphics.h"
+
+namespace engine {
+
+void BuildDrawList(DrawList& list) { list.commands.clear(); }
+
+}  // namespace engine

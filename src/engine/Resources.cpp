@@ -1,0 +1,57 @@
+#include "engine/Resources.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+std::vector<std::filesystem::path>& roots() {
+    static std::vector<std::filesystem::path> r{LEXMORA_CONTENT_DIR, LEXMORA_MEDIA_DIR};
+    return r;
+}
+
+// A resource path stays inside its root: no absolute paths, no "..".
+bool safePath(const std::string& path) {
+    if (path.empty()) return false;
+    std::filesystem::path p(path);
+    if (p.is_absolute()) return false;
+    for (auto& part : p)
+        if (part == "..") return false;
+    return true;
+}
+}  // namespace
+
+void Resources::SetRoots(std::vector<std::filesystem::path> r) { roots() = std::move(r); }
+const std::vector<std::filesystem::path>& Resources::Roots() { return roots(); }
+
+std::optional<std::filesystem::path> Resources::Find(const std::string& path, const std::vector<std::string>& exts) {
+    if (!safePath(path)) return std::nullopt;
+    std::error_code ec;
+    for (auto& root : roots()) {
+        for (auto& ext : exts) {
+            auto f = root / (path + ext);
+            if (std::filesystem::is_regular_file(f, ec)) return f;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<TextAsset> Resources::LoadText(const std::string& path) {
+    auto f = Find(path, {".xml", ".txt", ".csv", ".tsv", ".json", ""});
+    if (!f) return std::nullopt;
+    std::ifstream in(*f, std::ios::binary);
+    if (!in) {
+        Debug::LogError("Couldn't read the resource " + path);
+        return std::nullopt;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return TextAsset{std::filesystem::path(path).filename().string(), ss.str()};
+}
+
+std::optional<std::filesystem::path> Resources::FindAudio(const std::string& path) { return Find(path, {".wav", ".ogg"}); }
+std::optional<std::filesystem::path> Resources::FindImage(const std::string& path) { return Find(path, {".png", ".jpg"}); }
+
+}  // namespace engine

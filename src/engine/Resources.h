@@ -1,0 +1,30 @@
+#pragma once
+// Resources by path ("Sounds/right", "wordSearch") from the content folders: the hand-made content and
+// the media the build generates. A path is given without its extension.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct TextAsset {
+    std::string name;
+    std::string text;
+};
+
+class Resources {
+public:
+    static void SetRoots(std::vector<std::filesystem::path> roots);
+    static const std::vector<std::filesystem::path>& Roots();
+    // The file of a resource: the first root, then the first extension (in the given order) that exists.
+    static std::optional<std::filesystem::path> Find(const std::string& path, const std::vector<std::string>& extensions);
+    // Text assets: .xml, .txt, .csv, .tsv, .json, or the exact name.
+    static std::optional<TextAsset> LoadText(const std::string& path);
+    // Sound clips: .wav, .ogg.
+    static std::optional<std::filesystem::path> FindAudio(const std::string& path);
+    // Pictures: .png, .jpg.
+    static std::optional<std::filesystem::path> FindImage(const std::string& path);
+};
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#include "engine/Time.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "engine/Engine.h"
+
+namespace engine {
+
+float Time::DeltaTime() { return Engine::Current() ? Engine::Current()->DeltaTime() : 0.f; }
+double Time::TimeSinceStart() { return Engine::Current() ? Engine::Current()->NowNanos() / 1e9 : 0.0; }
+int64_t Time::TimeNanos() { return Engine::Current() ? Engine::Current()->NowNanos() : 0; }
+int64_t Time::FrameCount() { return Engine::Current() ? Engine::Current()->FrameCount() : 0; }
+double Time::LocalUnixTime() {
+    if (Engine::Current()) return Engine::Current()->GetBackend().LocalUnixTime();
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+int64_t Time::LocalUnixSeconds() { return static_cast<int64_t>(std::floor(LocalUnixTime())); }
+double Time::RealtimeSinceStartup() {
+    static const auto start = std::chrono::steady_clock::now();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace engine

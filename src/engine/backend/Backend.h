@@ -1,0 +1,42 @@
+#pragma once
+// The small interface a backend implements: events, clocks, screen, drawing, sound, links.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/backend/AudioOutput.h"
+#include "engine/backend/DrawList.h"
+#include "engine/backend/InputEvent.h"
+
+namespace engine {
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual std::string Name() const = 0;
+    // Appends the events that arrived since the last call.
+    virtual void PollEvents(std::vector<InputEvent>& out) = 0;
+    // Monotonic nanoseconds for the frame that is starting; called once a frame.
+    virtual int64_t FrameTimeNanos() = 0;
+    // The local wall clock (local time counted as universal), seconds with fraction since 1970.
+    virtual double LocalUnixTime() = 0;
+    virtual Vector2Int ScreenSize() const = 0;
+    // Safe area in screen pixels; the whole screen by default.
+    virtual Rect SafeArea() const {
+        auto s = ScreenSize();
+        return {0, 0, float(s.x), float(s.y)};
+    }
+    // Whether this frame should be drawn (a headless backend draws only when a picture is wanted).
+    virtual bool WantsDrawList() const { return false; }
+    virtual void Present(const DrawList& /*list*/) {}
+    virtual AudioOutput* Audio() { return nullptr; }
+    // Opens a link with the system's handler; returns whether it could.
+    virtual bool OpenURL(const std::string& /*url*/) { return false; }
+    // Called after each frame with the target frame rate (0: as fast as possible).
+    virtual void WaitForNextFrame(int /*targetFrameRate*/) {}
+    // Text input on (a text field has focus) or off.
+    virtual void SetTextInput(bool /*on*/) {}
+};
+
+}  // namespace engine

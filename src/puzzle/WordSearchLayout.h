@@ -1,0 +1,130 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "puzzle/DifficultyLecvel.h"
+#include "puzzle/LevelData.h"
+
+// The letters and words of one word-search puzzle, computed without any scene object.
+//
+// The grid is square, gridX cells a side; cell i = r * gridX + c, row 0 at the top, column 0 at
+// the left. Direction codes (dimen): 1 horizontal (+1), 2 vertical (+G), 3 diagonal falling to
+// the right (+(G + 1)), 4 diagonal falling to the left (+(G - 1)); a backward reading takes the
+// negative step. A word is written from its first letter at the start cell.
+//
+// Use: set IsKidsScene, call GenerateGrid (level screens) or GenerateUserGrid (make-your-own),
+// then read gridX, letters, questionArray and placedWords. The object may be reused; every
+// build starts from fresh puzzle state.
+class WordSearchLayout {
+public:
+    // Uniform integer in [a, b), b exclusive; when b == a it yields a.
+    using RandomRange = std::function<int(int, int)>;
+    // Receives the generator's debug log lines, in order.
+    using LogSink = std::function<void(const std::string&)>;
+
+    static constexpr int kTriesPerWord = 11;   // the first try and ten more
+    static constexpr int kMaxRestarts = 10;    // restarts from the first word before giving up words
+    static constexpr int kMaxGridSize = 30;    // larger grids and longer words are refused
+
+    struct PlacedWord {
+        std::string word;        // upper case
+        int dimen = 1;           // direction code 1..4
+        bool forward = true;     // reading order
+        int startCell = 0;       // cell of the first letter
+        std::vector<int> cells;  // cells of the letters, first letter first
+    };
+
+    explicit WordSearchLayout(RandomRange range, LogSink log = {});
+
+    // Screen kind: on Kids screens words read only left to right or top to bottom.
+    bool IsKidsScene = false;
+
+    // Builds a puzzle of a level screen. Returns an empty string when the puzzle was built,
+    // otherwise the error that stopped the build before any tile would be made (no grid).
+    std::string GenerateGrid(const LevelEntry& level);
+
+    // Builds a make-your-own puzzle from all of the grown-up's words; difficultyLevel 0, 1, 2
+    // (DifficultyLecvel) sets the grid side 7, 9, 12 and wordsCount 5, 7, 9; any other value
+    // keeps side 9 and wordsCount 0. Words longer than the side enlarge the grid as usual.
+    std::string GenerateUserGrid(const std::vector<std::string>& finalUserInputs, DifficultyLecvel difficultyLevel);
+
+    // ---- results (valid after a successful build) ----
+    int gridX = 9;                           // G
+    int column = 0;                          // number of columns, equal to G
+    int wordsCount = 0;                      // the number of words the puzzle was asked to hide
+    DifficultyLecvel _difficultyLecvel = DifficultyLecvel::EASY;  // difficulty of the last make-your-own build
+    std::string letters;                     // G * G capital letters, by cell index
+    std::vector<std::string> questionArray;  // the placed words in placement order: the words to list
+    std::vector<PlacedWord> placedWords;     // parallel to questionArray
+    // Problems that did not stop the build (words dropped or left out); each deserves a log entry.
+    std::vector<std::string> diagnostics;
+
+    // ---- the steps of a build, in the order GenerateGrid runs them ----
+    std::vector<std::string> words;  // the level's pool, split, cleaned and shuffled
+    std::string questring;           // the level's pool as read
+
+    // Splits the pool at every ','; nothing is trimmed and empty pieces stay.
+    static std::vector<std::string> splitPool(std::string_view pool);
+    // Trims surrounding white space and upper-cases each word; drops empty words, words with
+    // characters other than A-Z, words longer than kMaxGridSize and later copies of a word that
+    // differs only in letter case. Every drop is added to diagnostics.
+    void cleanWords(std::vector<std::string>& list);
+    // Fisher-Yates shuffle: for i from 0 to n - 1, swap element i with one drawn from [i, n).
+    template <class T>
+    void Shuffle(std::vector<T>& list) {
+        const int n = static_cast<int>(list.size());
+        for (int i = 0; i < n; ++i) {
+            const int j = range_(i, n);
+            std::swap(list[i], list[j]);
+        }
+    }
+    void Mix(std::vector<std::string>& list) { Shuffle(list); }
+    // Removes repeated words, keeping the first occurrence and the order.
+    void removeRepeatedWords();
+    // G = max(G, longest word); column = G.
+    void sizeGrid();
+    // Every cell gets a random capital letter, 'A' + [0, 26).
+    void fillRandomLetters();
+    // Places the words of questionArray (upper case, shuffled) and leaves in questionArray the
+    // words that were placed, in placement order.
+    void FetchResults();
+
+    // Candidate start cells for the current word in direction dimen1 and reading order
+    // forward1, in increasing cell order, into posList. Only starts whose every letter lies in
+    // the grid on the chosen line are admitted.
+    void calculatePos(int dimen1, bool forward1);
+    // Whether the current word fits with its first letter at cell input: every cell on its path
+    // is free or already holds the same letter, and the start cell is not the first letter of a
+    // placed word (each word keeps a first-letter tile of its own).
+    bool checkGrid(int input, int dimenTemp1, bool tempforward1) const;
+    // Writes the current word from cell input and records it as placed.
+    void putWords(int input, int dimenTemp1, bool tempforward1);
+    // Cell step of one letter.
+    int stepOf(int dimen1, bool forward1) const;
+
+    // ---- working state of the placement ----
+    std::string word;             // the word being placed
+    std::vector<char> boolList;   // per cell: a letter of a placed word is written there
+    std::vector<char> startList;  // per cell: the first letter of a placed word is there
+    std::vector<int> posList;     // candidate start cells of the current try
+    bool forward = true;
+    bool posOrNot = false;   // the drawn candidate fits
+    bool posOrNot1 = false;  // the scan found a fitting candidate
+    bool placeStraight = false;  // fallback: the direction no longer rotates
+    int attempCounter = 0;
+    int dimen = 0;
+    int restartCount = 0;
+
+private:
+    void resetPuzzle();
+    bool placeWord();  // up to kTriesPerWord tries for `word`
+    void log(const std::string& line) const {
+        if (log_) log_(line);
+    }
+
+    RandomRange range_;
+    LogSink log_;
+};
