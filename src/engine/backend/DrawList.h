@@ -1,5 +1,6 @@
 #pragma once
-// What the engine hands a backend to draw each frame, in hierarchy order.
+// What the engine hands a backend to draw each frame, in order (back to front). Coordinates are screen
+// pixels with the origin at the lower left and y up, like pointer positions.
 #include <string>
 #include <vector>
 
@@ -7,14 +8,50 @@
 
 namespace engine {
 
+// One styled piece of text. A run whose text is "\n" breaks the line.
+struct TextRun {
+    std::string text;   // UTF-8
+    float size = 40;    // pixel height of the font
+    bool bold = false;
+    bool strikethrough = false;
+    Color color = Color::Black();
+};
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+enum class FontFace { Letters, Emoji };  // Letters: the reading font; Emoji: the picture font
+
 struct DrawCommand {
     enum class Kind { Image, Text, Line };
     Kind kind = Kind::Image;
+
+    // Image and Text: the rectangle, rotated by rotation degrees (counter-clockwise) about its centre.
+    Rect rect;
+    float rotation = 0;
+    Color color = Color::White();  // tint of an image, or its fill when image is empty
+
+    // Image: a picture resource path ("Pictures/cat"); empty for a plain filled rectangle.
+    std::string image;
+    float cornerRadius = 0;  // rounded corners of a plain rectangle, in pixels
+    bool preserveAspect = false;
+
+    // Text
+    std::vector<TextRun> runs;
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool wrap = true;
+    FontFace font = FontFace::Letters;
+
+    // Line: through points, width in pixels, colour blended from start to end.
+    std::vector<Vector2> points;
+    float width = 1;
+    Color startColor = Color::Black();
+    Color endColor = Color::Black();
 };
 
 struct DrawList {
     std::vector<DrawCommand> commands;
     Color clearColor = Color::White();
+    Vector2Int screen{1080, 1920};
 };
 
 }  // namespace engine
