@@ -1,0 +1,455 @@
+// The media the build generates from content/words.tsv and content/icons.tsv, and the
+// generators' refusal of bad entries.
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+#if defined(LEXMORA_EMOJI_RENDER) && defined(LEXMORA_SPEAK_WORDS) && defined(LEXMORA_MAKE_SOUNDS)
+constexpr bool kToolsKnown = true;
+const char* const kEmojiRender = LEXMORA_EMOJI_RENDER;
+const char* const kEmojiFont = LEXMORA_EMOJI_FONT;
+const char* const kSpeakWords = LEXMORA_SPEAK_WORDS;
+constexpr int kPictureSize = LEXMORA_PICTURE_SIZE;
+#else
+constexpr bool kToolsKnown = false;
+const char* const kEmojiRender = "";
+const char* const kEmojiFont = "";
+const char* const kSpeakWords = "";
+constexpr int kPictureSize = 160;
+#endif
+
+const fs::path kContent = LEXMORA_CONTENT_DIR;
+const fs::path kMedia = LEXMORA_MEDIA_DIR;
+
+const std::vector<std::string> kEffects = {
+    "LevelOrCategorySelect", "back", "play", "jigsawPiecePick", "jigsawPieceDrop", "right",
+    "wrong", "hint", "victory", "goodjob", "transitionFirstPart", "transitionSecondPart"};
+
+const std::set<std::string> kCategories = {"animals", "food", "vehicles", "nature", "body", "home"};
+
+struct Row {
+    int line;
+    std::vector<std::string> cols;
+};
+
+// Rows after the header; the header itself goes to *header.
+std::vector<Row> ReadTsv(const fs::path& path, std::string* header = nullptr) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<Row> rows;
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+        ++n;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (n == 1) {
+            if (header) *header = line;
+            continue;
+        }
+        if (line.empty()) continue;
+        Row r{n, {}};
+        std::stringstream ss(line);
+        std::string col;
+        while (std::getline(ss, col, '\t')) r.cols.push_back(col);
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+std::vector<std::string> FirstColumnLower(const fs::path& tsv) {
+    std::vector<std::string> out;
+    for (const Row& r : ReadTsv(tsv)) out.push_back(Lower(r.cols.at(0)));
+    return out;
+}
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// ---- PNG ---------------------------------------------------------------------------------
+
+struct PngFacts {
+    int width = 0, height = 0;
+    int opaquePixels = 0;       // alpha > 200
+    bool cornersClear = false;  // the four corners fully transparent
+};
+
+// Checks the signature, then decodes the whole picture. Returns an error text on failure.
+std::string InspectPng(const fs::path& p, PngFacts& facts) {
+    const std::string bytes = ReadAll(p);
+    static const std::string kSignature("\x89PNG\r\n\x1a\n", 8);
+    if (bytes.size() < 33 || bytes.compare(0, 8, kSignature) != 0) return "not a PNG file";
+    SDL_Surface* raw = IMG_Load(p.c_str());
+    if (!raw) return std::string("cannot be decoded: ") + IMG_GetError();
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    if (!s) return "cannot be converted to RGBA";
+    facts.width = s->w;
+    facts.height = s->h;
+    auto alphaAt = [&](int x, int y) {
+        return static_cast<const uint8_t*>(s->pixels)[static_cast<size_t>(y) * s->pitch + x * 4 + 3];
+    };
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x)
+            if (alphaAt(x, y) > 200) ++facts.opaquePixels;
+    facts.cornersClear = alphaAt(0, 0) == 0 && alphaAt(s->w - 1, 0) == 0 && alphaAt(0, s->h - 1) == 0 &&
+                         alphaAt(s->w - 1, s->h - 1) == 0;
+    SDL_FreeSurface(s);
+    return "";
+}
+
+void ExpectGoodPicture(const fs::path& p) {
+    SCOPED_TRACE(p.string());
+    ASSERT_TRUE(fs::exists(p)) << "missing picture";
+    PngFacts f;
+    const std::string err = InspectPng(p, f);
+    ASSERT_EQ(err, "");
+    EXPECT_EQ(f.width, kPictureSize);
+    EXPECT_EQ(f.height, kPictureSize);
+    // A real emoji covers a good part of the square; transparent background around it.
+    EXPECT_GT(f.opaquePixels, kPictureSize * kPictureSize / 10) << "picture is (nearly) empty";
+    EXPECT_TRUE(f.cornersClear) << "background is not transparent";
+}
+
+// ---- WAV ---------------------------------------------------------------------------------
+
+struct Wav {
+    int channels = 0, rate = 0, bits = 0;
+    std::vector<int16_t> samples;  // interleaved
+    double Seconds() const { return channels && rate ? double(samples.size()) / channels / rate : 0; }
+    double Peak() const {
+        int m = 0;
+        for (int16_t s : samples) m = std::max(m, std::abs(static_cast<int>(s)));
+        return m / 32768.0;
+    }
+    double Rms() const {
+        double sum = 0;
+        for (int16_t s : samples) sum += double(s) * s;
+        return samples.empty() ? 0 : std::sqrt(sum / samples.size()) / 32768.0;
+    }
+};
+
+uint32_t Le32(const std::string& b, size_t at) {
+    return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 | uint32_t(uint8_t(b[at + 2])) << 16 |
+           uint32_t(uint8_t(b[at + 3])) << 24;
+}
+uint16_t Le16(const std::string& b, size_t at) { return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8); }
+
+// Parses a RIFF/WAVE file of 16-bit PCM. Returns an error text on failure.
+std::string ReadWav(const fs::path& p, Wav& w) {
+    const std::string b = ReadAll(p);
+    if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) return "not a RIFF/WAVE file";
+    if (Le32(b, 4) + 8 != b.size()) return "RIFF size does not match the file size";
+    bool haveFmt = false;
+    size_t at = 12;
+    while (at + 8 <= b.size()) {
+        const std::string id = b.substr(at, 4);
+        const uint32_t len = Le32(b, at + 4);
+        if (at + 8 + len > b.size()) return "chunk '" + id + "' runs past the end";
+        if (id == "fmt ") {
+            if (len < 16) return "short fmt chunk";
+            const uint16_t format = Le16(b, at + 8);
+            if (format != 1 && format != 0xFFFE) return "not PCM";
+            w.channels = Le16(b, at + 10);
+            w.rate = static_cast<int>(Le32(b, at + 12));
+            w.bits = Le16(b, at + 22);
+            haveFmt = true;
+        } else if (id == "data") {
+            if (!haveFmt) return "data before fmt";
+            if (w.bits != 16) return "not 16-bit";
+            w.samples.resize(len / 2);
+            for (size_t i = 0; i < w.samples.size(); ++i) w.samples[i] = static_cast<int16_t>(Le16(b, at + 8 + 2 * i));
+            return "";
+        }
+        at += 8 + len + (len & 1);
+    }
+    return "no data chunk";
+}
+
+Wav LoadGoodWav(const fs::path& p) {
+    Wav w;
+    EXPECT_TRUE(fs::exists(p)) << p << " is missing";
+    const std::string err = ReadWav(p, w);
+    EXPECT_EQ(err, "") << p;
+    EXPECT_GE(w.channels, 1) << p;
+    EXPECT_GE(w.rate, 22050) << p;
+    return w;
+}
+
+double Db(double amplitude) { return 20 * std::log10(std::max(amplitude, 1e-9)); }
+
+// ---- running the generators ----------------------------------------------------------------
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr
+};
+
+ToolRun RunCommand(const std::string& command) {
+    ToolRun r;
+    FILE* p = popen((command + " 2>&1").c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
+    const int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
+
+class TempDir {
+public:
+    TempDir() {
+        std::string tmpl = (fs::temp_directory_path() / "lexmora-media-test.XXXXXX").string();
+        if (mkdtemp(tmpl.data())) path_ = tmpl;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        if (!path_.empty()) fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+    fs::path Write(const std::string& name, const std::string& text) const {
+        std::ofstream(path_ / name, std::ios::binary) << text;
+        return path_ / name;
+    }
+
+private:
+    fs::path path_;
+};
+
+size_t FilesIn(const fs::path& dir) {
+    if (!fs::exists(dir)) return 0;
+    return static_cast<size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+}
+
+}  // namespace
+
+// ---- the lists ----------------------------------------------------------------------------
+
+TEST(MediaLists, WordsFollowTheRulesOfTheList) {
+    std::string header;
+    const auto rows = ReadTsv(kContent / "words.tsv", &header);
+    EXPECT_EQ(header, "word\temoji\tcategory");
+    const std::regex word("[A-Z]{3,8}");
+    std::set<std::string> words, emoji;
+    std::map<std::string, int> perCategory;
+    for (const Row& r : rows) {
+        SCOPED_TRACE("words.tsv line " + std::to_string(r.line));
+        ASSERT_EQ(r.cols.size(), 3u);
+        EXPECT_TRUE(std::regex_match(r.cols[0], word)) << r.cols[0];
+        EXPECT_TRUE(words.insert(r.cols[0]).second) << r.cols[0] << " twice";
+        EXPECT_FALSE(r.cols[1].empty());
+        EXPECT_TRUE(emoji.insert(r.cols[1]).second) << r.cols[0] << " shares its picture with another word";
+        EXPECT_EQ(kCategories.count(r.cols[2]), 1u) << "unknown category " << r.cols[2];
+        ++perCategory[r.cols[2]];
+    }
+    for (const std::string& c : kCategories) EXPECT_GE(perCategory[c], 14) << "category " << c;
+}
+
+TEST(MediaLists, IconsCoverTheMenus) {
+    std::string header;
+    const auto rows = ReadTsv(kContent / "icons.tsv", &header);
+    EXPECT_EQ(header, "name\temoji");
+    std::set<std::string> names;
+    for (const Row& r : rows) {
+        ASSERT_EQ(r.cols.size(), 2u) << "icons.tsv line " << r.line;
+        EXPECT_TRUE(names.insert(r.cols[0]).second) << r.cols[0] << " twice";
+    }
+    for (const char* needed : {"mascot", "star", "hint", "back", "home", "settings", "music", "sound", "play",
+                               "pencil", "zigzag", "picture", "trophy", "animals", "food", "vehicles", "nature",
+                               "body", "home_cat", "abc"})
+        EXPECT_EQ(names.count(needed), 1u) << "icon " << needed;
+}
+
+// ---- what the build made ------------------------------------------------------------------
+
+TEST(GeneratedMedia, EveryWordAndIconHasItsPicture) {
+    for (const std::string& w : FirstColumnLower(kContent / "words.tsv")) ExpectGoodPicture(kMedia / "Pictures" / (w + ".png"));
+    for (const std::string& i : FirstColumnLower(kContent / "icons.tsv")) ExpectGoodPicture(kMedia / "Icons" / (i + ".png"));
+}
+
+TEST(GeneratedMedia, EveryWordIsSpokenClearlyAndLoudest) {
+    double quietestWordPeak = 1.0;
+    for (const std::string& w : FirstColumnLower(kContent / "words.tsv")) {
+        SCOPED_TRACE(w);
+        const Wav wav = LoadGoodWav(kMedia / "Words" / (w + ".wav"));
+        EXPECT_GT(wav.Seconds(), 0.3);
+        EXPECT_LT(wav.Seconds(), 2.5);
+        EXPECT_GT(Db(wav.Rms()), -30.0) << "speech too quiet";
+        quietestWordPeak = std::min(quietestWordPeak, wav.Peak());
+    }
+    // Effects and music stay under the words.
+    for (const std::string& e : kEffects) {
+        SCOPED_TRACE(e);
+        const Wav wav = LoadGoodWav(kMedia / "Sounds" / (e + ".wav"));
+        EXPECT_GE(wav.Seconds(), 0.08);
+        EXPECT_LE(wav.Seconds(), 1.5);
+        EXPECT_LE(wav.Peak(), quietestWordPeak) << "effect louder than a spoken word";
+        EXPECT_GT(Db(wav.Peak()), -20.0) << "effect inaudible";
+        if (e != "goodjob") {
+            EXPECT_LE(Db(wav.Peak()), -5.5);
+        }
+    }
+}
+
+TEST(GeneratedMedia, MusicIsQuietAndLoopsWithoutAClick) {
+    const Wav music = LoadGoodWav(kMedia / "Music" / "background.wav");
+    ASSERT_FALSE(music.samples.empty());
+    EXPECT_GE(music.Seconds(), 8.0);
+    EXPECT_LE(music.Seconds(), 30.0);
+    EXPECT_LE(Db(music.Peak()), -12.0);
+    EXPECT_GT(Db(music.Peak()), -30.0);
+    // Wrapping from the last sample to the first must be no bigger a step than the tune makes itself.
+    int maxStep = 0;
+    for (size_t i = 1; i < music.samples.size(); ++i)
+        maxStep = std::max(maxStep, std::abs(music.samples[i] - music.samples[i - 1]));
+    EXPECT_LE(std::abs(music.samples.front() - music.samples.back()), maxStep);
+    EXPECT_LE(std::abs(music.samples.front() - music.samples.back()), 200);
+}
+
+// ---- the generators stop on bad entries --------------------------------------------------
+
+struct BadPictureCase {
+    const char* what;
+    std::string list;          // entries after the header
+    std::string mustMention;   // in the message
+};
+
+void PrintTo(const BadPictureCase& c, std::ostream* os) { *os << c.what; }
+
+class EmojiRenderRejects : public ::testing::TestWithParam<BadPictureCase> {};
+
+TEST_P(EmojiRenderRejects, StopsNamingTheEntryAndWritesNothing) {
+    ASSERT_TRUE(kToolsKnown) << "tools/CMakeLists.txt did not pass the generator paths to tools_tests";
+    TempDir dir;
+    const fs::path list = dir.Write("list.tsv", "word\temoji\tcategory\nCAT\t\xF0\x9F\x90\xB1\tanimals\n" + GetParam().list);
+    const ToolRun r = RunCommand(std::string(kEmojiRender) + " --font " + Quote(kEmojiFont) + " --out " +
+                             Quote(dir.path() / "out") + " " + Quote(list));
+    EXPECT_NE(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find(GetParam().mustMention), std::string::npos) << r.output;
+    EXPECT_EQ(FilesIn(dir.path() / "out"), 0u) << "a good entry was written although the list is bad";
+    EXPECT_FALSE(fs::exists(dir.path() / "evil.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadLists, EmojiRenderRejects,
+    ::testing::Values(
+        BadPictureCase{"PrivateUseCodePoint", "NOPE\t\xEE\x80\x80\tanimals\n", "'NOPE' (emoji \xEE\x80\x80 = U+E000)"},
+        BadPictureCase{"SequenceWithoutPicture", "CATAPPLE\t\xF0\x9F\x90\xB1\xE2\x80\x8D\xF0\x9F\x8D\x8E\tfood\n",
+                       "'CATAPPLE'"},
+        BadPictureCase{"NoEmoji", "EMPTY\n", "list.tsv:3: expected <name><TAB><emoji>, got 'EMPTY'"},
+        BadPictureCase{"BrokenUtf8", "BROKEN\t\xF0\x9F\x90\tanimals\n", "'BROKEN'"},
+        BadPictureCase{"Duplicate", "cat\t\xF0\x9F\x90\xB6\tanimals\n", "'cat' appears more than once"},
+        BadPictureCase{"NameLeavingTheFolder", "../evil\t\xF0\x9F\x90\xB6\tanimals\n", "'../evil'"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(EmojiRender, DrawsSequencesAndPrunesPicturesNoLongerListed) {
+    ASSERT_TRUE(kToolsKnown) << "tools/CMakeLists.txt did not pass the generator paths to tools_tests";
+    TempDir dir;
+    const fs::path out = dir.path() / "out";
+    fs::create_directories(out);
+    std::ofstream(out / "gone.png") << "stale";
+    std::ofstream(out / "notes.txt") << "kept";
+    // A keycap-free ZWJ sequence the font has as one picture, and a base with a variation selector.
+    const fs::path list = dir.Write("list.tsv",
+                                    "name\temoji\n"
+                                    "Family\t\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7\n"
+                                    "SUN\t\xE2\x98\x80\xEF\xB8\x8F\n");
+    const ToolRun r = RunCommand(std::string(kEmojiRender) + " --font " + Quote(kEmojiFont) + " --size " +
+                             std::to_string(kPictureSize) + " --prune --out " + Quote(out) + " " + Quote(list));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ExpectGoodPicture(out / "family.png");
+    ExpectGoodPicture(out / "sun.png");
+    EXPECT_FALSE(fs::exists(out / "gone.png"));
+    EXPECT_TRUE(fs::exists(out / "notes.txt"));
+}
+
+struct BadSpeechCase {
+    const char* what;
+    std::string words;       // entries after the header
+    std::string synthesizer; // a stand-in for espeak-ng, as shell text; empty for the real one
+    std::string extraArgs;
+    std::string mustMention;
+};
+
+void PrintTo(const BadSpeechCase& c, std::ostream* os) { *os << c.what; }
+
+class SpeakWordsRejects : public ::testing::TestWithParam<BadSpeechCase> {};
+
+TEST_P(SpeakWordsRejects, StopsNamingTheWord) {
+    ASSERT_TRUE(kToolsKnown) << "tools/CMakeLists.txt did not pass the generator paths to tools_tests";
+    TempDir dir;
+    const fs::path list = dir.Write("words.tsv", "word\temoji\tcategory\n" + GetParam().words);
+    std::string env;
+    if (!GetParam().synthesizer.empty()) {
+        const fs::path stub = dir.Write("synth.sh", "#!/bin/sh\n" + GetParam().synthesizer + "\n");
+        fs::permissions(stub, fs::perms::owner_all);
+        env = "LEXMORA_ESPEAK=" + Quote(stub) + " ";
+    }
+    const ToolRun r = RunCommand(env + "bash " + Quote(kSpeakWords) + " --list " + Quote(list) + " --out " +
+                             Quote(dir.path() / "out") + " " + GetParam().extraArgs);
+    EXPECT_NE(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find(GetParam().mustMention), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(dir.path() / "out" / "sun.wav")) << "failed word left a file behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadSpeech, SpeakWordsRejects,
+    ::testing::Values(
+        BadSpeechCase{"SynthesizerFails", "SUN\tx\tnature\n", "echo 'no audio device' >&2; exit 3", "",
+                      "word 'SUN': "},
+        BadSpeechCase{"SynthesizerSilent", "SUN\tx\tnature\n",
+                      "while [ $# -gt 0 ]; do [ \"$1\" = -w ] && out=\"$2\"; shift; done\n"
+                      "exec sox -n -r 22050 -c 1 -b 16 \"$out\" trim 0 1",
+                      "", "word 'SUN': the synthesized speech is silent"},
+        BadSpeechCase{"SynthesizerWritesNothing", "SUN\tx\tnature\n", "exit 0", "", "word 'SUN': "},
+        BadSpeechCase{"NotAWord", "SUN\tx\tnature\nC4T\tx\tanimals\n", "", "", "word 'C4T'"},
+        BadSpeechCase{"UnknownVoice", "SUN\tx\tnature\n", "", "--voice xx-nowhere", "no voice 'xx-nowhere'"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(SpeakWords, SpeaksAListAndPrunesWordsNoLongerListed) {
+    ASSERT_TRUE(kToolsKnown) << "tools/CMakeLists.txt did not pass the generator paths to tools_tests";
+    TempDir dir;
+    const fs::path out = dir.path() / "out";
+    fs::create_directories(out);
+    std::ofstream(out / "gone.wav") << "stale";
+    const fs::path list = dir.Write("words.tsv", "word\temoji\tcategory\r\nSUN\tx\tnature\r\nTRAIN\tx\tvehicles\r\n");
+    const ToolRun r = RunCommand("bash " + Quote(kSpeakWords) + " --list " + Quote(list) + " --out " + Quote(out) + " --prune");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (const char* w : {"sun", "train"}) {
+        const Wav wav = LoadGoodWav(out / (std::string(w) + ".wav"));
+        EXPECT_GT(wav.Seconds(), 0.3) << w;
+        EXPECT_GT(Db(wav.Peak()), -2.0) << w;
+    }
+    EXPECT_FALSE(fs::exists(out / "gone.wav"));
+}
