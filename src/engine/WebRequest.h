@@ -85,10 +85,10 @@ public:
     // is refused.
     void SetRequestHeader(std::string name, std::string value);
 
-    // Starts the request. Calling it again returns the same operation.
+    // Starts the request (main thread). Calling it again returns the same operation.
     std::shared_ptr<WebRequestOperation> SendWebRequest();
     // Stops the request: it completes on the next Drain() with ConnectionError "Request aborted",
-    // unless it had already completed. Main thread only.
+    // unless it had already completed. Does nothing before SendWebRequest. Main thread only.
     void Abort();
 
     // Aborts every request in flight and stops the network worker; the app calls it at quit.
