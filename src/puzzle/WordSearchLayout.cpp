@@ -43,7 +43,7 @@ void WordSearchLayout::resetPuzzle() {
     word.clear();
     boolList.clear();
     startList.clear();
-    posList.clear();
+    posRows_ = posColumns_ = 0;
     forward = true;
     posOrNot = false;
     posOrNot1 = false;
@@ -58,7 +58,7 @@ std::string WordSearchLayout::GenerateGrid(const LevelEntry& level) {
     wordsCount = level.wordsCount;
     questring = level.questring;
     gridX = level.gridSize;
-    log("questring = " + questring);
+    if (logging()) log("questring = " + questring);
 
     if (gridX < 1 || gridX > kMaxGridSize) {
         return "gridSize " + std::to_string(gridX) + " is outside 1.." + std::to_string(kMaxGridSize);
@@ -113,6 +113,7 @@ std::string WordSearchLayout::GenerateUserGrid(const std::vector<std::string>& f
 
 std::vector<std::string> WordSearchLayout::splitPool(std::string_view pool) {
     std::vector<std::string> pieces;
+    pieces.reserve(static_cast<size_t>(std::count(pool.begin(), pool.end(), ',')) + 1);
     size_t begin = 0;
     while (true) {
         const size_t comma = pool.find(',', begin);
@@ -132,7 +133,8 @@ void WordSearchLayout::cleanWords(std::vector<std::string>& list) {
         size_t first = 0, last = w.size();
         while (first < last && isSpace(w[first])) ++first;
         while (last > first && isSpace(w[last - 1])) --last;
-        w = w.substr(first, last - first);
+        if (last < w.size()) w.erase(last);
+        if (first > 0) w.erase(0, first);
 
         if (w.empty()) {
             diagnostics.push_back("dropped an empty word");
@@ -180,9 +182,17 @@ void WordSearchLayout::sizeGrid() {
 }
 
 void WordSearchLayout::fillRandomLetters() {
+    static constexpr int kLettersPerDraw = 6;
+    static constexpr int kDrawRange = 26 * 26 * 26 * 26 * 26 * 26;
     const int cells = gridX * gridX;
     letters.resize(static_cast<size_t>(cells));
-    for (int i = 0; i < cells; ++i) letters[static_cast<size_t>(i)] = static_cast<char>(65 + range_(0, 26));
+    for (int i = 0; i < cells; i += kLettersPerDraw) {
+        int draw = range_(0, kDrawRange);
+        for (int k = i; k < std::min(cells, i + kLettersPerDraw); ++k) {
+            letters[static_cast<size_t>(k)] = static_cast<char>(65 + draw % 26);
+            draw /= 26;
+        }
+    }
     boolList.assign(static_cast<size_t>(cells), 0);
     startList.assign(static_cast<size_t>(cells), 0);
 }
@@ -193,6 +203,7 @@ void WordSearchLayout::FetchResults() {
     placeStraight = false;
     restartCount = 0;
     placedWords.clear();
+    placedWords.reserve(questionArray.size());
 
     std::vector<std::string> leftOut;
     size_t a = 0;
@@ -243,14 +254,16 @@ bool WordSearchLayout::placeWord() {
         }
 
         calculatePos(direction, forward);
-        const int n = static_cast<int>(posList.size());
+        const int n = posCount();
         if (n == 0) continue;  // only when the word is longer than the grid, which sizeGrid prevents
+        const int step = stepOf(direction, forward);
 
         // Every candidate is tried once, from a randomly drawn one onwards.
         int b = range_(0, n);
-        posOrNot = checkGrid(posList[static_cast<size_t>(b)], direction, forward);
+        int cell = posAt(b);
+        posOrNot = fitsAt(cell, step);
         if (posOrNot) {
-            putWords(posList[static_cast<size_t>(b)], direction, forward);
+            writeAt(cell, step, direction, forward);
             log("call putWords 1");
             return true;
         }
@@ -258,13 +271,24 @@ bool WordSearchLayout::placeWord() {
             log("using this condition because in if else we subtract 2 from length");
             continue;
         }
+        // The scan walks the candidate rectangle in cell order from b, wrapping to its start.
         posOrNot1 = false;
+        int candidateColumn = posColumn_ + b % posColumns_;
         while (attempCounter < n - 1) {
             ++attempCounter;
-            b = b + 1 < n ? b + 1 : 0;
-            posOrNot1 = checkGrid(posList[static_cast<size_t>(b)], direction, forward);
+            if (++b == n) {
+                b = 0;
+                cell = posAt(0);
+                candidateColumn = posColumn_;
+            } else if (++candidateColumn == posColumn_ + posColumns_) {
+                candidateColumn = posColumn_;
+                cell += gridX - posColumns_ + 1;
+            } else {
+                ++cell;
+            }
+            posOrNot1 = fitsAt(cell, step);
             if (posOrNot1) {
-                putWords(posList[static_cast<size_t>(b)], direction, forward);
+                writeAt(cell, step, direction, forward);
                 log("call putWords 2");
                 return true;
             }
@@ -280,48 +304,50 @@ int WordSearchLayout::stepOf(int dimen1, bool forward1) const {
 }
 
 void WordSearchLayout::calculatePos(int dimen1, bool forward1) {
-    posList.clear();
+    posRows_ = posColumns_ = 0;
     const int g = gridX;
     const int extent = static_cast<int>(word.size()) - 1;
     if (extent < 0 || extent >= g) return;
     int dr, dc;
     rowColumnStep(dimen1, forward1, dr, dc);
-    int rLo, rHi, cLo, cHi;
-    axisRange(dr, extent, g, rLo, rHi);
-    axisRange(dc, extent, g, cLo, cHi);
-    for (int r = rLo; r <= rHi; ++r) {
-        for (int c = cLo; c <= cHi; ++c) posList.push_back(r * g + c);
-    }
+    int rHi, cHi;
+    axisRange(dr, extent, g, posRow_, rHi);
+    axisRange(dc, extent, g, posColumn_, cHi);
+    posRows_ = rHi - posRow_ + 1;
+    posColumns_ = cHi - posColumn_ + 1;
 }
 
 bool WordSearchLayout::checkGrid(int input, int dimenTemp1, bool tempforward1) const {
-    if (startList[static_cast<size_t>(input)]) return false;
-    const int step = stepOf(dimenTemp1, tempforward1);
-    int cell = input;
+    return fitsAt(input, stepOf(dimenTemp1, tempforward1));
+}
+
+bool WordSearchLayout::fitsAt(int cell, int step) const {
+    if (startList[static_cast<size_t>(cell)]) return false;
+    const char* const placedAt = boolList.data();
     for (char ch : word) {
-        const size_t at = static_cast<size_t>(cell);
-        if (boolList[at] && letters[at] != ch) return false;
+        const char placed = placedAt[cell];
+        if (placed && placed != ch) return false;
         cell += step;
     }
     return true;
 }
 
 void WordSearchLayout::putWords(int input, int dimenTemp1, bool tempforward1) {
-    const int step = stepOf(dimenTemp1, tempforward1);
-    PlacedWord placed;
+    writeAt(input, stepOf(dimenTemp1, tempforward1), dimenTemp1, tempforward1);
+}
+
+void WordSearchLayout::writeAt(int cell, int step, int dimen1, bool forward1) {
+    PlacedWord& placed = placedWords.emplace_back();
     placed.word = word;
-    placed.dimen = dimenTemp1;
-    placed.forward = tempforward1;
-    placed.startCell = input;
-    placed.cells.reserve(word.size());
-    int cell = input;
+    placed.dimen = dimen1;
+    placed.forward = forward1;
+    placed.startCell = cell;
+    placed.step = step;
+    startList[static_cast<size_t>(cell)] = 1;
     for (char ch : word) {
         const size_t at = static_cast<size_t>(cell);
         letters[at] = ch;
-        boolList[at] = 1;
-        placed.cells.push_back(cell);
+        boolList[at] = ch;
         cell += step;
     }
-    startList[static_cast<size_t>(input)] = 1;
-    placedWords.push_back(std::move(placed));
 }

@@ -30,11 +30,13 @@ public:
     static constexpr int kMaxGridSize = 30;    // larger grids and longer words are refused
 
     struct PlacedWord {
-        std::string word;        // upper case
-        int dimen = 1;           // direction code 1..4
-        bool forward = true;     // reading order
-        int startCell = 0;       // cell of the first letter
-        std::vector<int> cells;  // cells of the letters, first letter first
+        std::string word;     // upper case
+        int dimen = 1;        // direction code 1..4
+        bool forward = true;  // reading order
+        int startCell = 0;    // cell of the first letter: the word's first-letter tile
+        int step = 1;         // cell step from one letter to the next
+        int cell(int k) const { return startCell + k * step; }  // cell of letter k
+        int endCell() const { return cell(static_cast<int>(word.size()) - 1); }
     };
 
     explicit WordSearchLayout(RandomRange range, LogSink log = {});
@@ -86,16 +88,21 @@ public:
     void removeRepeatedWords();
     // G = max(G, longest word); column = G.
     void sizeGrid();
-    // Every cell gets a random capital letter, 'A' + [0, 26).
+    // Every cell gets a random capital letter, 'A' + a uniform draw from [0, 26). One draw from
+    // [0, 26^6) gives the letters of six cells at once (its base-26 digits), with the same
+    // distribution and a sixth of the calls to the random source.
     void fillRandomLetters();
     // Places the words of questionArray (upper case, shuffled) and leaves in questionArray the
     // words that were placed, in placement order.
     void FetchResults();
 
     // Candidate start cells for the current word in direction dimen1 and reading order
-    // forward1, in increasing cell order, into posList. Only starts whose every letter lies in
-    // the grid on the chosen line are admitted.
+    // forward1. Only starts whose every letter lies in the grid on the chosen line are
+    // admitted. They form a rectangle of cells; posCount() of them, posAt(0) .. posAt(n - 1) in
+    // increasing cell order (kept as a rectangle rather than a list: this runs on every try).
     void calculatePos(int dimen1, bool forward1);
+    int posCount() const { return posRows_ * posColumns_; }
+    int posAt(int k) const { return (posRow_ + k / posColumns_) * gridX + posColumn_ + k % posColumns_; }
     // Whether the current word fits with its first letter at cell input: every cell on its path
     // is free or already holds the same letter, and the start cell is not the first letter of a
     // placed word (each word keeps a first-letter tile of its own).
@@ -107,9 +114,9 @@ public:
 
     // ---- working state of the placement ----
     std::string word;             // the word being placed
-    std::vector<char> boolList;   // per cell: a letter of a placed word is written there
+    // Per cell: non-zero once a letter of a placed word is written there; it holds that letter.
+    std::vector<char> boolList;
     std::vector<char> startList;  // per cell: the first letter of a placed word is there
-    std::vector<int> posList;     // candidate start cells of the current try
     bool forward = true;
     bool posOrNot = false;   // the drawn candidate fits
     bool posOrNot1 = false;  // the scan found a fitting candidate
@@ -121,10 +128,14 @@ public:
 private:
     void resetPuzzle();
     bool placeWord();  // up to kTriesPerWord tries for `word`
+    bool fitsAt(int cell, int step) const;
+    void writeAt(int cell, int step, int dimen1, bool forward1);
     void log(const std::string& line) const {
         if (log_) log_(line);
     }
+    bool logging() const { return static_cast<bool>(log_); }
 
+    int posRow_ = 0, posColumn_ = 0, posRows_ = 0, posColumns_ = 0;
     RandomRange range_;
     LogSink log_;
 };
