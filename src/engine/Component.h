@@ -63,8 +63,11 @@ private:
     bool onEnabled_ = false;  // OnEnable has run and OnDisable not since
     bool started_ = false;
     bool destroyed_ = false;
-    bool updates_ = true;      // overrides Update (skip the call otherwise)
-    size_t order_ = 0;         // creation order
+    bool pendingDestroy_ = false;  // Destroy was called on it; it goes at the end of the frame
+    bool updates_ = true;          // overrides Update (skip the call otherwise)
+    size_t order_ = 0;             // creation order
+    // Destroyed, or going at the end of this frame with itself or its object: later passes skip it.
+    bool IsGoing() const;
 };
 
 // Put inside a component class whose fields can be copied, so that Instantiate can clone it.
@@ -76,6 +79,9 @@ private:
 #include "engine/GameObject.h"
 
 namespace engine {
+inline bool Component::IsGoing() const {
+    return destroyed_ || pendingDestroy_ || (gameObject && gameObject->IsPendingDestroy());
+}
 template <class T>
 T* Component::GetComponent() const {
     return gameObject ? gameObject->GetComponent<T>() : nullptr;

@@ -18,6 +18,9 @@ Engine* Engine::current_ = nullptr;
 
 namespace {
 constexpr int64_t kMaxDeltaNanos = 100'000'000;  // a stalled frame counts as 0.1 s
+// Frame times and waits are rounded to whole nanoseconds; a time within this of its target has reached it
+// (so a wait of n/60 s lasts exactly n frames of a 60 Hz clock).
+constexpr int64_t kClockSlackNanos = 1'000;
 constexpr const char* kKeptSceneName = "DontDestroyOnLoad";
 }  // namespace
 
@@ -47,12 +50,14 @@ Engine::Engine(Backend& backend) : backend_(backend) {
 
 Engine::~Engine() {
     // Everything goes, with the usual OnDisable and OnDestroy.
-    for (auto& e : routines_)
+    for (auto& e : routines_) {
         if (e->handle) {
             e->handle.destroy();
             e->handle = {};
             e->state->done = true;
         }
+        e->state->entry = nullptr;
+    }
     routines_.clear();
     std::vector<Scene*> all = AllScenes();
     for (Scene* s : all)
@@ -91,7 +96,7 @@ void Engine::Step() {
     for (auto it = delayed_.begin(); it != delayed_.end();) {
         if (!it->object) {
             it = delayed_.erase(it);
-        } else if (nowNanos_ >= it->atNanos) {
+        } else if (nowNanos_ + kClockSlackNanos >= it->atNanos) {
             DestroyObject(it->object.Get(), 0);
             it = delayed_.erase(it);
         } else {
@@ -208,7 +213,7 @@ void Engine::ProcessInput() {
 void Engine::RunStartPass() {
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (!c || c->started_ || !c->onEnabled_ || c->destroyed_ || c->gameObject->pendingDestroy_) continue;
+        if (!c || c->started_ || !c->onEnabled_ || c->IsGoing()) continue;
         c->started_ = true;
         try {
             c->Start();
@@ -222,7 +227,7 @@ void Engine::RunUpdatePass(bool late) {
     size_t n = components_.size();  // components made during the pass wait for the next frame
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (!c || !c->started_ || !c->onEnabled_ || c->destroyed_ || c->gameObject->pendingDestroy_) continue;
+        if (!c || !c->started_ || !c->onEnabled_ || c->IsGoing()) continue;
         try {
             if (late)
                 c->LateUpdate();
@@ -302,12 +307,19 @@ void Engine::ProcessDeferred() {
 
 void Engine::OnActiveChanged(GameObject* g, bool nowActive) {
     if (nowActive) {
-        if (deferDepth_ > 0 || !building_.empty()) return;  // woken when the build ends
+        // While a scene is built (or a copy made), components wake when it ends, with the others: queue
+        // them too, since they may have been passed over already while they were inactive.
+        bool defer = deferDepth_ > 0 || !building_.empty();
         std::vector<GameObject*> subtree;
         CollectSubtree(g, subtree);
         for (GameObject* o : subtree) {
             if (!o->ActiveInHierarchy()) continue;
-            for (size_t i = 0; i < o->components_.size(); ++i) AwakeAndEnable(o->components_[i].get());
+            for (size_t i = 0; i < o->components_.size(); ++i) {
+                if (defer)
+                    deferred_.push_back(Ref<Component>(o->components_[i].get()));
+                else
+                    AwakeAndEnable(o->components_[i].get());
+            }
         }
     } else {
         std::vector<GameObject*> subtree;
@@ -332,8 +344,10 @@ void Engine::OnActiveChanged(GameObject* g, bool nowActive) {
 void Engine::OnEnabledChanged(Component* c) {
     if (c->destroyed_ || !c->gameObject->ActiveInHierarchy()) return;
     if (c->enabled_) {
-        if (deferDepth_ > 0 || !building_.empty()) return;
-        AwakeAndEnable(c);
+        if (deferDepth_ > 0 || !building_.empty())
+            deferred_.push_back(Ref<Component>(c));  // enabled with the rest when the build ends
+        else
+            AwakeAndEnable(c);
     } else if (c->onEnabled_) {
         c->onEnabled_ = false;
         try {
@@ -358,24 +372,25 @@ void Engine::DestroyObject(GameObject* g, float delaySeconds) {
     std::vector<GameObject*> subtree;
     CollectSubtree(g, subtree);
     for (GameObject* o : subtree) o->pendingDestroy_ = true;
-    destroyQueue_.push_back(g);
+    destroyQueue_.push_back(Ref<GameObject>(g));
 }
 
 void Engine::DestroyComponent(Component* c) {
-    if (!c || c->destroyed_ || !c->IsAlive()) return;
-    componentDestroyQueue_.push_back(c);
+    if (!c || c->destroyed_ || c->pendingDestroy_ || !c->IsAlive()) return;
+    c->pendingDestroy_ = true;
+    componentDestroyQueue_.push_back(Ref<Component>(c));
 }
 
 void Engine::FlushDestroy() {
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
         auto comps = std::move(componentDestroyQueue_);
         componentDestroyQueue_.clear();
-        for (Component* c : comps)
-            if (!c->destroyed_) DestroyComponentNow(c);
+        for (auto& ref : comps)
+            if (Component* c = ref.Get(); c && !c->destroyed_) DestroyComponentNow(c);
         auto objs = std::move(destroyQueue_);
         destroyQueue_.clear();
-        for (GameObject* g : objs)
-            if (objects_.count(g)) DestroyNow(g);
+        for (auto& ref : objs)
+            if (GameObject* g = ref.Get(); g && objects_.count(g)) DestroyNow(g);
     }
 }
 
@@ -481,11 +496,27 @@ void Engine::SetSceneRecursive(GameObject* g, Scene* s) {
 }
 
 GameObject* Engine::Clone(const GameObject* original, GameObject* parent) {
+    // The source tree as it is now: the copy may go under the original or one of its descendants, and must
+    // not copy itself.
+    struct Node {
+        const GameObject* src;
+        size_t parentIndex;  // in the list; the root has none
+    };
+    std::vector<Node> nodes;  // in hierarchy order, parents first
+    std::function<void(const GameObject*, size_t)> collect = [&](const GameObject* g, size_t parentIndex) {
+        size_t me = nodes.size();
+        nodes.push_back({g, parentIndex});
+        for (auto* child : g->transform_.children_)
+            if (!child->gameObject->pendingDestroy_) collect(child->gameObject, me);
+    };
+    collect(original, 0);
+
     ++deferDepth_;
-    std::unordered_map<const Object*, Object*> map;
-    std::function<GameObject*(const GameObject*, GameObject*)> copy = [&](const GameObject* src, GameObject* dstParent) {
-        GameObject* g = CreateObject(src->name, dstParent);
-        map[src] = g;
+    std::vector<GameObject*> made(nodes.size(), nullptr);
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const GameObject* src = nodes[i].src;
+        GameObject* g = CreateObject(src->name, i == 0 ? parent : made[nodes[i].parentIndex]);
+        made[i] = g;
         g->tag = src->tag;
         g->layer = src->layer;
         g->activeSelf_ = src->activeSelf_;
@@ -500,14 +531,10 @@ GameObject* Engine::Clone(const GameObject* original, GameObject* parent) {
                 continue;
             }
             cloned->started_ = cloned->awoken_ = cloned->onEnabled_ = cloned->destroyed_ = false;
-            map[c.get()] = cloned.get();
             g->AttachComponent(std::move(cloned));
         }
-        for (auto* child : src->transform_.children_)
-            if (!child->gameObject->pendingDestroy_) copy(child->gameObject, g);
-        return g;
-    };
-    GameObject* result = copy(original, parent);
+    }
+    GameObject* result = made[0];
     --deferDepth_;
     if (deferDepth_ == 0 && building_.empty()) ProcessDeferred();
     return result;
@@ -572,6 +599,16 @@ std::shared_ptr<AsyncOperation> Engine::UnloadScene(const std::string& name) {
     Scene* s = SceneByName(name);
     if (!s || s->unloading_) {
         std::string msg = "Scene '" + name + "' can't be unloaded because it is not loaded";
+        Debug::LogError(msg);
+        op->Complete(false, msg);
+        return op;
+    }
+    // One scene stays loaded, so that there is always an active scene for new objects.
+    bool another = false;
+    for (auto& sc : scenes_)
+        if (sc.get() != s && !sc->unloading_) another = true;
+    if (!another) {
+        std::string msg = "Scene '" + name + "' can't be unloaded because it is the only loaded scene";
         Debug::LogError(msg);
         op->Complete(false, msg);
         return op;
@@ -687,12 +724,14 @@ RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
         return RoutineHandle(state);
     }
     h.promise().owner = owner;
+    h.promise().state = state;
     auto entry = std::make_unique<RoutineEntry>();
     entry->handle = h;
     entry->owner = owner;
     entry->ownerLife = owner->LifeToken();
     entry->state = state;
     RoutineEntry* e = entry.get();
+    state->entry = e;
     routines_.push_back(std::move(entry));
     ResumeRoutine(e);
     return RoutineHandle(state);
@@ -716,6 +755,27 @@ void Engine::ResumeRoutine(void* p) {
         FinishRoutine(*e);
     } else if (e->handle.done() || e->stopRequested) {
         FinishRoutine(*e);
+    } else {
+        return;
+    }
+    // Routines awaiting this one carry on in this same frame, as if it had been part of them.
+    if (!e->state->waiters.empty()) ResumeWaitersOf(e->state);
+}
+
+bool Engine::CanResume(const RoutineEntry& e) const {
+    return e.handle && !e.state->done && !e.running && e.ownerLife->alive && !e.owner->IsGoing();
+}
+
+void Engine::ResumeWaitersOf(const std::shared_ptr<detail::RoutineState>& finished) {
+    auto waiters = std::move(finished->waiters);
+    finished->waiters.clear();
+    for (auto& weak : waiters) {
+        auto state = weak.lock();
+        if (!state || !state->entry) continue;
+        auto* w = static_cast<RoutineEntry*>(state->entry);
+        if (!CanResume(*w)) continue;
+        const auto& wait = w->handle.promise().wait;
+        if (wait.kind == detail::WaitKind::Routine && wait.routine == finished) ResumeRoutine(w);
     }
 }
 
@@ -732,7 +792,8 @@ bool Engine::RoutineReady(RoutineEntry& e) {
     switch (w.kind) {
         case detail::WaitKind::None: return true;
         case detail::WaitKind::Frame: return frameCount_ > w.fromFrame;
-        case detail::WaitKind::Seconds: return frameCount_ > w.fromFrame && nowNanos_ >= w.resumeAtNanos;
+        case detail::WaitKind::Seconds:
+            return frameCount_ > w.fromFrame && nowNanos_ + kClockSlackNanos >= w.resumeAtNanos;
         case detail::WaitKind::Until: return frameCount_ > w.fromFrame && (!w.until || w.until());
         case detail::WaitKind::Routine: return !w.routine || w.routine->done;
         case detail::WaitKind::Operation: return !w.operation || w.operation->isDone();
@@ -744,8 +805,7 @@ void Engine::RunRoutinePass() {
     size_t n = routines_.size();
     for (size_t i = 0; i < n; ++i) {
         RoutineEntry* e = routines_[i].get();
-        if (!e->handle || e->state->done) continue;
-        if (!e->ownerLife->alive || e->owner->destroyed_ || e->owner->gameObject->pendingDestroy_) continue;
+        if (!CanResume(*e)) continue;
         bool ready = false;
         try {
             ready = RoutineReady(*e);
@@ -757,7 +817,11 @@ void Engine::RunRoutinePass() {
         if (ready) ResumeRoutine(e);
     }
     routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                   [](const std::unique_ptr<RoutineEntry>& e) { return !e->handle && !e->running; }),
+                                   [](const std::unique_ptr<RoutineEntry>& e) {
+                                       if (e->handle || e->running) return false;
+                                       e->state->entry = nullptr;
+                                       return true;
+                                   }),
                     routines_.end());
 }
 

@@ -141,6 +141,8 @@ private:
     void AwakeAndEnable(Component* c);
     void CompactComponents();
     bool RoutineReady(RoutineEntry& e);
+    bool CanResume(const RoutineEntry& e) const;
+    void ResumeWaitersOf(const std::shared_ptr<detail::RoutineState>& finished);
     void FinishRoutine(RoutineEntry& e);
     void SetSceneRecursive(GameObject* g, Scene* s);
     void CollectSubtree(GameObject* g, std::vector<GameObject*>& out);
@@ -164,8 +166,9 @@ private:
     std::map<int, std::function<void(Scene&, LoadSceneMode)>> sceneLoaded_;
     int nextListener_ = 1;
 
-    std::vector<GameObject*> destroyQueue_;
-    std::vector<Component*> componentDestroyQueue_;
+    // Checked handles: a queued object may go with its scene or an ancestor before the queue is flushed.
+    std::vector<Ref<GameObject>> destroyQueue_;
+    std::vector<Ref<Component>> componentDestroyQueue_;
     std::vector<DelayedDestroy> delayed_;
 
     std::vector<std::unique_ptr<RoutineEntry>> routines_;

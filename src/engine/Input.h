@@ -18,7 +18,8 @@ struct Pointer {
 
 class Input {
 public:
-    // The first pointer (the one that went down while no other was down).
+    // The first pointer: the one that went down while no first pointer was held (the mouse, or the finger
+    // that touched first; a finger still down when the first pointer lifts does not take its place).
     static bool GetPointerDown();  // pressed in this frame
     static bool GetPointer();      // held
     static bool GetPointerUp();    // released in this frame

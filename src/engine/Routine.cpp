@@ -19,6 +19,7 @@ bool RoutineAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> 
     auto& w = waitOf(parent);
     w.kind = detail::WaitKind::Routine;
     w.routine = h.State();
+    w.routine->waiters.push_back(parent.promise().state);
     return true;
 }
 
@@ -48,6 +49,7 @@ void RoutineHandleAwaiter::await_suspend(std::coroutine_handle<Routine::promise_
     auto& w = waitOf(h);
     w.kind = detail::WaitKind::Routine;
     w.routine = handle.State();
+    if (w.routine) w.routine->waiters.push_back(h.promise().state);
 }
 
 bool OperationAwaiter::await_ready() const noexcept { return !operation || operation->isDone(); }

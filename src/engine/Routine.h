@@ -4,7 +4,8 @@
 //   NextFrame{}           one frame
 //   WaitUntil{pred}       until pred() is true (checked once a frame)
 //   another Routine       started at once, owned by the same component; resumes when it has finished
-//   a RoutineHandle       until that routine has finished
+//                         (in the same frame)
+//   a RoutineHandle       until that routine has finished (in the same frame)
 //   shared_ptr<AsyncOperation>  until the operation is done
 // Start a routine with Component::StartRoutine; it runs at once up to its first wait.
 #include <coroutine>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 #include "engine/AsyncOperation.h"
 
@@ -24,6 +26,8 @@ namespace detail {
 struct RoutineState {
     uint64_t id = 0;
     bool done = false;
+    void* entry = nullptr;                             // the engine's record of it while it is listed
+    std::vector<std::weak_ptr<RoutineState>> waiters;  // routines waiting for it to finish
 };
 
 enum class WaitKind { None, Frame, Seconds, Until, Routine, Operation };
@@ -57,6 +61,7 @@ public:
     struct promise_type {
         detail::WaitState wait;
         Component* owner = nullptr;
+        std::weak_ptr<detail::RoutineState> state;
         std::exception_ptr error;
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }

@@ -1,0 +1,284 @@
+// The component life cycle: Awake and OnEnable when a component comes alive, Start before its first Update,
+// OnDisable and OnDestroy when it goes, creation order within a pass.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/EngineTestSupport.h"
+#include "engine/Scene.h"
+
+using engine::GameObject;
+using engine::Harness;
+using enginetest::AddProbe;
+using enginetest::Journal;
+using enginetest::Probe;
+using Calls = std::vector<std::string>;
+
+namespace {
+
+TEST(LifeCycle, AddedToActiveObjectAwakesAtOnceAndStartsOnTheNextFrame) {
+    Journal j;
+    Harness h;
+    GameObject* g = GameObject::Create("G");
+    AddProbe(g, "A", j);
+    EXPECT_EQ(j.Take(), (Calls{"A.Awake", "A.OnEnable"}));
+    h.Step();
+    EXPECT_EQ(j.Take(), (Calls{"A.Start", "A.Update", "A.LateUpdate"}));
+    h.Step();
+    EXPECT_EQ(j.Take(), (Calls{"A.Update", "A.LateUpdate"}));
+}
+
+TEST(LifeCycle, AddedDuringUpdateStartsOnTheNextFrameNotInThisOne) {
+    Journal j;
+    Harness h;
+    GameObject* g = GameObject::Create("G");
+    Probe* a = AddProbe(g, "A", j);
+    h.Step();
+    j.Take();
+    a->onUpdate = [&](Probe& p) {
+        p.onUpdate = nullptr;
+        AddProbe(GameObject::Create("H"), "B", j);
+    };
+    h.Step();
+    EXPECT_EQ(j.Take(), (Calls{"A.Update", "B.Awake", "B.OnEnable", "A.LateUpdate"}));
+    h.Step();
+    EXPECT_EQ(j.Take(), (Calls{"B.Start", "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"}));
+}
+
+TEST(LifeCycle, DeactivatedObjectDisablesAndStopsUpdatingThenEnablesWithoutASecondAwakeOrStart) {
+    Journal j;
+    Harness h;
+    GameObject* parent = GameObject::Create("Parent");
+    GameObject* child = GameObject::Create("Child", parent);
+    AddProbe(parent, "P", j);
+    AddProbe(child, "C", j);
+    h.Step();
+    j.Take();
+
+    parent->SetActive(false);
+    EXPECT_EQ(j.Take(), (Calls{"P.OnDisable", "C.OnDisable"}));
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    h.Step(3);
+    EXPECT_EQ(j.Take(), Calls{});
+
+    parent->SetActive(true);
+    EXPECT_EQ(j.Take(), (Calls{"P.OnEnable", "C.OnEnable"}));
+    h.Step();
+    EXPECT_EQ(j.Take(), (Calls{"P.Update", "C.Update", "P.LateUpdate", "C.LateUpdate"}));
+}
+
+TEST(LifeCycle, ComponentOfAnInactiveObjectAwakesOnlyWhenTheObjectIsFirstActivated) {
+    Journal j;
+    Harness h;
+    GameObject* parent = GameObject::Create("Parent");
+    parent->SetActive(false);
+    GameObject* child = GameObject::Create("Child", parent);
+    AddProbe(parent, "P", j);
+    AddProbe(child, "C", j);
+    h.Step(2);
+    EXPECT_EQ(j.Take(), Calls{});
+
+    parent->SetActive(true);
+    EXPECT_EQ(j.Take(), (Calls{"P.Awake", "P.OnEnable", "C.Awake", "C.OnEnable"}));
+    h.Step();
+    EXPECT_EQ(j.Take(),
+              (Calls{"P.Start", "C.Start", "P.Update", "C.Update", "P.LateUpdate", "C.LateUpdate"}));
+}
+
+TEST(LifeCycle, ComponentNeverAwokenGetsNoOnDestroy) {
+    Journal j;
+    Harness h;
+    GameObject* g = GameObject::Create("G");
+    g->SetActive(false);
+    AddProbe(g, "A", j);
+    engine::Destroy(g);
+    h.Step(2);
+    EXPECT_EQ(j.Take(), Calls{});
+}
+
+TEST(LifeCycle, DisabledComponentAwakesButEnablesAndStartsOnlyWhenEnabled) {
+    Journal j;
+    Harness h;
+    GameObject* g = GameObject::Create("G");
+    g->SetActive(false);
+    Probe* a = AddProbe(g, "A", j);
+    a->SetEnabled(false);
+    g->SetActive(true);
+    EXPECT_EQ(j.Take(), Calls{"A.Awake"});
+    h.Step();
+    EXPECT_EQ(j.Take(), Calls{});
+    a->SetEnabled(true);
+    EXPECT_EQ(j.Take(), Calls{"A.OnEnable"});
+    h.Step();
+    EXPECT_EQ(j.Take(), (Calls{"A.Start", "A.Update", "A.LateUpdate"}));
+}
+
+// Destroy called from A's Update, on B's object or on A's own object: the destroyed component misses every
+// later pass of that frame, goes at the end of it, and never runs again.
+struct MidFrameDestroyCase {
+    const char* name;
+    bool victimFirst;    // B created before A
+    bool destroySelf;    // A destroys its own object instead of B's
+    bool componentOnly;  // A destroys B's component, not its object
+    Calls frame;
+};
+
+class MidFrameDestroy : public ::testing::TestWithParam<MidFrameDestroyCase> {};
+
+TEST_P(MidFrameDestroy, SkipsLaterPassesAndGoesAtTheEndOfTheFrame) {
+    const auto& tc = GetParam();
+    Journal j;
+    Harness h;
+    Probe* b = nullptr;
+    GameObject* go = nullptr;
+    if (tc.victimFirst) b = AddProbe(go = GameObject::Create("BObj"), "B", j);
+    Probe* a = AddProbe(GameObject::Create("AObj"), "A", j);
+    if (!tc.victimFirst) b = AddProbe(go = GameObject::Create("BObj"), "B", j);
+    h.Step();
+    j.Take();
+
+    engine::Ref<GameObject> victim = tc.destroySelf ? a->gameObject : go;
+    engine::Ref<Probe> victimComponent = b;
+    a->onUpdate = [&](Probe& self) {
+        self.onUpdate = nullptr;
+        if (tc.componentOnly)
+            engine::Destroy(b);
+        else
+            engine::Destroy(tc.destroySelf ? self.gameObject : b->gameObject);
+    };
+    h.Step();
+    EXPECT_EQ(j.Take(), tc.frame);
+    if (tc.componentOnly) {
+        EXPECT_FALSE(victimComponent);
+        EXPECT_TRUE(victim);
+    } else {
+        EXPECT_FALSE(victim);
+    }
+    h.Step();
+    for (const auto& call : j.Take())
+        EXPECT_EQ(call.find(tc.destroySelf ? "A." : "B."), std::string::npos) << call;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MidFrameDestroy,
+    ::testing::Values(
+        MidFrameDestroyCase{
+            "VictimAfter", false, false, false, {"A.Update", "A.LateUpdate", "B.OnDisable", "B.OnDestroy"}},
+        MidFrameDestroyCase{"VictimBefore",
+                            true,
+                            false,
+                            false,
+                            {"B.Update", "A.Update", "A.LateUpdate", "B.OnDisable", "B.OnDestroy"}},
+        MidFrameDestroyCase{"Self",
+                            false,
+                            true,
+                            false,
+                            {"A.Update", "B.Update", "B.LateUpdate", "A.OnDisable", "A.OnDestroy"}},
+        MidFrameDestroyCase{
+            "ComponentAfter", false, false, true, {"A.Update", "A.LateUpdate", "B.OnDisable", "B.OnDestroy"}},
+        MidFrameDestroyCase{"ComponentBefore",
+                            true,
+                            false,
+                            true,
+                            {"B.Update", "A.Update", "A.LateUpdate", "B.OnDisable", "B.OnDestroy"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LifeCycle, DestroyedBeforeItsFirstFrameNeverStartsButIsDestroyed) {
+    Journal j;
+    Harness h;
+    GameObject* g = GameObject::Create("G");
+    AddProbe(g, "A", j);
+    engine::Destroy(g);
+    h.Step(2);
+    EXPECT_EQ(j.Take(), (Calls{"A.Awake", "A.OnEnable", "A.OnDisable", "A.OnDestroy"}));
+}
+
+TEST(LifeCycle, ComponentsRunInCreationOrderAcrossObjects) {
+    Journal j;
+    Harness h;
+    GameObject* first = GameObject::Create("First");
+    GameObject* second = GameObject::Create("Second");
+    // Created in the order X, Y, Z, though Y's object was made first.
+    Probe* x = AddProbe(second, "X", j);
+    AddProbe(first, "Y", j);
+    AddProbe(second, "Z", j);
+    // Re-enabling does not move a component to the back.
+    x->SetEnabled(false);
+    x->SetEnabled(true);
+    j.Take();
+    h.Step();
+    EXPECT_EQ(j.Take(), (Calls{"X.Start", "Y.Start", "Z.Start", "X.Update", "Y.Update", "Z.Update",
+                               "X.LateUpdate", "Y.LateUpdate", "Z.LateUpdate"}));
+}
+
+TEST(LifeCycle, SceneBuilderComponentsAwakeAfterTheBuilderInCreationOrder) {
+    Journal j;
+    Harness h;
+    std::vector<int> settingsSeen;
+    h.BuildScene([&](engine::Scene&) {
+        GameObject* board = GameObject::Create("Board");
+        GameObject* generator = GameObject::Create("Generator");
+        Probe* b = AddProbe(board, "Board", j);
+        Probe* g = AddProbe(generator, "Generator", j);
+        Probe* c = AddProbe(GameObject::Create("Cell", board), "Cell", j);
+        for (Probe* p : {b, g, c}) p->onAwake = [&](Probe& self) { settingsSeen.push_back(self.setting); };
+        b->setting = 1;
+        g->setting = 2;
+        c->setting = 3;
+        j.Add("builder done");
+    });
+    EXPECT_EQ(j.Take(), (Calls{"builder done", "Board.Awake", "Board.OnEnable", "Generator.Awake",
+                               "Generator.OnEnable", "Cell.Awake", "Cell.OnEnable"}));
+    EXPECT_EQ(settingsSeen, (std::vector<int>{1, 2, 3}));
+    h.Step();
+    Calls frame = j.Take();
+    ASSERT_GE(frame.size(), 3u);
+    EXPECT_EQ(Calls(frame.begin(), frame.begin() + 3),
+              (Calls{"Board.Start", "Generator.Start", "Cell.Start"}));
+}
+
+// Awake of a scene's component may switch on parts of the scene built inactive or disabled; those parts
+// come alive with the rest of the scene.
+TEST(LifeCycle, ObjectActivatedByAnAwakeDuringTheSceneLoadComesAlive) {
+    Journal j;
+    Harness h;
+    h.BuildScene([&](engine::Scene&) {
+        GameObject* panel = GameObject::Create("Panel");
+        panel->SetActive(false);
+        AddProbe(panel, "Panel", j);
+        Probe* disabled = AddProbe(GameObject::Create("Other"), "Disabled", j);
+        disabled->SetEnabled(false);
+        Probe* manager = AddProbe(GameObject::Create("Manager"), "Manager", j);
+        manager->onAwake = [panel, disabled](Probe&) {
+            panel->SetActive(true);
+            disabled->SetEnabled(true);
+        };
+    });
+    Calls calls = j.Take();
+    auto has = [&](const std::string& c) { return std::find(calls.begin(), calls.end(), c) != calls.end(); };
+    EXPECT_TRUE(has("Panel.Awake"));
+    EXPECT_TRUE(has("Panel.OnEnable"));
+    EXPECT_TRUE(has("Disabled.OnEnable"));
+    h.Step();
+    calls = j.Take();
+    EXPECT_TRUE(has("Panel.Update"));
+    EXPECT_TRUE(has("Disabled.Update"));
+}
+
+TEST(LifeCycle, ExceptionInUpdateIsLoggedAndTheFrameGoesOn) {
+    Journal j;
+    Harness h;
+    Probe* a = AddProbe(GameObject::Create("Thrower"), "A", j);
+    AddProbe(GameObject::Create("Other"), "B", j);
+    a->onUpdate = [](Probe&) { throw std::runtime_error("update went wrong"); };
+    h.Step();
+    EXPECT_TRUE(h.Log().ContainsError("update went wrong"));
+    Calls calls = j.Take();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "B.Update"), calls.end());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "A.LateUpdate"), calls.end());
+}
+
+}  // namespace
