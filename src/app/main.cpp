@@ -10,6 +10,7 @@
 
 #include "backends/headless/HeadlessBackend.h"
 #include "backends/sdl/SdlBackend.h"
+#include "backends/sdl/SoftwareCanvas.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -17,6 +18,9 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/WebRequest.h"
+#include "scenes/Autoplay.h"
+#include "scenes/AutoplayBackend.h"
+#include "scenes/PuzzleScenes.h"
 #include "scenes/SceneCatalog.h"
 
 namespace {
@@ -34,7 +38,7 @@ const char* kUsage =
     "  --data-dir DIR      keep preferences and caches in DIR (default: $XDG_DATA_HOME/lexmora)\n"
     "  --scene NAME        open the scene NAME after start-up\n"
     "  --level N           the level to play (with --scene)\n"
-    "  --screenshot FILE   write the last frame drawn as a PNG file (with --frames)\n"
+    "  --screenshot FILE   write the last frame drawn as a PNG file (after --frames N, 30 by default)\n"
     "  --autoplay          let the game play itself, printing what it does\n"
     "  --puzzles N         with --autoplay: stop after N solved puzzles\n"
     "  --fullscreen        start the window in full screen (F11 switches)\n"
@@ -71,11 +75,12 @@ int parse(int argc, char** argv, Options& o) {
             }
             return argv[++i];
         };
-        auto number = [&](long long& out, long long min) -> bool {
+        auto number = [&](long long& out, long long min, long long max = 1LL << 62) -> bool {
             const char* v = value("a number");
             if (!v) return false;
-            if (!parseNumber(v, out) || out < min) {
-                std::fprintf(stderr, "lexmora: %s needs a whole number of at least %lld, not '%s'\n", a.c_str(), min, v);
+            if (!parseNumber(v, out) || out < min || out > max) {
+                std::fprintf(stderr, "lexmora: %s needs a whole number from %lld to %lld, not '%s'\n", a.c_str(), min,
+                             max, v);
                 return false;
             }
             return true;
@@ -93,7 +98,7 @@ int parse(int argc, char** argv, Options& o) {
             if (!number(n, 1)) return 3;
             o.frames = n;
         } else if (a == "--seed") {
-            if (!number(n, 0) || n > 0xffffffffLL) return 3;
+            if (!number(n, 0, 0xffffffffLL)) return 3;
             o.seed = static_cast<uint32_t>(n);
         } else if (a == "--data-dir") {
             const char* v = value("a folder");
@@ -104,7 +109,7 @@ int parse(int argc, char** argv, Options& o) {
             if (!v) return 3;
             o.scene = v;
         } else if (a == "--level") {
-            if (!number(n, 1) || n > 1000) return 3;
+            if (!number(n, 1, 1000)) return 3;
             o.level = static_cast<int>(n);
         } else if (a == "--screenshot") {
             const char* v = value("a file name");
@@ -113,7 +118,7 @@ int parse(int argc, char** argv, Options& o) {
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--puzzles") {
-            if (!number(n, 1) || n > 1000000) return 3;
+            if (!number(n, 1, 1000000)) return 3;
             o.puzzles = static_cast<int>(n);
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
@@ -125,6 +130,31 @@ int parse(int argc, char** argv, Options& o) {
         }
     }
     return 0;
+}
+
+// Writes the last frame as a PNG: read back from the window, or drawn offscreen from the headless list.
+bool writeScreenshot(engine::Backend& backend, const engine::DrawList* headlessFrame, const std::string& file) {
+    std::string error;
+    bool ok = false;
+    if (auto* window = dynamic_cast<engine::SdlBackend*>(&backend)) {
+        ok = window->SaveScreenshot(file, error);
+    } else if (!headlessFrame) {
+        error = "no frame was drawn";
+    } else {
+        auto size = backend.ScreenSize();
+        engine::SoftwareCanvas canvas(size.x, size.y);
+        if (canvas.Ok()) {
+            canvas.Render(*headlessFrame);
+            ok = canvas.SavePNG(file, error);
+        } else {
+            error = canvas.Error();
+        }
+    }
+    if (ok)
+        std::printf("lexmora: screenshot written to %s\n", std::filesystem::absolute(file).string().c_str());
+    else
+        std::fprintf(stderr, "lexmora: no screenshot (%s)\n", error.c_str());
+    return ok;
 }
 
 }  // namespace
@@ -154,18 +184,36 @@ int main(int argc, char** argv) {
         backend = engine::CreateSdlBackend(so, error);
         if (!backend) std::fprintf(stderr, "lexmora: no window (%s); running headless\n", error.c_str());
     }
-    if (!backend) backend = std::make_unique<engine::HeadlessBackend>();
+    // Headless screenshots: keep the last frame's draw list and draw it once, offscreen, at the end.
+    engine::DrawList lastFrame;
+    bool haveFrame = false;
+    if (!backend) {
+        auto headless = std::make_unique<engine::HeadlessBackend>();
+        if (!o.screenshot.empty())
+            headless->SetPresenter([&](const engine::DrawList& list) {
+                lastFrame = list;
+                haveFrame = true;
+            });
+        backend = std::move(headless);
+    }
+    if (!o.screenshot.empty() && o.frames == 0) o.frames = 30;
 
     int code = 0;
     {
-        engine::Engine eng(*backend);
+        SetPuzzleLevel(o.level);
+        // With --autoplay the driver's finger joins the backend's own input.
+        AutoplayBackend autoplayBackend(*backend);
+        engine::Engine eng(o.autoplay ? static_cast<engine::Backend&>(autoplayBackend) : *backend);
         std::string start = o.scene.empty() ? StartSceneName() : o.scene;
         auto op = eng.LoadScene(start, engine::LoadSceneMode::Single, false);
         if (op->isDone() && !op->succeeded()) {
             std::fprintf(stderr, "lexmora: there is no scene named '%s' (see --list-scenes)\n", start.c_str());
             code = 2;
         } else {
+            if (o.autoplay) Autoplay::Launch(o.puzzles);
             eng.Run(o.frames);
+            if (!o.screenshot.empty() && !writeScreenshot(*backend, haveFrame ? &lastFrame : nullptr, o.screenshot))
+                code = 1;
         }
     }
     engine::PlayerPrefs::Close();

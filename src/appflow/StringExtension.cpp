@@ -1,0 +1,118 @@
+#include "appflow/StringExtension.h"
+
+#include <algorithm>
+
+namespace {
+
+bool asciiLetter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
+
+// Length in bytes of the UTF-8 character starting at text[i]; a stray byte counts as one.
+size_t characterLength(std::string_view text, size_t i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+    if (i + length > text.size()) return 1;
+    for (size_t k = 1; k < length; ++k)
+        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 1;
+    return length;
+}
+
+bool blank(char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\v' || ch == '\f'; }
+
+}  // namespace
+
+std::string StringExtension::RemoveSpecialCharacters(std::string_view str) {
+    std::string out;
+    out.reserve(str.size());
+    for (char ch : str)
+        if (asciiLetter(ch)) out += ch;
+    return out;
+}
+
+std::vector<std::string> StringExtension::RemoveSpecialCharacters(const std::vector<std::string>& strs) {
+    std::vector<std::string> out;
+    out.reserve(strs.size());
+    for (const std::string& s : strs) out.push_back(RemoveSpecialCharacters(s));
+    return out;
+}
+
+std::string StringExtension::RemoveDuplicates(std::string_view input) {
+    std::vector<std::string_view> seen;
+    std::string out;
+    for (size_t i = 0; i < input.size();) {
+        const size_t length = characterLength(input, i);
+        const std::string_view character = input.substr(i, length);
+        if (std::find(seen.begin(), seen.end(), character) == seen.end()) {
+            seen.push_back(character);
+            out += character;
+        }
+        i += length;
+    }
+    return out;
+}
+
+std::vector<std::string> StringExtension::removeDuplicates(const std::vector<std::string>& inputList) {
+    std::vector<std::string> out;
+    for (const std::string& s : inputList)
+        if (std::find(out.begin(), out.end(), s) == out.end()) out.push_back(s);
+    return out;
+}
+
+namespace TypedWords {
+
+int characterLimit(DifficultyLecvel difficulty) {
+    switch (difficulty) {
+        case DifficultyLecvel::EASY: return 6;
+        case DifficultyLecvel::MEDIUM: return 7;
+        case DifficultyLecvel::HARD: return 8;
+    }
+    return 6;  // an unknown value gets the tightest limit
+}
+
+int characterCount(std::string_view text) {
+    int count = 0;
+    for (size_t i = 0; i < text.size(); i += characterLength(text, i)) ++count;
+    return count;
+}
+
+std::string limitToCharacters(std::string_view text, int limit) {
+    size_t end = 0;
+    for (int count = 0; end < text.size() && count < limit; ++count) end += characterLength(text, end);
+    return std::string(text.substr(0, end));
+}
+
+Submission checkSubmission(const std::vector<std::string>& fieldTexts, DifficultyLecvel difficulty) {
+    Submission result;
+    const auto refuse = [&result](Refusal refusal, int field) {
+        result.refusal = refusal;
+        result.field = field;
+        return result;
+    };
+    if (fieldTexts.empty()) return refuse(Refusal::NoField, -1);
+    const int limit = characterLimit(difficulty);
+    for (size_t i = 0; i < fieldTexts.size(); ++i) {
+        const std::string& text = fieldTexts[i];
+        if (text.empty()) return refuse(Refusal::EmptyField, static_cast<int>(i));
+        if (std::any_of(text.begin(), text.end(), blank)) return refuse(Refusal::ContainsSpace, static_cast<int>(i));
+        if (characterCount(text) > limit) return refuse(Refusal::TooLong, static_cast<int>(i));
+    }
+    result.userInputs = StringExtension::RemoveSpecialCharacters(fieldTexts);
+    for (size_t i = 0; i < result.userInputs.size(); ++i)
+        if (result.userInputs[i].empty()) return refuse(Refusal::NoLetters, static_cast<int>(i));
+    result.finalUserInputs = StringExtension::removeDuplicates(result.userInputs);
+    result.accepted = true;
+    return result;
+}
+
+const char* refusalText(Refusal refusal) {
+    switch (refusal) {
+        case Refusal::None: return "accepted";
+        case Refusal::NoField: return "the screen has no word field";
+        case Refusal::EmptyField: return "a word field is empty";
+        case Refusal::ContainsSpace: return "a word field holds a space";
+        case Refusal::TooLong: return "a word field holds more characters than its limit";
+        case Refusal::NoLetters: return "a word field holds no letter A-Z";
+    }
+    return "unknown refusal";
+}
+
+}  // namespace TypedWords
