@@ -7,6 +7,14 @@ namespace engine {
 
 Camera* Camera::Main() { return Engine::Current() ? Engine::Current()->MainCamera() : nullptr; }
 
+void Camera::OnEnable() {
+    if (Engine::Current()) Engine::Current()->RegisterCamera(this, true);
+}
+
+void Camera::OnDisable() {
+    if (Engine::Current()) Engine::Current()->RegisterCamera(this, false);
+}
+
 float Camera::PixelsPerUnit() const {
     float size = orthographicSize > 1e-6f ? orthographicSize : 1e-6f;
     return Screen::Height() / (2 * size);

@@ -106,7 +106,8 @@ private:
 };
 
 // Destroys an object (its children and components too) or a component at the end of this frame, or after
-// a delay in seconds of the frame clock.
+// a delay in seconds of the frame clock. From the call on, what is destroyed misses the rest of the frame's
+// passes (start, update, routines, after-update); handles to it read empty once the frame has ended.
 void Destroy(GameObject* object, float delaySeconds = 0);
 void Destroy(Component* component);
 // Keeps a root object (and its children) alive across scene loads.

@@ -1,0 +1,212 @@
+#include "engine/physics/Physics2D.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/physics/BoxCollider2D.h"
+
+namespace engine {
+namespace {
+
+std::vector<BoxCollider2D*> candidates(int layerMask) {
+    std::vector<BoxCollider2D*> out;
+    Engine* e = Engine::Current();
+    if (!e) return out;
+    for (auto* c : e->FindObjectsOfType<BoxCollider2D>()) {
+        if (!c->Enabled() || c->gameObject->IsPendingDestroy()) continue;
+        int layer = c->gameObject->layer;
+        if (layer < 0 || layer > 31 || !(static_cast<unsigned>(layerMask) & (1u << layer))) continue;
+        if (c->isTrigger && !Physics2D::queriesHitTriggers) continue;
+        c->SyncTransform();
+        out.push_back(c);
+    }
+    return out;
+}
+
+void sortByDepth(std::vector<BoxCollider2D*>& v) {
+    std::stable_sort(v.begin(), v.end(), [](BoxCollider2D* a, BoxCollider2D* b) {
+        return a->transform->Position().z < b->transform->Position().z;
+    });
+}
+
+// Separating-axis test of two convex quadrilaterals.
+bool quadsOverlap(const Vector2 a[4], const Vector2 b[4]) {
+    auto separated = [](const Vector2 p[4], const Vector2 q[4]) {
+        for (int i = 0; i < 4; ++i) {
+            Vector2 e = p[(i + 1) % 4] - p[i];
+            Vector2 n{-e.y, e.x};
+            if (n.SqrMagnitude() < 1e-20f) continue;
+            float pmin = 1e30f, pmax = -1e30f, qmin = 1e30f, qmax = -1e30f;
+            for (int k = 0; k < 4; ++k) {
+                float dp = Vector2::Dot(n, p[k]), dq = Vector2::Dot(n, q[k]);
+                pmin = std::min(pmin, dp);
+                pmax = std::max(pmax, dp);
+                qmin = std::min(qmin, dq);
+                qmax = std::max(qmax, dq);
+            }
+            if (pmax < qmin || qmax < pmin) return true;
+        }
+        return false;
+    };
+    return !separated(a, b) && !separated(b, a);
+}
+
+void boxCorners(Vector2 center, Vector2 size, float angle, Vector2 out[4]) {
+    float r = angle * 3.14159265358979f / 180.f, c = std::cos(r), s = std::sin(r);
+    Vector2 h = size * 0.5f;
+    Vector2 local[4] = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
+    for (int i = 0; i < 4; ++i)
+        out[i] = {center.x + local[i].x * c - local[i].y * s, center.y + local[i].x * s + local[i].y * c};
+}
+
+std::vector<BoxCollider2D*> overlapQuad(const Vector2 quad[4], int layerMask) {
+    std::vector<BoxCollider2D*> out;
+    for (auto* c : candidates(layerMask)) {
+        Vector2 corners[4];
+        c->WorldCorners(corners);
+        if (quadsOverlap(quad, corners)) out.push_back(c);
+    }
+    sortByDepth(out);
+    return out;
+}
+
+// The ray origin + dir * t, t in [0, maxT], against one box; fills hit when it enters (or starts inside).
+bool rayBox(BoxCollider2D* c, Vector2 origin, Vector2 dir, float maxT, RaycastHit2D& hit) {
+    const Transform* t = c->transform;
+    float z = t->Position().z;
+    Vector2 o = t->InverseTransformPoint({origin.x, origin.y, z}).xy();
+    Vector2 d = t->InverseTransformPoint({origin.x + dir.x, origin.y + dir.y, z}).xy() - o;
+    Vector2 h{std::abs(c->size.x) * 0.5f, std::abs(c->size.y) * 0.5f};
+    Vector2 lo = c->offset - h, hi = c->offset + h;
+    float tmin = -std::numeric_limits<float>::infinity(), tmax = std::numeric_limits<float>::infinity();
+    int enterAxis = -1;
+    float enterSign = 0;
+    for (int axis = 0; axis < 2; ++axis) {
+        float oo = axis ? o.y : o.x, dd = axis ? d.y : d.x;
+        float l = axis ? lo.y : lo.x, u = axis ? hi.y : hi.x;
+        if (std::abs(dd) < 1e-12f) {
+            if (oo < l || oo > u) return false;
+            continue;
+        }
+        float t1 = (l - oo) / dd, t2 = (u - oo) / dd;
+        float sign = -1;  // entering through the low face
+        if (t1 > t2) {
+            std::swap(t1, t2);
+            sign = 1;
+        }
+        if (t1 > tmin) {
+            tmin = t1;
+            enterAxis = axis;
+            enterSign = sign;
+        }
+        tmax = std::min(tmax, t2);
+        if (tmin > tmax) return false;
+    }
+    if (tmax < 0) return false;
+    if (tmin <= 0) {
+        if (!Physics2D::queriesStartInColliders) return false;
+        hit = {c, c->transform, origin, {0, 0}, 0, 0};
+        return true;
+    }
+    if (tmin > maxT) return false;
+    Vector2 n;
+    if (enterAxis >= 0) {
+        Vector2 ln = enterAxis == 0 ? Vector2{enterSign, 0} : Vector2{0, enterSign};
+        // The local normal through the object's rotation and scale (directions: difference of points).
+        Vector2 w0 = t->TransformPoint({c->offset.x, c->offset.y, z}).xy();
+        Vector2 w1 = t->TransformPoint({c->offset.x + ln.x, c->offset.y + ln.y, z}).xy();
+        n = (w1 - w0).Normalized();
+    }
+    hit = {c, c->transform, origin + dir * tmin, n, tmin, 0};
+    return true;
+}
+
+std::vector<RaycastHit2D> castAll(Vector2 origin, Vector2 direction, float distance, int layerMask) {
+    std::vector<RaycastHit2D> out;
+    if (!(distance >= 0)) return out;  // negative or NaN
+    Vector2 dir = direction.Normalized();
+    if (dir == Vector2{}) {
+        // No direction: what lies at the origin.
+        for (auto* c : candidates(layerMask))
+            if (c->OverlapPoint(origin)) out.push_back({c, c->transform, origin, {0, 0}, 0, 0});
+        std::stable_sort(out.begin(), out.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
+            return a.transform->Position().z < b.transform->Position().z;
+        });
+        return out;
+    }
+    for (auto* c : candidates(layerMask)) {
+        RaycastHit2D hit;
+        if (rayBox(c, origin, dir, distance, hit)) {
+            hit.fraction = std::isfinite(distance) && distance > 0 ? hit.distance / distance : 0;
+            out.push_back(hit);
+        }
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.distance < b.distance; });
+    return out;
+}
+
+}  // namespace
+
+std::vector<BoxCollider2D*> Physics2D::OverlapPointAll(Vector2 point, int layerMask) {
+    std::vector<BoxCollider2D*> out;
+    for (auto* c : candidates(layerMask))
+        if (c->OverlapPoint(point)) out.push_back(c);
+    sortByDepth(out);
+    return out;
+}
+
+BoxCollider2D* Physics2D::OverlapPoint(Vector2 point, int layerMask) {
+    auto all = OverlapPointAll(point, layerMask);
+    return all.empty() ? nullptr : all.front();
+}
+
+std::vector<BoxCollider2D*> Physics2D::OverlapBoxAll(Vector2 center, Vector2 size, float angle, int layerMask) {
+    Vector2 quad[4];
+    boxCorners(center, {std::abs(size.x), std::abs(size.y)}, angle, quad);
+    return overlapQuad(quad, layerMask);
+}
+
+BoxCollider2D* Physics2D::OverlapBox(Vector2 center, Vector2 size, float angle, int layerMask) {
+    auto all = OverlapBoxAll(center, size, angle, layerMask);
+    return all.empty() ? nullptr : all.front();
+}
+
+std::vector<BoxCollider2D*> Physics2D::OverlapAreaAll(Vector2 a, Vector2 b, int layerMask) {
+    Vector2 lo{std::min(a.x, b.x), std::min(a.y, b.y)}, hi{std::max(a.x, b.x), std::max(a.y, b.y)};
+    Vector2 quad[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
+    return overlapQuad(quad, layerMask);
+}
+
+BoxCollider2D* Physics2D::OverlapArea(Vector2 a, Vector2 b, int layerMask) {
+    auto all = OverlapAreaAll(a, b, layerMask);
+    return all.empty() ? nullptr : all.front();
+}
+
+std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance, int layerMask) {
+    return castAll(origin, direction, distance, layerMask);
+}
+
+RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask) {
+    auto all = castAll(origin, direction, distance, layerMask);
+    return all.empty() ? RaycastHit2D{} : all.front();
+}
+
+std::vector<RaycastHit2D> Physics2D::LinecastAll(Vector2 start, Vector2 end, int layerMask) {
+    Vector2 d = end - start;
+    float len = d.Magnitude();
+    if (len < 1e-9f) return castAll(start, {0, 0}, 0, layerMask);
+    auto hits = castAll(start, d, len, layerMask);
+    for (auto& h : hits) h.fraction = h.distance / len;
+    return hits;
+}
+
+RaycastHit2D Physics2D::Linecast(Vector2 start, Vector2 end, int layerMask) {
+    auto all = LinecastAll(start, end, layerMask);
+    return all.empty() ? RaycastHit2D{} : all.front();
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+// Queries over the BoxCollider2Ds of the loaded scenes, filtered by a layer mask (bit 1 << layer of the
+// collider's GameObject::layer). Results of the *All queries are nearest first: by distance along the ray
+// for rays and segments, by world z (smaller first) for points and areas; ties keep creation order.
+#include <limits>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+class BoxCollider2D;
+class Transform;
+
+struct RaycastHit2D {
+    BoxCollider2D* collider = nullptr;
+    Transform* transform = nullptr;
+    Vector2 point;   // where the ray enters the box (the origin when it starts inside)
+    Vector2 normal;  // of the face entered (zero when the ray starts inside)
+    float distance = 0;
+    float fraction = 0;  // distance over the ray's length (segments: 0..1)
+    explicit operator bool() const { return collider != nullptr; }
+};
+
+class Physics2D {
+public:
+    static constexpr int AllLayers = -1;
+    static constexpr int DefaultRaycastLayers = ~(1 << 2);  // all but layer 2 ("Ignore Raycast")
+    static inline bool queriesHitTriggers = true;
+    static inline bool queriesStartInColliders = true;
+
+    static BoxCollider2D* OverlapPoint(Vector2 point, int layerMask = DefaultRaycastLayers);
+    static std::vector<BoxCollider2D*> OverlapPointAll(Vector2 point, int layerMask = DefaultRaycastLayers);
+    // A box of size at centre, turned by angle degrees.
+    static BoxCollider2D* OverlapBox(Vector2 center, Vector2 size, float angle, int layerMask = DefaultRaycastLayers);
+    static std::vector<BoxCollider2D*> OverlapBoxAll(Vector2 center, Vector2 size, float angle,
+                                                     int layerMask = DefaultRaycastLayers);
+    // The axis-aligned area between two corners.
+    static BoxCollider2D* OverlapArea(Vector2 cornerA, Vector2 cornerB, int layerMask = DefaultRaycastLayers);
+    static std::vector<BoxCollider2D*> OverlapAreaAll(Vector2 cornerA, Vector2 cornerB,
+                                                      int layerMask = DefaultRaycastLayers);
+    // A ray from origin along direction (normalised) up to distance. A zero direction finds the colliders
+    // at the origin.
+    static RaycastHit2D Raycast(Vector2 origin, Vector2 direction,
+                                float distance = std::numeric_limits<float>::infinity(),
+                                int layerMask = DefaultRaycastLayers);
+    static std::vector<RaycastHit2D> RaycastAll(Vector2 origin, Vector2 direction,
+                                                float distance = std::numeric_limits<float>::infinity(),
+                                                int layerMask = DefaultRaycastLayers);
+    // The segment from start to end.
+    static RaycastHit2D Linecast(Vector2 start, Vector2 end, int layerMask = DefaultRaycastLayers);
+    static std::vector<RaycastHit2D> LinecastAll(Vector2 start, Vector2 end, int layerMask = DefaultRaycastLayers);
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+// Routes pointer presses to the UI. Each frame (run by the canvases; a scene needs nothing but a Canvas)
+// every press goes to the top-most raycast target under it: the nearest Selectable on it or above it gets
+// OnPointerDown, and a release over the same Selectable clicks it. A press on a raycast target that
+// belongs to no Selectable is swallowed, so a full-screen blocker blocks. Top-most follows the drawing
+// order (see Canvas.h).
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+class Canvas;
+class Component;
+class GameObject;
+class Graphic;
+class Selectable;
+
+struct RaycastResult {
+    GameObject* gameObject = nullptr;
+    Graphic* graphic = nullptr;
+    Canvas* canvas = nullptr;
+    Vector2 screenPosition;
+};
+
+class EventSystem {
+public:
+    // The raycast targets under a screen point, top-most first.
+    static std::vector<RaycastResult> RaycastAll(Vector2 screen);
+    // Whether a pointer (down, or released this frame) is over a raycast target. -1: the first pointer,
+    // or the mouse position when none is down.
+    static bool IsPointerOverUI(int pointerId = -1);
+    static bool IsPointerOverUI(Vector2 screen);
+
+    // The focused control (an input field after a click), nullptr when none.
+    static GameObject* CurrentSelectedGameObject();
+    static void SetSelectedGameObject(GameObject* obj);
+
+    // Whether presses are routed (on by default). Off: the UI ignores pointers.
+    static void SetEnabled(bool enabled);
+    static bool IsEnabled();
+
+    // Routes this frame's pointer events; runs once a frame however often it is called. caller (a canvas)
+    // ties the once-a-frame guard to an object of the running engine.
+    static void Process(Component* caller = nullptr);
+};
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+// The rectangle of a UI object, placed in its parent's rectangle by anchors, pivot, position and size.
+//
+// anchorMin/anchorMax are fractions of the parent rectangle (equal: a point; apart: the edges stretch with
+// the parent). sizeDelta is the size beyond the distance between the anchors (with equal anchors: the
+// size). pivot is the point of the rectangle (fractions of its size) that anchoredPosition places, relative
+// to the reference point between the anchors.
+//
+// The object's Transform is kept in step: its localPosition is the pivot relative to the parent's pivot, in
+// the parent's units, so transform->Position() of a UI object is a screen pixel on a screen-space canvas
+// and a world point on a world-space canvas. Moving the Transform directly (a tween, SetPosition) moves
+// the anchoredPosition with it; the layout is brought up to date each frame, before drawing, and by every
+// rectangle query (GetWorldRect, GetScreenRect, ForceUpdate).
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+class Canvas;
+
+class RectTransform : public Component {
+public:
+    ENGINE_CLONEABLE(RectTransform)
+
+    enum class Axis { Horizontal, Vertical };
+    enum class Edge { Left, Right, Top, Bottom };
+
+    Vector2 anchorMin{0.5f, 0.5f};
+    Vector2 anchorMax{0.5f, 0.5f};
+    Vector2 pivot{0.5f, 0.5f};
+    Vector2 anchoredPosition;
+    Vector2 sizeDelta{100, 100};
+
+    // The RectTransform of obj, added when it has none.
+    static RectTransform* Ensure(GameObject* obj);
+
+    // The rectangle in this object's own units, relative to its pivot.
+    Rect LocalRect();
+    Vector2 Size() { return {LocalRect().width, LocalRect().height}; }
+    // Axis-aligned bounds of the rectangle in the canvas's world: screen pixels under a screen-space canvas,
+    // world units under a world-space canvas (rotation taken into account by bounding the corners).
+    Rect GetWorldRect();
+    // The same in screen pixels (a world-space canvas through the main camera).
+    Rect GetScreenRect();
+    // Corners in the canvas's world, counter-clockwise from the lower left.
+    void GetWorldCorners(Vector3 corners[4]);
+    // Whether a screen point falls inside the (possibly rotated) rectangle.
+    bool ContainsScreenPoint(Vector2 screen);
+    // A screen point in this object's own units (relative to its pivot).
+    Vector2 ScreenToLocalPoint(Vector2 screen);
+
+    // Sets the size along an axis, keeping the anchors (sizeDelta adapts).
+    void SetSizeWithCurrentAnchors(Axis axis, float size);
+    // Places the rectangle at an inset from an edge of the parent, with a size (anchors move to that edge).
+    void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
+    // Fills the parent: anchors 0..1, no size delta, centred.
+    void Stretch();
+    // Anchors and pivot at one point of the parent (e.g. {0.5, 1} top centre), with a size and position.
+    void Place(Vector2 anchorAndPivot, Vector2 position, Vector2 size);
+
+    RectTransform* ParentRect() const;
+    // The nearest canvas on this object or above; nullptr when none.
+    Canvas* GetCanvas() const;
+
+    // Brings this object's layout (and its parents') up to date now.
+    void ForceUpdate();
+
+    // Internal: places this object in its parent's rectangle (the parent already placed).
+    void ApplyLayout();
+    // Internal: a displacement added to the placement and kept out of anchoredPosition (an Animator's shake
+    // or hop), in the parent's units.
+    void SetTweenOffset(Vector2 offset);
+    Vector2 TweenOffset() const { return tweenOffset_; }
+
+private:
+    Vector2 BasePosition();  // localPosition with anchoredPosition zero
+    Vector2 tweenOffset_;
+    bool synced_ = false;
+    Vector2 lastAnchored_;
+    Vector2 lastLocal_;
+};
+
+}  // namespace engine

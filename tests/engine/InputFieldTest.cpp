@@ -1,0 +1,95 @@
+// A text field: focus by click, typing up to the character limit, deleting, ending the edit.
+#include <gtest/gtest.h>
+
+#include "UITestSupport.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+namespace {
+
+using testing::DesignPoint;
+using testing::MakeCanvas;
+using testing::MakeImage;
+using testing::MakeUI;
+
+class Field : public ::testing::Test {
+protected:
+    void Build(int limit) {
+        h.BuildScene([&, limit](Scene&) {
+            Canvas* canvas = MakeCanvas();
+            Image* box = MakeImage("Field", canvas->gameObject, {0, 0}, {600, 140});
+            field = box->gameObject->AddComponent<InputField>();
+            field->characterLimit = limit;
+            auto* label = MakeUI("Text", box->gameObject, {}, {})->gameObject->AddComponent<Text>();
+            label->GetRectTransform()->Stretch();
+            field->textComponent = label;
+            auto* hint = MakeUI("Placeholder", box->gameObject, {}, {})->gameObject->AddComponent<Text>();
+            hint->text = "Your name";
+            field->placeholder = hint;
+            field->onValueChanged.AddListener([&](const std::string& t) { changes.push_back(t); });
+            field->onEndEdit.AddListener([&](const std::string& t) { ended.push_back(t); });
+        });
+        h.Step();
+    }
+    Harness h;
+    InputField* field = nullptr;
+    std::vector<std::string> changes, ended;
+};
+
+TEST_F(Field, TypesOnlyWhenFocusedAndUpToTheLimit) {
+    Build(5);
+    h.TypeText("NO");
+    EXPECT_EQ(field->text, "") << "not focused yet";
+    h.Tap(DesignPoint(0, 0));
+    EXPECT_TRUE(field->IsFocused());
+    EXPECT_EQ(EventSystem::CurrentSelectedGameObject(), field->gameObject);
+    h.TypeText("HEL");
+    h.TypeText("LO WORLD");
+    EXPECT_EQ(field->text, "HELLO");
+    EXPECT_EQ(changes, (std::vector<std::string>{"HEL", "HELLO"}));
+    h.TypeText("!");
+    EXPECT_EQ(changes.size(), 2u) << "nothing changes at the limit";
+    h.PressKey(KeyCode::Backspace);
+    EXPECT_EQ(field->text, "HELL");
+    h.TypeText("P\n\t");
+    EXPECT_EQ(field->text, "HELLP") << "control characters are not typed";
+    EXPECT_EQ(field->textComponent->text, "HELLP");
+    EXPECT_FALSE(h.Find("Placeholder")->ActiveSelf());
+    h.PressKey(KeyCode::Return);
+    EXPECT_FALSE(field->IsFocused());
+    EXPECT_EQ(ended, (std::vector<std::string>{"HELLP"}));
+    EXPECT_EQ(EventSystem::CurrentSelectedGameObject(), nullptr);
+}
+
+TEST_F(Field, LimitCountsCharactersNotBytes) {
+    Build(3);
+    h.Tap(DesignPoint(0, 0));
+    h.TypeText("ÄÖÜß");
+    EXPECT_EQ(field->text, "ÄÖÜ");
+    h.PressKey(KeyCode::Backspace);
+    EXPECT_EQ(field->text, "ÄÖ");
+    field->SetText("abcdef");
+    EXPECT_EQ(field->text, "abc");
+}
+
+TEST_F(Field, PressElsewhereEndsTheEditAndEmptyShowsThePlaceholder) {
+    Build(0);
+    h.Tap(DesignPoint(0, 0));
+    h.TypeText("CAT");
+    h.PressKey(KeyCode::Backspace);
+    h.PressKey(KeyCode::Backspace);
+    h.PressKey(KeyCode::Backspace);
+    h.PressKey(KeyCode::Backspace);  // nothing left to delete
+    EXPECT_EQ(field->text, "");
+    EXPECT_TRUE(h.Find("Placeholder")->ActiveSelf());
+    h.Tap(DesignPoint(0, 600));
+    EXPECT_FALSE(field->IsFocused());
+    EXPECT_EQ(ended, (std::vector<std::string>{""}));
+    h.TypeText("DOG");
+    EXPECT_EQ(field->text, "");
+}
+
+}  // namespace
+}  // namespace engine
