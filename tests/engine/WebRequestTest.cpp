@@ -114,6 +114,10 @@ public:
 
     ~LoopbackServer() {
         Release();
+        // A stop() before the server has started listening is lost and the join would hang.
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (port_ > 0 && !server_.is_running() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         server_.stop();
         thread_.join();
     }

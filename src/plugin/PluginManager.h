@@ -1,0 +1,76 @@
+#pragma once
+// The root of the service plugin: one component on a scene object that lives for the whole run,
+// reached through PluginManager::Instance(). At start-up it creates the plugin's managers and it is
+// the object on which the plugin runs its routines that span frames.
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "plugin/PluginEvent.h"
+
+namespace engine {
+class GameObject;
+}
+class XmlReader;
+
+namespace BrelkPlugin {
+
+class PluginResources;
+namespace UI {
+class UIManager;
+}
+namespace Localization::CSV {
+class LocalizationManager;
+}
+
+// Listeners told that the in-app web view has closed.
+using WebViewClosed = PluginEvent<bool>;
+
+class PluginManager : public engine::Component {
+public:
+    static constexpr float version = 1.1f;
+
+    PluginManager();
+    ~PluginManager() override;
+
+    // True when the app runs as a debug build. Set at start-up.
+    static bool IsDebugBuild();
+    // The one live plugin manager; nullptr until the first manager has started, and once it is gone.
+    static PluginManager* Instance();
+    static bool IsReady();
+
+    // The resources component on the same scene object.
+    PluginResources* Resources = nullptr;
+
+    BrelkPlugin::UI::UIManager* UI() const { return ui_.get(); }
+    BrelkPlugin::Localization::CSV::LocalizationManager* Localization() const { return localization_.get(); }
+    // A level reader of the game's own, not on any scene object: its start-up never runs, so its lists
+    // stay empty. The game reads level data through XmlReader::Instance().
+    ::XmlReader* XmlReader() const { return xmlReader_.get(); }
+
+    WebViewClosed webViewClosed;
+
+    // The plugin's trace channel: it discards the message.
+    static void Log(std::string_view logMessage);
+
+    // Starts, on the manager's scene object, a routine that calls the action in its first step (so the
+    // action has run when this returns), then waits one frame and ends.
+    engine::RoutineHandle RunAsRoutine(std::function<void()> action);
+
+    // The first canvas among the loaded scene objects, or nullptr.
+    static engine::GameObject* FetchCanvas();
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    std::unique_ptr<BrelkPlugin::UI::UIManager> ui_;
+    std::unique_ptr<BrelkPlugin::Localization::CSV::LocalizationManager> localization_;
+    std::unique_ptr<::XmlReader> xmlReader_;
+};
+
+}  // namespace BrelkPlugin

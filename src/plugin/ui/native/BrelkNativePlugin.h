@@ -1,0 +1,52 @@
+#pragma once
+// The app's native plugin on the desktop: the stand-in for the Android plugin class
+// "com.brelk.zorvik.BrelkPlugin", with its method names, argument orders and callback interfaces.
+//
+// Its dialogs are drawn by the engine over the game (NativeAlertView): a dimmed full-screen blocker, a
+// rounded panel with the title and the message, and large buttons. A tapped button closes the dialog
+// and is reported to the callback by its text. "sendEmail" hands a mailto: address to the system's
+// mail handler; the web view's pages open in the system's browser.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "plugin/ui/native/AlertViewCallback.h"
+#include "plugin/ui/native/WebViewCallback.h"
+
+namespace BrelkPlugin::Native {
+
+class BrelkNativePlugin {
+public:
+    static constexpr const char* className = "com.brelk.zorvik.BrelkPlugin";
+
+    static BrelkNativePlugin* getInstance();
+
+    // strings: title, message, then one text per button.
+    void showDialog(const std::vector<std::string>& strings, std::shared_ptr<AlertViewCallback> callback);
+    // strings as for showDialog; reports the tapped button's text.
+    void showParentalDialog(const std::vector<std::string>& strings, std::shared_ptr<AlertViewCallback> callback);
+    // Reports "accept", or "terms" / "privacy" after opening that page in the browser.
+    void showConsentDialog(const std::string& termsOfServiceUrl, const std::string& privacyPolicyUrl,
+                           std::shared_ptr<AlertViewCallback> callback);
+    // Reports "accept", or "open" after opening the address in the browser.
+    void showConsentUpdateDialog(const std::string& url, const std::string& status, std::shared_ptr<AlertViewCallback> callback);
+    void sendEmail(const std::string& body, const std::string& subject, const std::string& sendTo);
+
+    void loadWebView(const std::string& url, int pixelShift, std::shared_ptr<WebViewCallback> callback);
+    void displayWebView();
+    void closeWebView();
+    void showBrowserView(const std::string& url, int pixelScale, std::shared_ptr<WebViewCallback> callback);
+    void closeBrowserView(std::shared_ptr<WebViewCallback> callback);
+
+    // The mailto: address for a recipient, subject and body (RFC 6068): the address and both fields
+    // percent-encoded as UTF-8, line breaks of the body as CR LF, line breaks of the subject as spaces.
+    // Empty when the recipient is not one plain mail address.
+    static std::string MailtoUrl(std::string_view sendTo, std::string_view subject, std::string_view body);
+
+private:
+    std::string loadedUrl_;
+    std::shared_ptr<WebViewCallback> loadedCallback_;
+};
+
+}  // namespace BrelkPlugin::Native

@@ -1,0 +1,183 @@
+#include "plugin/ui/native/NativeAlertView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace BrelkPlugin::Native {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::RectTransform;
+using engine::Vector2;
+
+// Above every canvas of the game; later dialogs above earlier ones.
+int g_nextSortingOrder = 30000;
+
+const Color kDim{0, 0, 0, 0.55f};
+const Color kPanel = Color::FromHex(0xFFFFFF);
+const Color kInk = Color::FromHex(0x1E1E1E);         // about 16 : 1 on white
+const Color kButton = Color::FromHex(0xFFD166);      // a warm, light yellow
+const Color kButtonInk = Color::FromHex(0x1E1E1E);   // about 12 : 1 on the button
+
+size_t codePoints(const std::string& s) {
+    size_t n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+// Lines a text needs at a font size in a width, estimated from an average glyph of half the size.
+int estimateLines(const std::string& text, float fontSize, float width) {
+    if (text.empty()) return 0;
+    float perLine = std::max(1.f, std::floor(width / (fontSize * 0.5f)));
+    int lines = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines += std::max(1, static_cast<int>(std::ceil(codePoints(text.substr(start, end - start)) / perLine)));
+        start = end + 1;
+    }
+    return lines;
+}
+
+GameObject* child(const std::string& name, GameObject* parent) {
+    GameObject* g = GameObject::Create(name, parent);
+    RectTransform::Ensure(g);
+    return g;
+}
+
+engine::Text* label(GameObject* g, const std::string& text, float size, Color color, bool bold) {
+    auto* t = g->AddComponent<engine::Text>();
+    t->text = text;
+    t->richText = false;  // the texts come from callers and tables: shown as written
+    t->fontSize = size;
+    t->color = color;
+    t->bold = bold;
+    t->alignment = engine::TextAnchor::MiddleCenter;
+    t->raycastTarget = false;
+    t->resizeTextForBestFit = true;
+    t->resizeTextMinSize = size * 0.6f;
+    return t;
+}
+
+std::vector<NativeAlertView*>& openList() {
+    static std::vector<NativeAlertView*> list;
+    return list;
+}
+
+}  // namespace
+
+NativeAlertView* NativeAlertView::Show(const std::string& title, const std::string& message,
+                                       const std::vector<std::string>& buttons, TapHandler onTapped) {
+    if (!engine::Engine::Current()) {
+        engine::Debug::LogError("A native dialog can't be shown: the engine is not running");
+        return nullptr;
+    }
+    GameObject* root = GameObject::Create("NativeAlert");
+    engine::DontDestroyOnLoad(root);
+    RectTransform::Ensure(root);
+    auto* canvas = root->AddComponent<engine::Canvas>();
+    canvas->sortingOrder = g_nextSortingOrder++;
+    auto* view = root->AddComponent<NativeAlertView>();
+    view->title_ = title;
+    view->message_ = message;
+    view->buttons_ = buttons;
+    view->onTapped_ = std::move(onTapped);
+
+    GameObject* blocker = child("Blocker", root);
+    blocker->GetComponent<RectTransform>()->Stretch();
+    blocker->AddComponent<engine::Image>()->color = kDim;
+
+    // Sizes in design units of the 1080 × 1920 screen.
+    const float inner = kPanelWidth - 120;
+    const float gap = 40;
+    const int titleLines = estimateLines(title, kTitleSize, inner);
+    const int messageLines = estimateLines(message, kMessageSize, inner);
+    const float titleH = titleLines * kTitleSize * 1.3f;
+    const float messageH = messageLines * kMessageSize * 1.35f;
+
+    const int n = static_cast<int>(buttons.size());
+    bool row = n <= 2;
+    for (auto& b : buttons) row = row && estimateLines(b, kButtonTextSize, (inner - gap) / 2 - 40) <= 1;
+    const float buttonH = kMinButtonSize + 10;
+    const float buttonsH = row ? buttonH : n * buttonH + std::max(0, n - 1) * 30.f;
+    const float panelH = 70 + titleH + (titleH > 0 ? 30 : 0) + messageH + (messageH > 0 ? 60 : 0) + buttonsH + 70;
+
+    GameObject* panel = child("Panel", root);
+    panel->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {kPanelWidth, panelH});
+    auto* panelImage = panel->AddComponent<engine::Image>();
+    panelImage->color = kPanel;
+    panelImage->cornerRadius = 56;
+
+    float y = -70;
+    if (titleH > 0) {
+        GameObject* t = child("Title", panel);
+        t->GetComponent<RectTransform>()->Place({0.5f, 1}, {0, y}, {inner, titleH});
+        label(t, title, kTitleSize, kInk, true);
+        y -= titleH + 30;
+    }
+    if (messageH > 0) {
+        GameObject* m = child("Message", panel);
+        m->GetComponent<RectTransform>()->Place({0.5f, 1}, {0, y}, {inner, messageH});
+        label(m, message, kMessageSize, kInk, false);
+        y -= messageH + 60;
+    }
+
+    GameObject* area = child("Buttons", panel);
+    area->GetComponent<RectTransform>()->Place({0.5f, 1}, {0, y}, {inner, buttonsH});
+    for (int i = 0; i < n; ++i) {
+        GameObject* b = child("Button" + std::to_string(i), area);
+        Vector2 size = row ? Vector2{n == 1 ? inner * 0.6f : (inner - gap) / 2, buttonH} : Vector2{inner, buttonH};
+        Vector2 pos = row ? Vector2{n == 1 ? 0 : (i == 0 ? -(size.x + gap) / 2 : (size.x + gap) / 2), -buttonH / 2}
+                          : Vector2{0, -buttonH / 2 - i * (buttonH + 30)};
+        b->GetComponent<RectTransform>()->Place({0.5f, 1}, {pos.x, pos.y + buttonH / 2}, size);
+        auto* image = b->AddComponent<engine::Image>();
+        image->color = kButton;
+        image->cornerRadius = 40;
+        auto* button = b->AddComponent<engine::Button>();
+        button->onClick.AddListener([view, i] { view->Tap(i); });
+        GameObject* text = child("Label", b);
+        text->GetComponent<RectTransform>()->Stretch();
+        label(text, buttons[i], kButtonTextSize, kButtonInk, true);
+        view->buttonObjects_.push_back(b);
+    }
+    openList().push_back(view);
+    return view;
+}
+
+std::vector<NativeAlertView*> NativeAlertView::OpenDialogs() {
+    std::vector<NativeAlertView*> out;
+    for (auto* v : openList())
+        if (!v->closed_ && !v->gameObject->IsPendingDestroy()) out.push_back(v);
+    return out;
+}
+
+engine::GameObject* NativeAlertView::ButtonObject(int i) const {
+    return i >= 0 && i < static_cast<int>(buttonObjects_.size()) ? buttonObjects_[i] : nullptr;
+}
+
+void NativeAlertView::OnDestroy() {
+    auto& list = openList();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+void NativeAlertView::Tap(int i) {
+    if (closed_ || i < 0 || i >= static_cast<int>(buttons_.size())) return;
+    closed_ = true;
+    auto& list = openList();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    engine::Destroy(gameObject);
+    if (onTapped_) onTapped_(buttons_[i]);
+}
+
+}  // namespace BrelkPlugin::Native

@@ -1,0 +1,52 @@
+#pragma once
+// A dialog of the desktop native plugin, drawn by the engine over everything else: a dimmed full-screen
+// blocker (presses below it go nowhere), a rounded white panel with the title and the message in the
+// reading font, and one large button per label (at least 140 × 140 design units). Tapping a button
+// closes the dialog and then reports the button's label. The dialog survives scene loads.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+
+namespace BrelkPlugin::Native {
+
+class NativeAlertView : public engine::Component {
+public:
+    using TapHandler = std::function<void(const std::string& label)>;
+
+    static constexpr float kPanelWidth = 920;
+    static constexpr float kMinButtonSize = 160;
+    static constexpr float kTitleSize = 64;
+    static constexpr float kMessageSize = 50;
+    static constexpr float kButtonTextSize = 58;
+
+    // Builds and shows a dialog; returns its component (on the dialog's root object).
+    static NativeAlertView* Show(const std::string& title, const std::string& message,
+                                 const std::vector<std::string>& buttons, TapHandler onTapped);
+    // The dialogs open now, the top-most last.
+    static std::vector<NativeAlertView*> OpenDialogs();
+
+    const std::string& Title() const { return title_; }
+    const std::string& Message() const { return message_; }
+    const std::vector<std::string>& Buttons() const { return buttons_; }
+    // The scene object of button i (its Button, Image and label), or nullptr.
+    engine::GameObject* ButtonObject(int i) const;
+
+    // Closes the dialog and reports button i (what a tap on it does).
+    void Tap(int i);
+
+protected:
+    void OnDestroy() override;
+
+private:
+    std::string title_;
+    std::string message_;
+    std::vector<std::string> buttons_;
+    std::vector<engine::GameObject*> buttonObjects_;
+    TapHandler onTapped_;
+    bool closed_ = false;
+};
+
+}  // namespace BrelkPlugin::Native
