@@ -1,5 +1,9 @@
 #pragma once
 // The desktop backend: an SDL2 window, drawing, sound, mouse and touch.
+//
+// The game sees a portrait screen of the design aspect (1080 : 1920) fitted and centred in the window
+// (a letterbox); ScreenSize() is that viewport in pixels and every pointer position is in it, with the
+// origin at the lower left and y up. The mouse is pointer 0, touch fingers are pointers 1, 2, ...
 #include <memory>
 #include <string>
 
@@ -12,6 +16,40 @@ struct SdlOptions {
     int width = 540;   // window size in pixels; the design is 1080 x 1920, scaled to fit
     int height = 960;
     bool fullscreen = false;
+};
+
+// Whether a link may be handed to the system: http, https and mailto only.
+bool IsOpenableUrl(const std::string& url);
+
+class SdlBackend : public Backend {
+public:
+    // A window backend, or nullptr (with the reason in error) when no window can be opened.
+    static std::unique_ptr<SdlBackend> Create(const SdlOptions& options, std::string& error);
+    ~SdlBackend() override;
+
+    std::string Name() const override { return "sdl"; }
+    void PollEvents(std::vector<InputEvent>& out) override;
+    int64_t FrameTimeNanos() override;
+    double LocalUnixTime() override;
+    Vector2Int ScreenSize() const override;
+    bool WantsDrawList() const override;
+    void Present(const DrawList& list) override;
+    AudioOutput* Audio() override;
+    bool OpenURL(const std::string& url) override;
+    void WaitForNextFrame(int targetFrameRate) override;
+    void SetTextInput(bool on) override;
+
+    // Draws the last frame presented again and writes the game's viewport as a PNG file.
+    bool SaveScreenshot(const std::string& file, std::string& error);
+    void SetFullscreen(bool on);
+    // Resizes the window (in window units); the letterbox follows with the resize event.
+    void SetWindowSize(int width, int height);
+
+private:
+    struct State;
+    explicit SdlBackend(std::unique_ptr<State> s);
+    void UpdateLetterbox();
+    std::unique_ptr<State> s_;
 };
 
 // A window backend, or nullptr (with the reason in error) when no window can be opened.

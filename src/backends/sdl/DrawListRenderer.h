@@ -1,0 +1,57 @@
+#pragma once
+// Draws an engine DrawList with an SDL_Renderer: the window's, or a software renderer on an offscreen
+// surface (headless screenshots, tests, benchmarks). Keeps the textures it makes between frames: pictures
+// by resource path, text by word and style (bounded, least recently used first out), the discs of rounded
+// corners by radius. The header names no SDL type beyond the renderer handle.
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "engine/backend/DrawList.h"
+
+struct SDL_Renderer;
+
+namespace engine {
+
+// Font files; empty fields are looked up on the system (Debian fonts-sil-andika, fonts-noto-color-emoji).
+struct FontPaths {
+    std::string lettersRegular;
+    std::string lettersBold;
+    std::string emoji;
+    // The files found on this system (empty strings for those that are missing).
+    static FontPaths System();
+};
+
+class DrawListRenderer {
+public:
+    // The renderer is not owned; it must outlive this object.
+    explicit DrawListRenderer(SDL_Renderer* renderer, FontPaths fonts = FontPaths::System());
+    ~DrawListRenderer();
+    DrawListRenderer(const DrawListRenderer&) = delete;
+    DrawListRenderer& operator=(const DrawListRenderer&) = delete;
+
+    // Draws the list into the rectangle x, y, width, height of the render target (pixels from its top-left
+    // corner), scaling the list's screen to fill it. With clear, the rectangle is first filled with the
+    // list's clear colour. Nothing is drawn outside the rectangle.
+    void Draw(const DrawList& list, int x, int y, int width, int height, bool clear = true);
+
+    // Forgets every texture (after the render device was reset, or to free memory).
+    void ClearCaches();
+
+    // Largest number of word textures kept.
+    static constexpr size_t kTextCacheLimit = 768;
+
+    struct Stats {
+        size_t textTextures = 0;   // word textures in the cache
+        size_t textRendered = 0;   // words rendered by the font since the start (cache misses)
+        size_t pictures = 0;       // picture textures (and pictures known to be missing)
+        size_t textSkipped = 0;    // text commands not drawn for want of a font
+    };
+    Stats GetStats() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

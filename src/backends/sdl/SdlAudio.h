@@ -1,0 +1,34 @@
+#pragma once
+// Sound on SDL2_mixer: clips cached by file, one mixer channel a voice so that one-shots overlap, loops,
+// per-voice volume and mute. Without a sound device it logs once and stays silent (Play returns 0).
+#include <memory>
+#include <string>
+
+#include "engine/backend/AudioOutput.h"
+
+namespace engine {
+
+class SdlAudio : public AudioOutput {
+public:
+    static constexpr int kChannels = 32;
+
+    SdlAudio();
+    ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    // Whether a sound device is open.
+    bool Available() const;
+
+    int Play(const SoundPlay& play) override;
+    void Stop(int voice) override;
+    void SetMuted(int voice, bool muted) override;
+    void SetVolume(int voice, float volume) override;
+    bool IsPlaying(int voice) override;
+
+private:
+    struct State;
+    std::unique_ptr<State> s_;
+};
+
+}  // namespace engine

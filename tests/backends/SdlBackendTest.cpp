@@ -1,0 +1,291 @@
+// The window backend on SDL's dummy video and audio drivers (no display, no sound card): SDL events put
+// into its queue come out as engine input events in the letterboxed viewport, and sounds play on mixer
+// channels with voice ids that never answer for a later sound.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "backends/sdl/SdlAudio.h"
+#include "backends/sdl/SdlBackend.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+
+namespace engine {
+namespace {
+
+class SdlBackendTest : public testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::string error;
+        backend = SdlBackend::Create(SdlOptions{}, error);
+        ASSERT_NE(backend, nullptr) << error;
+    }
+
+    std::vector<InputEvent> Poll() {
+        std::vector<InputEvent> out;
+        backend->PollEvents(out);
+        return out;
+    }
+    // Drops what SDL queued by itself (window shown, focus).
+    void Drain() { Poll(); }
+
+    static void PushMouse(Uint32 type, int x, int y, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.which = which;
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.which = which;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+    }
+    static void PushFinger(Uint32 type, SDL_FingerID finger, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = finger;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        SDL_PushEvent(&e);
+    }
+    static void PushKey(SDL_Scancode sc, SDL_Keycode sym) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.scancode = sc;
+        e.key.keysym.sym = sym;
+        SDL_PushEvent(&e);
+    }
+
+    std::unique_ptr<SdlBackend> backend;
+};
+
+TEST_F(SdlBackendTest, TheDefaultWindowIsTheWholeViewport) {
+    EXPECT_EQ(backend->ScreenSize(), (Vector2Int{540, 960}));
+    EXPECT_EQ(backend->Name(), "sdl");
+}
+
+TEST_F(SdlBackendTest, MousePositionsAreInTheViewportWithYUp) {
+    Drain();
+    PushMouse(SDL_MOUSEBUTTONDOWN, 100, 960);
+    PushMouse(SDL_MOUSEMOTION, 200, 0);
+    PushMouse(SDL_MOUSEBUTTONUP, 540, 480);
+    auto events = Poll();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].type, InputEvent::Type::PointerDown);
+    EXPECT_EQ(events[0].pointerId, 0);
+    EXPECT_EQ(events[0].position, (Vector2{100, 0}));
+    EXPECT_EQ(events[1].type, InputEvent::Type::PointerMove);
+    EXPECT_EQ(events[1].position, (Vector2{200, 960}));
+    EXPECT_EQ(events[2].type, InputEvent::Type::PointerUp);
+    EXPECT_EQ(events[2].position, (Vector2{540, 480}));
+}
+
+TEST_F(SdlBackendTest, ALandscapeWindowLetterboxesTheViewport) {
+    backend->SetWindowSize(1280, 1024);
+    auto events = Poll();
+    bool resized = false;
+    for (auto& e : events) resized = resized || e.type == InputEvent::Type::Resize;
+    EXPECT_TRUE(resized);
+    EXPECT_EQ(backend->ScreenSize(), (Vector2Int{576, 1024}));
+    // The viewport starts 352 pixels from the left: a click there is at x 0, at the bottom y 0.
+    PushMouse(SDL_MOUSEBUTTONDOWN, 352, 1024);
+    events = Poll();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].position, (Vector2{0, 0}));
+}
+
+TEST_F(SdlBackendTest, FingersArePointersFromOneAndTheirMouseCopiesAreDropped) {
+    Drain();
+    PushFinger(SDL_FINGERDOWN, 77, 0.5f, 0.25f);
+    PushMouse(SDL_MOUSEBUTTONDOWN, 270, 240, SDL_TOUCH_MOUSEID);  // SDL's copy of the touch
+    PushFinger(SDL_FINGERDOWN, 91, 0.f, 1.f);
+    PushFinger(SDL_FINGERMOTION, 77, 0.5f, 0.5f);
+    PushFinger(SDL_FINGERUP, 77, 0.5f, 0.5f);
+    PushFinger(SDL_FINGERDOWN, 5, 1.f, 0.f);  // takes the first finger's freed number
+    PushFinger(SDL_FINGERMOTION, 1234, 0.1f, 0.1f);  // a finger never seen going down
+    auto events = Poll();
+    ASSERT_EQ(events.size(), 5u);
+    EXPECT_EQ(events[0].type, InputEvent::Type::PointerDown);
+    EXPECT_EQ(events[0].pointerId, 1);
+    EXPECT_EQ(events[0].position, (Vector2{270, 720}));
+    EXPECT_EQ(events[1].pointerId, 2);
+    EXPECT_EQ(events[1].position, (Vector2{0, 0}));
+    EXPECT_EQ(events[2].type, InputEvent::Type::PointerMove);
+    EXPECT_EQ(events[2].pointerId, 1);
+    EXPECT_EQ(events[2].position, (Vector2{270, 480}));
+    EXPECT_EQ(events[3].type, InputEvent::Type::PointerUp);
+    EXPECT_EQ(events[3].pointerId, 1);
+    EXPECT_EQ(events[4].type, InputEvent::Type::PointerDown);
+    EXPECT_EQ(events[4].pointerId, 1);
+    EXPECT_EQ(events[4].position, (Vector2{540, 960}));
+}
+
+TEST_F(SdlBackendTest, KeysBackAndQuit) {
+    Drain();
+    PushKey(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+    PushKey(SDL_SCANCODE_AC_BACK, SDLK_AC_BACK);
+    PushKey(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE);
+    PushKey(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    PushKey(SDL_SCANCODE_LEFT, SDLK_LEFT);
+    PushKey(SDL_SCANCODE_A, SDLK_a);  // letters arrive as text, not keys
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    auto events = Poll();
+    ASSERT_EQ(events.size(), 6u);
+    EXPECT_EQ(events[0].type, InputEvent::Type::Back);
+    EXPECT_EQ(events[1].type, InputEvent::Type::Back);
+    EXPECT_EQ(events[2].type, InputEvent::Type::KeyDown);
+    EXPECT_EQ(events[2].key, int(KeyCode::Backspace));
+    EXPECT_EQ(events[3].key, int(KeyCode::Return));
+    EXPECT_EQ(events[4].key, int(KeyCode::Left));
+    EXPECT_EQ(events[5].type, InputEvent::Type::Quit);
+}
+
+TEST_F(SdlBackendTest, TypedTextArrivesOnlyWhileTextInputIsOn) {
+    Drain();
+    auto type = [] {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        SDL_strlcpy(e.text.text, "é", sizeof(e.text.text));
+        SDL_PushEvent(&e);
+    };
+    type();
+    EXPECT_TRUE(Poll().empty());
+    backend->SetTextInput(true);
+    type();
+    auto events = Poll();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].type, InputEvent::Type::TextInput);
+    EXPECT_EQ(events[0].text, "é");
+    backend->SetTextInput(false);
+    type();
+    EXPECT_TRUE(Poll().empty());
+}
+
+TEST_F(SdlBackendTest, MinimisingPausesAndRestoringResumes) {
+    Drain();
+    auto window = [](Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        SDL_PushEvent(&e);
+    };
+    window(SDL_WINDOWEVENT_MINIMIZED);
+    auto events = Poll();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].type, InputEvent::Type::Pause);
+    EXPECT_FALSE(backend->WantsDrawList());
+    window(SDL_WINDOWEVENT_RESTORED);
+    events = Poll();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].type, InputEvent::Type::Resume);
+    EXPECT_TRUE(backend->WantsDrawList());
+}
+
+TEST_F(SdlBackendTest, ClocksAndRefusedLinks) {
+    int64_t a = backend->FrameTimeNanos();
+    SDL_Delay(5);
+    int64_t b = backend->FrameTimeNanos();
+    EXPECT_GE(b - a, 4'000'000);
+    EXPECT_LT(b - a, 2'000'000'000);
+    // Local time counted as universal: within a day of the universal clock.
+    double utc = double(std::time(nullptr));
+    EXPECT_NEAR(backend->LocalUnixTime(), utc, 14 * 3600 + 60);
+    LogCapture log;
+    EXPECT_FALSE(backend->OpenURL("file:///etc/passwd"));
+    EXPECT_TRUE(log.ContainsError("Refused to open the link"));
+}
+
+TEST_F(SdlBackendTest, PresentAndScreenshotTheViewport) {
+    DrawList list;
+    list.screen = backend->ScreenSize();
+    list.clearColor = Color::FromHex(0x336699);
+    DrawCommand fill;
+    fill.kind = DrawCommand::Kind::Image;
+    fill.rect = {0, 0, 100, 100};
+    fill.color = Color::FromHex(0xFF0000);
+    list.commands.push_back(fill);
+    std::string error;
+    auto file = std::filesystem::path(testing::TempDir()) / "sdl-backend-shot.png";
+    EXPECT_FALSE(backend->SaveScreenshot(file.string(), error)) << "nothing was drawn yet";
+    backend->Present(list);
+    ASSERT_TRUE(backend->SaveScreenshot(file.string(), error)) << error;
+    EXPECT_TRUE(std::filesystem::file_size(file) > 100);
+    std::filesystem::remove(file);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Sound
+
+class SdlAudioTest : public testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        audio = std::make_unique<SdlAudio>();
+        if (!audio->Available()) GTEST_SKIP() << "SDL's dummy sound driver did not open";
+        auto file = Resources::FindAudio("Music/background");
+        ASSERT_TRUE(file) << "the media pipeline makes Music/background";
+        music.clip = "Music/background";
+        music.file = file->string();
+    }
+    std::unique_ptr<SdlAudio> audio;
+    SoundPlay music;
+};
+
+TEST_F(SdlAudioTest, OverlappingVoicesStopSeparately) {
+    int a = audio->Play(music);
+    int b = audio->Play(music);
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, 0);
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(audio->IsPlaying(a));
+    EXPECT_TRUE(audio->IsPlaying(b));
+    audio->Stop(a);
+    EXPECT_FALSE(audio->IsPlaying(a));
+    EXPECT_TRUE(audio->IsPlaying(b));
+}
+
+TEST_F(SdlAudioTest, AStoppedVoiceNeverAnswersForTheSoundThatReusesItsChannel) {
+    int old = audio->Play(music);
+    audio->Stop(old);
+    // Every channel gets a new sound: one of them reuses the old voice's channel.
+    std::vector<int> voices;
+    for (int i = 0; i < SdlAudio::kChannels; ++i) voices.push_back(audio->Play(music));
+    for (int v : voices) EXPECT_GT(v, 0);
+    EXPECT_FALSE(audio->IsPlaying(old));
+    audio->SetMuted(old, true);  // harmless: it is gone
+    audio->Stop(old);
+    for (int v : voices) EXPECT_TRUE(audio->IsPlaying(v));
+    // With every channel busy, one more sound is refused, not forced on a playing one.
+    LogCapture log;
+    EXPECT_EQ(audio->Play(music), 0);
+    EXPECT_TRUE(log.Contains("busy"));
+}
+
+TEST_F(SdlAudioTest, MissingAndUnreadableFilesPlayNothing) {
+    LogCapture log;
+    SoundPlay none;
+    none.clip = "Sounds/no-such-sound";
+    EXPECT_EQ(audio->Play(none), 0);
+    SoundPlay broken;
+    broken.clip = "Sounds/broken";
+    broken.file = "/nonexistent/broken.wav";
+    EXPECT_EQ(audio->Play(broken), 0);
+    EXPECT_EQ(audio->Play(broken), 0);
+    EXPECT_EQ(log.Count("Couldn't read the sound /nonexistent/broken.wav"), 1);
+    EXPECT_FALSE(audio->IsPlaying(0));
+    EXPECT_FALSE(audio->IsPlaying(12345));
+}
+
+}  // namespace
+}  // namespace engine
