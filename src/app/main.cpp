@@ -7,6 +7,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "backends/headless/HeadlessBackend.h"
 #include "backends/sdl/SdlBackend.h"
@@ -18,6 +19,7 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/WebRequest.h"
+#include "plugin/BrelkPluginConfig.h"
 #include "scenes/Autoplay.h"
 #include "scenes/AutoplayBackend.h"
 #include "scenes/PuzzleScenes.h"
@@ -42,7 +44,8 @@ const char* kUsage =
     "  --autoplay          let the game play itself, printing what it does\n"
     "  --puzzles N         with --autoplay: stop after N solved puzzles\n"
     "  --fullscreen        start the window in full screen (F11 switches)\n"
-    "  --list-scenes       list the scenes and exit\n";
+    "  --list-scenes       list the scenes and exit\n"
+    "  --set KEY=VALUE     change a setting of content/plugin-settings.ini for this run (repeatable)\n";
 
 struct Options {
     bool headless = false;
@@ -56,6 +59,7 @@ struct Options {
     int puzzles = 0;
     bool fullscreen = false;
     bool listScenes = false;
+    std::vector<std::string> settings;  // --set KEY=VALUE, in order
 };
 
 bool parseNumber(const char* text, long long& out) {
@@ -124,6 +128,10 @@ int parse(int argc, char** argv, Options& o) {
             o.fullscreen = true;
         } else if (a == "--list-scenes") {
             o.listScenes = true;
+        } else if (a == "--set") {
+            const char* v = value("KEY=VALUE");
+            if (!v) return 3;
+            o.settings.push_back(v);
         } else {
             std::fprintf(stderr, "lexmora: unknown option '%s' (see --help)\n", a.c_str());
             return 3;
@@ -163,6 +171,10 @@ int main(int argc, char** argv) {
     Options o;
     if (int r = parse(argc, argv, o)) return r - 1;
 
+    if (std::string why = BrelkPlugin::BrelkPluginConfig::ApplyAssignments(o.settings); !why.empty()) {
+        std::fprintf(stderr, "lexmora: --set: %s\n", why.c_str());
+        return 2;
+    }
     RegisterGameScenes();
     if (o.listScenes) {
         for (auto& s : engine::SceneManager::RegisteredScenes()) std::printf("%s\n", s.c_str());
@@ -210,7 +222,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "lexmora: there is no scene named '%s' (see --list-scenes)\n", start.c_str());
             code = 2;
         } else {
-            if (o.autoplay) Autoplay::Launch(o.puzzles);
+            if (o.autoplay) Autoplay::Launch(o.puzzles)->forgetPlayedSounds = true;
             eng.Run(o.frames);
             if (!o.screenshot.empty() && !writeScreenshot(*backend, haveFrame ? &lastFrame : nullptr, o.screenshot))
                 code = 1;

@@ -2,9 +2,15 @@
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "scenes/GalleryScene.h"
+#include "scenes/PuzzleScenes.h"
+#include "scenes/ZigZagScene.h"
 
 void RegisterGameScenes() {
     engine::SceneManager::RegisterScene("Start", [](engine::Scene&) { engine::GameObject::Create("Main Camera"); });
+    RegisterGalleryScene();
+    RegisterPuzzleScenes();
+    RegisterZigZagScenes();
 }
 
 std::string StartSceneName() { return "Start"; }

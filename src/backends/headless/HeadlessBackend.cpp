@@ -51,6 +51,10 @@ int HeadlessAudio::Play(const SoundPlay& play) {
     int id = next_++;
     int64_t len = wavLengthNanos(play.file);
     int64_t now = now_ ? now_() : 0;
+    // Voices that have ended are forgotten, so a long run does not keep every sound ever played.
+    voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
+                                 [&](const Voice& v) { return v.endNanos != 0 && now >= v.endNanos; }),
+                  voices_.end());
     voices_.push_back({id, play.loop, len > 0 && !play.loop ? now + len : 0});
     return id;
 }

@@ -1,0 +1,55 @@
+#pragma once
+// The scene loader: covers the screen with the transition overlay tinted in the target mode's colour,
+// loads the new scene beside the old one, unloads the old one and uncovers the screen. Game-play screens
+// also show and hide its overlay directly (Transition).
+//
+// This is the part the word-search screens need; the splash hand-over and the advertising banner come
+// with the navigation screens.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+
+namespace engine {
+class Image;
+}
+
+class SceneBuilder : public engine::Component {
+public:
+    // The single instance; nullptr until one has been created.
+    static SceneBuilder* Instance();
+
+    // The full-screen transition overlay.
+    engine::Ref<engine::GameObject> Transition;
+    // A full-screen touch blocker, shown while a load runs.
+    engine::Ref<engine::GameObject> touchControl;
+    // The images that take the mode colour at each transition.
+    std::vector<engine::Ref<engine::Image>> images;
+    // The colour table by mode family (at least 7 entries).
+    std::vector<engine::Color> colors;
+    // Load guard in whole seconds of the local clock.
+    int64_t previousTiming = 0;
+
+    // The colour family of a scene: 0 small children, 1 older children, 2 picture clues, 3 zigzag,
+    // 5 make-your-own, 6 everything else.
+    static int ColorIndexOf(const std::string& sceneName);
+    // The calm bright colour of each family, indices 0 to 6.
+    static std::vector<engine::Color> DefaultColors();
+
+    // Requests a change of screen; dropped within the load guard.
+    void LoadScene(const std::string& sceneName);
+    bool IsSceneLoading() const { return loading_.IsValid(); }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    engine::Routine LoadSceneRoutine(std::string sceneName);
+    engine::RoutineHandle loading_;
+    static engine::Ref<SceneBuilder> instance;
+};

@@ -1,0 +1,51 @@
+#include "puzzle/BoardLines.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+bool inside(int G, int r, int c) { return r >= 0 && r < G && c >= 0 && c < G; }
+int sign(int v) { return (v > 0) - (v < 0); }
+}  // namespace
+
+std::vector<int> BoardLines::TargetCells(int G, int start) {
+    std::vector<int> cells;
+    if (G <= 0 || start < 0 || start >= G * G) return cells;
+    const int r0 = start / G, c0 = start % G;
+    cells.reserve(static_cast<size_t>(4 * G));
+    for (int i = 0; i < G * G; ++i) {
+        const int dr = i / G - r0, dc = i % G - c0;
+        if (dr == 0 || dc == 0 || std::abs(dr) == std::abs(dc)) cells.push_back(i);
+    }
+    return cells;
+}
+
+bool BoardLines::OnRay(int G, int start, int end) {
+    if (G <= 0 || start < 0 || end < 0 || start >= G * G || end >= G * G) return false;
+    const int dr = end / G - start / G, dc = end % G - start % G;
+    return dr == 0 || dc == 0 || std::abs(dr) == std::abs(dc);
+}
+
+std::vector<int> BoardLines::CellsAlong(int G, int start, int end) {
+    std::vector<int> cells;
+    if (!OnRay(G, start, end)) return cells;
+    const int r0 = start / G, c0 = start % G;
+    const int dr = end / G - r0, dc = end % G - c0;
+    const int n = std::max(std::abs(dr), std::abs(dc));
+    const int sr = sign(dr), sc = sign(dc);
+    cells.reserve(static_cast<size_t>(n + 1));
+    for (int k = 0; k <= n; ++k) {
+        const int r = r0 + k * sr, c = c0 + k * sc;
+        if (!inside(G, r, c)) return {};
+        cells.push_back(r * G + c);
+    }
+    return cells;
+}
+
+std::string BoardLines::LettersOf(const std::vector<int>& cells, const std::string& letters) {
+    std::string out;
+    out.reserve(cells.size());
+    for (int i : cells)
+        if (i >= 0 && static_cast<size_t>(i) < letters.size()) out += letters[static_cast<size_t>(i)];
+    return out;
+}

@@ -1,0 +1,135 @@
+#include "puzzle/GamePlay.h"
+
+#include "appflow/GameManager.h"
+#include "appflow/SceneBuilder.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "puzzle/BlockPlacing.h"
+#include "puzzle/ImageScriptable.h"
+#include "puzzle/SoundManager.h"
+
+engine::Ref<GamePlay> GamePlay::instance;
+
+GamePlay* GamePlay::Instance() { return instance.Get(); }
+
+void GamePlay::Awake() { instance = this; }
+
+void GamePlay::OnDestroy() {
+    if (instance.Get() == this) instance.Reset();
+}
+
+void GamePlay::Start() {
+    if (auto* area = engine::GameObject::Find("BlocksContainer"))
+        BlockContainer = area->GetComponent<engine::RectTransform>();
+    if (!BlockContainer) engine::Debug::LogError("GamePlay: the screen has no board area \"BlocksContainer\"", gameObject);
+    ClearHolders(false);
+    if (PopupCanvas) PopupCanvas->SetActive(false);
+    if (particles) particles->SetActive(false);
+}
+
+engine::Image* GamePlay::BackgroundImage(const engine::GameObject* tile) {
+    return tile ? tile->GetComponent<engine::Image>() : nullptr;
+}
+
+engine::Text* GamePlay::LetterLabel(const engine::GameObject* tile) {
+    if (!tile || tile->transform->ChildCount() == 0) return nullptr;
+    return tile->transform->GetChild(0)->gameObject->GetComponent<engine::Text>();
+}
+
+std::vector<engine::GameObject*> GamePlay::placeBlocks(float gridSize) {
+    gridX = static_cast<int>(gridSize);
+    return BlockPlacing::StartPlacing(BlockContainer.Get(), blockPref.Get(), gridSize);
+}
+
+int GamePlay::HolderCount() const {
+    return static_cast<int>(imageClue ? ImagesHolderList.size() : wordsHolderList.size());
+}
+
+void GamePlay::placeWordsInHolder(const std::vector<std::string>& wordsArr) {
+    const size_t holders = static_cast<size_t>(HolderCount());
+    if (wordsArr.size() > holders) {
+        engine::Debug::LogError("GamePlay: " + std::to_string(wordsArr.size()) + " words to find but only " +
+                                    std::to_string(holders) + " holders on the screen",
+                                gameObject);
+    }
+    const size_t n = std::min(wordsArr.size(), holders);
+    if (imageClue) {
+        GameManager* gm = GameManager::Instance();
+        for (size_t i = 0; i < n; ++i) {
+            engine::Image* holder = ImagesHolderList[i].Get();
+            if (!holder) continue;
+            const std::string picture = gm->imagesDatabase ? gm->imagesDatabase->PictureOf(wordsArr[i]) : "";
+            holder->sprite = picture;
+            // The holder carries the word's name even without a picture, so that finding the word still
+            // marks it and the puzzle can be finished; its caption then shows the word.
+            holder->gameObject->name = wordsArr[i];
+            if (engine::Transform* caption = holder->transform->Find("Caption"))
+                if (auto* text = caption->gameObject->GetComponent<engine::Text>())
+                    text->text = picture.empty() ? ImageScriptable::ToUpper(wordsArr[i]) : "";
+            if (picture.empty())
+                engine::Debug::LogWarning("GamePlay: no picture for the word \"" + wordsArr[i] + "\"", gameObject);
+        }
+    } else {
+        for (size_t i = 0; i < n; ++i) {
+            engine::Text* label = wordsHolderList[i].Get();
+            if (!label) continue;
+            const std::string upper = ImageScriptable::ToUpper(wordsArr[i]);
+            label->text = upper;
+            label->gameObject->name = upper;
+        }
+    }
+}
+
+engine::GameObject* GamePlay::FindHolder(const std::string& word) const {
+    if (imageClue) {
+        for (auto& holder : ImagesHolderList)
+            if (holder && holder->gameObject->name == word) return holder->gameObject;
+    } else {
+        for (auto& holder : wordsHolderList)
+            if (holder && holder->gameObject->name == word) return holder->gameObject;
+    }
+    return nullptr;
+}
+
+void GamePlay::ClearHolders(bool recolour) {
+    if (imageClue) {
+        for (auto& holder : ImagesHolderList) {
+            if (!holder) continue;
+            holder->sprite.clear();
+            if (recolour) holder->color = {0, 0, 0, 1};
+            if (holder->transform->ChildCount() > 0) holder->transform->GetChild(0)->gameObject->SetActive(false);
+            if (engine::Transform* caption = holder->transform->Find("Caption"))
+                if (auto* text = caption->gameObject->GetComponent<engine::Text>()) text->text.clear();
+        }
+    } else {
+        for (auto& label : wordsHolderList) {
+            if (!label) continue;
+            label->text.clear();
+            if (recolour) label->color = {0, 0, 0, 1};
+        }
+    }
+}
+
+void GamePlay::NewPuzzle() {
+    if (leaving_) return;
+    auto* scene = engine::SceneManager::GetActiveScene();
+    StartRoutine(newPuzzlesss(scene ? scene->Name() : gameObject->GetScene()->Name()));
+}
+
+engine::Routine GamePlay::newPuzzlesss(std::string recentScene) {
+    leaving_ = true;
+    SoundManager::PlaySound("play");
+    if (recentScene != "GeneratorGamePlay") {
+        if (auto* builder = SceneBuilder::Instance(); builder && builder->Transition) builder->Transition->SetActive(true);
+        SoundManager::PlaySound("transitionFirstPart");
+        co_await engine::WaitForSeconds{1.5};
+        engine::SceneManager::LoadScene(recentScene);
+        SoundManager::PlaySound("transitionFirstPart");
+    } else {
+        GameManager::Instance()->OnBack();
+    }
+}

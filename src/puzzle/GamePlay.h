@@ -1,0 +1,80 @@
+#pragma once
+// The controller of a word-search game-play screen: which mode the screen plays, the screen's pieces (the
+// board area, the tile template, the word or picture holders, the picture popup, the mascot, the
+// particles), and the first-letter tiles the hints use. The grid generator has it lay out the board
+// and list the words.
+//
+// A tile (the template blockPref and its copies) is a rectangle tagged "block" with a BoxCollider2D as
+// its pointer target, a background image of its own (transparent; the hint picture when hinted), and as
+// its first child the label of its letter.
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "puzzle/GameCategory.h"
+
+namespace engine {
+class Animator;
+class Image;
+class RectTransform;
+class Text;
+}  // namespace engine
+
+class GamePlay : public engine::Component {
+public:
+    static GamePlay* Instance();
+
+    GameCategory _gameCategory = GameCategory::KIDS;
+    // G, the side of the current board in cells.
+    int gridX = 0;
+    // The first-letter tile of each word still to be found, in the order of the words to find.
+    std::vector<engine::Ref<engine::GameObject>> hintBlocksList;
+    // The board area (found by the name "BlocksContainer" before the first frame).
+    engine::Ref<engine::RectTransform> BlockContainer;
+    // Hint credits a new player starts with.
+    int hintCounter = 999;
+    engine::Ref<engine::GameObject> blockPref;
+    // The picture put on a hinted tile.
+    std::string hintSprite;
+    std::vector<engine::Ref<engine::Text>> wordsHolderList;
+    std::vector<engine::Ref<engine::Image>> ImagesHolderList;
+    engine::Ref<engine::GameObject> PopupCanvas;
+    engine::Ref<engine::GameObject> displayImage;
+    bool IsKidsScene = false;
+    bool Generator = false;
+    bool imageClue = false;
+    engine::Ref<engine::Animator> CharacterAnim;
+    engine::Ref<engine::GameObject> particles;
+
+    // Sets gridX and lays out G x G tiles in the board area; returns them by cell index.
+    std::vector<engine::GameObject*> placeBlocks(float gridSize);
+    // Shows the words to find, word i in holder i, and names each holder after its word (upper case).
+    // Words beyond the last holder are not shown (logged).
+    void placeWordsInHolder(const std::vector<std::string>& wordsArr);
+    // How many words the screen can list.
+    int HolderCount() const;
+    // The holder named after a word, or nullptr.
+    engine::GameObject* FindHolder(const std::string& word) const;
+    // Empties every holder (no picture or text); with recolour also colours it (0, 0, 0, 1).
+    void ClearHolders(bool recolour);
+
+    // Bound to the new-puzzle button: a fresh puzzle of the same level (on the make-your-own play
+    // screen: back to the word entry).
+    void NewPuzzle();
+    engine::Routine newPuzzlesss(std::string recentScene);
+
+    // The pieces of a tile.
+    static engine::Image* BackgroundImage(const engine::GameObject* tile);
+    static engine::Text* LetterLabel(const engine::GameObject* tile);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    bool leaving_ = false;
+    static engine::Ref<GamePlay> instance;
+};

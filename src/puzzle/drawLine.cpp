@@ -1,0 +1,286 @@
+#include "puzzle/drawLine.h"
+
+#include <algorithm>
+
+#include "appflow/GameManager.h"
+#include "appflow/SceneBuilder.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "puzzle/BoardLines.h"
+#include "puzzle/GamePlay.h"
+#include "puzzle/ImageScriptable.h"
+#include "puzzle/ShowHint.h"
+#include "puzzle/SoundManager.h"
+#include "puzzle/WordSearchGenerator.h"
+
+using engine::GameObject;
+
+void drawLine::Start() {
+    startPointDone = false;
+    lineRendere.Reset();
+    if (!_audioSource) _audioSource = GetComponent<engine::AudioSource>();
+    if (trail) trail->SetActive(false);
+}
+
+GameObject* drawLine::TileAt(engine::Vector2 world) const {
+    GamePlay* gp = GamePlay::Instance();
+    if (gp && gp->PopupCanvas && gp->PopupCanvas->ActiveInHierarchy()) return nullptr;
+    for (engine::BoxCollider2D* hit : engine::Physics2D::OverlapPointAll(world, 1 << tileLayer)) {
+        GameObject* tile = hit->gameObject;
+        if (tile->CompareTag("block") && hit->IsActiveAndEnabled()) return tile;
+    }
+    return nullptr;
+}
+
+void drawLine::Update() {
+    engine::Camera* cam = engine::Camera::Main();
+    if (!cam) return;
+    const engine::Vector2 screen = engine::Input::PointerPosition();
+    engine::Vector3 p = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
+    p.z = 0;
+    if (trail) trail->transform->SetPosition(p);
+
+    WordSearchGenerator* generator = WordSearchGenerator::Instance();
+    // While the victory sequence runs there is nothing left to find: a press starts nothing.
+    const bool wordsLeft = generator && !generator->questionArray.empty();
+
+    if (GameObject* tile = TileAt(p.xy())) {
+        if (engine::Input::GetPointerDown() && wordsLeft) {
+            if (trail) trail->SetActive(true);
+            SoundManager::PlaySound("jigsawPiecePick");
+            if (!lineRendere)
+                NewLine();
+            else
+                lineRendere->positionCount = 2;
+            if (!startPointDone) {
+                startObject = tile;
+                startPointName = tile->name;
+                RestrictTargets(WordSearchGenerator::CellOf(tile));
+                startMousePos = tile->transform->Position();
+                startMousePos.z = 0;
+                if (lineRendere) lineRendere->SetPosition(0, startMousePos);
+                startPointDone = true;
+            }
+        }
+        if (engine::Input::GetPointer() && startPointDone) {
+            if (trail) trail->transform->SetPosition(p);
+            endObject = tile;
+            endPointName = tile->name;
+            endMousePos = tile->transform->Position();
+            endMousePos.z = 0;
+            if (lineRendere) lineRendere->SetPosition(1, endMousePos);
+        }
+    }
+    if (engine::Input::GetPointerUp() && startPointDone) {
+        if (trail) trail->SetActive(false);
+        SoundManager::PlaySound("jigsawPieceDrop");
+        CheckAnswer();
+    }
+}
+
+void drawLine::NewLine() {
+    startMousePos = endMousePos = {};
+    startPointDone = false;
+    lineRendere.Reset();
+    if (colors.empty() || !LineDrawer) return;
+    const engine::Color color = colors[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(colors.size())))];
+    GameObject* parent = LineDrawer->Parent();
+    GameObject* line = engine::Instantiate(LineDrawer.Get(), parent);
+    line->name = "Line";
+    line->SetActive(true);
+    auto* renderer = line->GetComponent<engine::LineRenderer>();
+    if (!renderer) return;
+    // The stroke is four fifths of a tile wide.
+    float width = 40;
+    const auto& tiles = WordSearchGenerator::blockArr;
+    if (!tiles.empty() && tiles[0]) {
+        auto* rect = tiles[0]->GetComponent<engine::RectTransform>();
+        const float tileWidth = rect ? rect->GetWorldRect().width : tiles[0]->transform->LossyScale().x;
+        width = 0.8f * tileWidth;
+    }
+    renderer->startWidth = renderer->endWidth = width;
+    renderer->startColor = renderer->endColor = color;
+    renderer->positionCount = 2;
+    lineRendere = renderer;
+}
+
+void drawLine::RestrictTargets(int cell) {
+    const auto& tiles = WordSearchGenerator::blockArr;
+    for (const auto& tile : tiles)
+        if (tile)
+            if (auto* target = tile->GetComponent<engine::BoxCollider2D>()) target->SetEnabled(false);
+    engine::Debug::Log("Index = " + std::to_string(cell));
+    GamePlay* gp = GamePlay::Instance();
+    const int G = gp ? gp->gridX : 0;
+    for (int i : BoardLines::TargetCells(G, cell)) {
+        if (static_cast<size_t>(i) >= tiles.size() || !tiles[static_cast<size_t>(i)]) continue;
+        if (auto* target = tiles[static_cast<size_t>(i)]->GetComponent<engine::BoxCollider2D>()) target->SetEnabled(true);
+    }
+}
+
+void drawLine::EnableAllTargets() {
+    for (const auto& tile : WordSearchGenerator::blockArr)
+        if (tile)
+            if (auto* target = tile->GetComponent<engine::BoxCollider2D>()) target->SetEnabled(true);
+}
+
+void drawLine::EndDrag() {
+    startMousePos = endMousePos = {};
+    startPointDone = false;
+    EnableAllTargets();
+}
+
+void drawLine::CheckAnswer() {
+    WordSearchGenerator* generator = WordSearchGenerator::Instance();
+    GamePlay* gp = GamePlay::Instance();
+    if (!generator || !gp) {
+        EndDrag();
+        return;
+    }
+    // The letters from the start cell to the end cell along the chosen ray, both included.
+    const int start = WordSearchGenerator::CellOf(startObject.Get());
+    const int end = endObject ? WordSearchGenerator::CellOf(endObject.Get()) : start;
+    const std::string selected = BoardLines::LettersOf(BoardLines::CellsAlong(gp->gridX, start, end), generator->Letters());
+    engine::Debug::Log("word = " + selected);
+
+    auto& words = generator->questionArray;
+    if (std::find(words.begin(), words.end(), selected) == words.end()) {
+        engine::Debug::Log("Wrong Ans");
+        if (lineRendere) lineRendere->positionCount = 0;
+        if (gp->CharacterAnim) gp->CharacterAnim->SetTrigger("wrong");
+        SoundManager::PlaySound("wrong");
+        EndDrag();
+        onWrongAnswer.Invoke(selected);
+        return;
+    }
+    if (lineRendere) linesList.emplace_back(lineRendere->gameObject);
+    lineRendere.Reset();
+    EndDrag();
+    if (gp->IsKidsScene) StartRoutine(DisplayImage(selected));
+    if (gp->imageClue) StartRoutine(PlayObjectSound(selected));
+    StartRoutine(CorrectAnswer(selected));
+}
+
+engine::Routine drawLine::CorrectAnswer(std::string removeWord) {
+    GamePlay* gp = GamePlay::Instance();
+    WordSearchGenerator* generator = WordSearchGenerator::Instance();
+    if (!gp || !generator) co_return;
+
+    GameObject* holder = gp->FindHolder(removeWord);
+    if (!holder) {
+        engine::Debug::LogError("drawLine: no holder shows the word \"" + removeWord + "\"", gameObject);
+        co_return;
+    }
+    if (gp->imageClue) {
+        if (auto* image = holder->GetComponent<engine::Image>()) image->color = {1, 1, 1, 0.5f};
+        if (holder->transform->ChildCount() > 0) holder->transform->GetChild(0)->gameObject->SetActive(true);
+    } else if (auto* label = holder->GetComponent<engine::Text>()) {
+        label->color = {0, 0, 0, 0.5f};
+        label->strikethrough = true;
+    }
+    SoundManager::PlaySound("right");
+
+    auto& words = generator->questionArray;
+    const auto k = static_cast<size_t>(std::find(words.begin(), words.end(), removeWord) - words.begin());
+    engine::Ref<GameObject> firstLetterTile;
+    if (k < gp->hintBlocksList.size()) {
+        firstLetterTile = gp->hintBlocksList[k];
+        gp->hintBlocksList.erase(gp->hintBlocksList.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+    // The hint marker goes from the word's own first-letter tile, also when the word was dragged where it
+    // is spelled again by chance; a marker on any other tile belongs to another word and stays.
+    if (engine::Image* marker = GamePlay::BackgroundImage(firstLetterTile.Get())) {
+        marker->sprite.clear();
+        marker->color = {1, 1, 1, 0};
+    }
+    if (ShowHint* hint = ShowHint::Instance()) hint->changeHintSprite();
+    words.erase(std::remove(words.begin(), words.end(), removeWord), words.end());
+    onWordFound.Invoke(removeWord);
+
+    if (!words.empty()) {
+        if (gp->IsKidsScene) co_await engine::WaitForSeconds{2.55};
+        if (gp->CharacterAnim) gp->CharacterAnim->SetTrigger("thumbsUp");
+        co_return;
+    }
+    if (victoryStarted_) co_return;
+    victoryStarted_ = true;
+
+    co_await engine::WaitForSeconds{1.55};
+    SoundManager::PlaySound("victory");
+    if (gp->CharacterAnim) gp->CharacterAnim->SetTrigger("dance");
+    SoundManager::PlaySound("goodjob");
+    if (gp->particles) {
+        gp->particles->SetActive(true);
+        for (auto* burst : gp->particles->GetComponentsInChildren<engine::ParticleBurst>()) burst->Play();
+    }
+    co_await engine::WaitForSeconds{2.8};
+    SceneBuilder* builder = SceneBuilder::Instance();
+    if (builder && builder->Transition) builder->Transition->SetActive(true);
+    SoundManager::PlaySound("transitionFirstPart");
+    co_await engine::WaitForSeconds{0.8};
+
+    gp->ClearHolders(true);
+    for (const auto& tile : WordSearchGenerator::blockArr)
+        if (tile) engine::Destroy(tile.Get());
+    for (const auto& line : linesList)
+        if (line) engine::Destroy(line.Get());
+    linesList.clear();
+
+    auto* scene = engine::SceneManager::GetActiveScene();
+    const std::string sceneName = scene ? scene->Name() : gameObject->GetScene()->Name();
+    onVictory.Invoke(sceneName);
+    if (gp->Generator) {
+        GameManager::Instance()->OnBack();
+        co_await engine::WaitForSeconds{1.1};
+        if (builder && builder->Transition) builder->Transition->SetActive(false);
+    } else {
+        StartRoutine(NextScreen(sceneName));
+    }
+}
+
+engine::Routine drawLine::NextScreen(std::string recentScene) {
+    co_await engine::WaitForSeconds{0.4};
+    engine::SceneManager::LoadScene(recentScene);
+    co_await engine::WaitForSeconds{0.1};
+    if (auto* builder = SceneBuilder::Instance(); builder && builder->Transition) builder->Transition->SetActive(false);
+}
+
+engine::Routine drawLine::DisplayImage(std::string word) {
+    const std::string lower = ImageScriptable::ToLower(word);
+    GamePlay* gp = GamePlay::Instance();
+    if (!gp) co_return;
+    engine::Image* picture = gp->displayImage ? gp->displayImage->GetComponent<engine::Image>() : nullptr;
+    if (picture) picture->sprite.clear();
+    if (gp->PopupCanvas) {
+        gp->PopupCanvas->SetActive(true);
+        if (auto* pop = gp->PopupCanvas->GetComponentInChildren<engine::Animator>()) pop->SetTrigger("show");
+    }
+    GameManager* gm = GameManager::Instance();
+    if (picture && gm->imagesDatabase) picture->sprite = gm->imagesDatabase->PictureOf(lower);
+    StartRoutine(PlayObjectSound(lower));
+    co_await engine::WaitForSeconds{2.5};
+    if (gp->PopupCanvas) gp->PopupCanvas->SetActive(false);
+}
+
+engine::Routine drawLine::PlayObjectSound(std::string word) {
+    const std::string lower = ImageScriptable::ToLower(word);
+    co_await engine::WaitForSeconds{0};
+    GameManager* gm = GameManager::Instance();
+    if (!_audioSource || !gm->imagesDatabase) co_return;
+    const std::string clip = gm->imagesDatabase->SoundOf(lower);
+    if (clip.empty()) co_return;
+    _audioSource->Play(clip);
+}

@@ -1,0 +1,178 @@
+#include "scenes/Autoplay.h"
+
+#include <algorithm>
+
+#include "appflow/GameManager.h"
+#include "appflow/SceneBuilder.h"
+#include "backends/headless/HeadlessBackend.h"
+#include "engine/Application.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "puzzle/BoardLines.h"
+#include "puzzle/GamePlay.h"
+#include "puzzle/WordSearchGenerator.h"
+#include "puzzle/drawLine.h"
+#include "scenes/AutoplayBackend.h"
+#include "scenes/PuzzleScenes.h"
+#include "scenes/ZigZagAutoplay.h"
+
+using engine::Vector2;
+
+namespace {
+// The backend under the autoplay finger's pass-through.
+engine::Backend& HeadlessOf(engine::Backend& backend) {
+    if (auto* wrapped = dynamic_cast<AutoplayBackend*>(&backend)) return wrapped->Inner();
+    return backend;
+}
+}  // namespace
+
+Autoplay* Autoplay::Launch(int puzzles) {
+    auto* g = engine::GameObject::Create("Autoplay");
+    engine::DontDestroyOnLoad(g);
+    auto* a = g->AddComponent<Autoplay>();
+    a->puzzles = puzzles;
+    g->AddComponent<ZigZagAutoplay>()->autoplay = a;
+    return a;
+}
+
+void Autoplay::Awake() {
+    sceneListener_ = engine::SceneManager::AddSceneLoadedListener(
+        [this](engine::Scene& scene, engine::LoadSceneMode) { Emit("scene " + scene.Name()); });
+}
+
+void Autoplay::OnDestroy() {
+    if (sceneListener_) engine::SceneManager::RemoveSceneLoadedListener(sceneListener_);
+}
+
+void Autoplay::Start() {
+    // The screen that was open when the driver came.
+    if (auto* active = engine::SceneManager::GetActiveScene(); active && active->IsLoaded())
+        Emit("scene " + active->Name());
+    StartRoutine(Play());
+}
+
+void Autoplay::Emit(const std::string& line) {
+    if (print) {
+        print(line);
+        return;
+    }
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+void Autoplay::Inject(engine::InputEvent::Type type, Vector2 at) {
+    const auto e = engine::InputEvent::Of(type, 0, at);
+    engine::Backend& backend = engine::Engine::Get().GetBackend();
+    if (auto* wrapped = dynamic_cast<AutoplayBackend*>(&backend))
+        wrapped->Inject(e);
+    else if (auto* headless = dynamic_cast<engine::HeadlessBackend*>(&backend))
+        headless->Queue(e);
+    else
+        engine::Debug::LogError("Autoplay: this backend takes no injected pointer events");
+}
+
+void Autoplay::Watch(drawLine* selection) {
+    if (!selection || selection->GetInstanceID() == watchedId_) return;
+    watchedId_ = selection->GetInstanceID();
+    selection->onWordFound.AddListener([this](const std::string& word) { Emit("found " + word); });
+    selection->onWrongAnswer.AddListener([this](const std::string& letters) { Emit("wrong " + letters); });
+    selection->onVictory.AddListener([this](const std::string& scene) { CountVictory(scene); });
+}
+
+void Autoplay::CountVictory(const std::string& scene) {
+    Emit("victory " + scene);
+    ++victories_;
+    if (puzzles > 0 && victories_ >= puzzles) engine::Application::Quit();
+}
+
+engine::Routine Autoplay::Drag(Vector2 from, Vector2 to) {
+    Inject(engine::InputEvent::Type::PointerDown, from);
+    co_await engine::WaitForSeconds{engine::Random::Range(0.12f, 0.25f)};
+    // The finger travels at a child's pace, a little over a tenth of a second per letter.
+    const float distance = (to - from).Magnitude();
+    const int frames = std::clamp(static_cast<int>(distance / 18.f), 12, 60);
+    for (int k = 1; k <= frames; ++k) {
+        const float t = static_cast<float>(k) / static_cast<float>(frames);
+        const float eased = t * t * (3 - 2 * t);
+        Inject(engine::InputEvent::Type::PointerMove, Vector2::Lerp(from, to, eased));
+        co_await engine::NextFrame{};
+    }
+    co_await engine::WaitForSeconds{engine::Random::Range(0.1f, 0.2f)};
+    Inject(engine::InputEvent::Type::PointerUp, to);
+    co_await engine::NextFrame{};
+}
+
+engine::Routine Autoplay::Play() {
+    double waitingSince = engine::Time::TimeSinceStart();
+    while (true) {
+        co_await engine::NextFrame{};
+        engine::Scene* active = engine::SceneManager::GetActiveScene();
+        if (active && ZigZagAutoplay::Drives(active->Name())) {
+            // The zigzag and word-entry screens are played by the driver beside this one.
+            waitingSince = engine::Time::TimeSinceStart();
+            continue;
+        }
+        GamePlay* gp = GamePlay::Instance();
+        WordSearchGenerator* generator = WordSearchGenerator::Instance();
+        if (!active || !IsPuzzleScene(active->Name()) || !gp || !generator) {
+            // Not on a word-search screen: after a moment, open one.
+            if (engine::Time::TimeSinceStart() - waitingSince > 1.0 && !(active && IsPuzzleScene(active->Name()))) {
+                GameManager::LoadScene(firstScene);
+                waitingSince = engine::Time::TimeSinceStart() + 5;
+            }
+            continue;
+        }
+        waitingSince = engine::Time::TimeSinceStart();
+        Watch(gp->GetComponent<drawLine>());
+        if (!generator->Built() || generator->questionArray.empty()) continue;
+        SceneBuilder* builder = SceneBuilder::Instance();
+        if (builder && builder->Transition && builder->Transition->ActiveSelf()) continue;
+        if (gp->PopupCanvas && gp->PopupCanvas->ActiveSelf()) continue;
+        engine::Camera* cam = engine::Camera::Main();
+        if (!cam) continue;
+
+        // A moment to look at the board.
+        co_await engine::WaitForSeconds{engine::Random::Range(0.5f, 1.2f)};
+        if (GamePlay::Instance() != gp || WordSearchGenerator::Instance() != generator) continue;
+        if (generator->questionArray.empty() || (gp->PopupCanvas && gp->PopupCanvas->ActiveSelf())) continue;
+
+        const int G = gp->gridX;
+        const auto& tiles = WordSearchGenerator::blockArr;
+        int startCell = -1, endCell = -1;
+        if (engine::Random::Range(0, std::max(1, wrongEvery)) == 0) {
+            // A wrong line: from some tile along one of its rays, two or three tiles long.
+            const int start = engine::Random::Range(0, G * G);
+            const auto targets = BoardLines::TargetCells(G, start);
+            std::vector<int> ends;
+            for (int cell : targets) {
+                const auto along = BoardLines::CellsAlong(G, start, cell);
+                if (along.size() >= 2 && along.size() <= 3) ends.push_back(cell);
+            }
+            if (!ends.empty()) {
+                startCell = start;
+                endCell = ends[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(ends.size())))];
+            }
+        }
+        if (startCell < 0) {
+            const auto& remaining = generator->questionArray;
+            const std::string& word = remaining[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(remaining.size())))];
+            for (const auto& placed : generator->Layout().placedWords)
+                if (placed.word == word) {
+                    startCell = placed.startCell;
+                    endCell = placed.endCell();
+                }
+        }
+        if (startCell < 0 || static_cast<size_t>(std::max(startCell, endCell)) >= tiles.size() || !tiles[startCell] ||
+            !tiles[endCell])
+            continue;
+        const Vector2 from = cam->WorldToScreenPoint(tiles[static_cast<size_t>(startCell)]->transform->Position()).xy();
+        const Vector2 to = cam->WorldToScreenPoint(tiles[static_cast<size_t>(endCell)]->transform->Position()).xy();
+        co_await Drag(from, to);
+        co_await engine::WaitForSeconds{engine::Random::Range(0.3f, 0.9f)};
+    }
+}

@@ -1,0 +1,55 @@
+#pragma once
+// Plays the word-search screens like a child: a finger presses a word's first letter, drags to its last
+// letter and lets go, with natural pauses and now and then a wrong line. Its pointer events go in
+// through the backend (AutoplayBackend, or the headless backend's queue), so the real selection code
+// handles them. Prints one line per event to stdout: "scene NAME" when a screen opens, "found WORD",
+// "wrong LETTERS", "victory NAME". Quits after `puzzles` victories (0: never).
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Routine.h"
+#include "engine/backend/InputEvent.h"
+
+class drawLine;
+
+class Autoplay : public engine::Component {
+public:
+    // Stop after this many victories (0: play on).
+    int puzzles = 0;
+    // The screen to open when the game is not on a word-search screen.
+    std::string firstScene = "Kids";
+    // One in wrongEvery lines (on average) is a wrong one.
+    int wrongEvery = 6;
+    // Empties the headless backend's record of sounds played after every victory. That record is for
+    // tests; in a long self-playing run nothing reads it and it would only grow.
+    bool forgetPlayedSounds = false;
+    // Where the event lines go (stdout by default).
+    std::function<void(const std::string&)> print;
+
+    int Victories() const { return victories_; }
+    // One event line; a victory on a screen (counts towards `puzzles`). Also used by the drivers of
+    // other screens on the same object (ZigZagAutoplay).
+    void Emit(const std::string& line);
+    void CountVictory(const std::string& sceneName);
+
+    // Makes the driver on an object of its own that survives scene loads.
+    static Autoplay* Launch(int puzzles);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    engine::Routine Play();
+    engine::Routine Drag(engine::Vector2 from, engine::Vector2 to);
+    void Inject(engine::InputEvent::Type type, engine::Vector2 at);
+    void Watch(drawLine* selection);
+
+    int victories_ = 0;
+    int sceneListener_ = 0;
+    int watchedId_ = 0;
+};

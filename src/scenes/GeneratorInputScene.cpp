@@ -1,0 +1,203 @@
+// The make-your-own word-entry screens "GeneratorEasy", "GeneratorMedium" and "GeneratorHard".
+#include "scenes/GeneratorInputScene.h"
+
+#include <algorithm>
+
+#include "appflow/GameManager.h"
+#include "appflow/Generator.h"
+#include "appflow/SceneBuilder.h"
+#include "appflow/StringExtension.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "plugin/PluginManager.h"
+#include "plugin/PluginPrefab.h"
+#include "scenes/PuzzleServices.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kFamilyColor = 5;
+constexpr float kHeaderHeight = 210;
+const Color kInk = Color::FromHex(0x263238);
+const Color kHintInk = Color::FromHex(0x5F6B70);  // placeholder text, 5.3 : 1 on white
+
+GameObject* uiObject(const std::string& name, GameObject* parent) {
+    GameObject* g = GameObject::Create(name, parent);
+    RectTransform::Ensure(g);
+    return g;
+}
+
+RectTransform* rectOf(GameObject* g) { return g->GetComponent<RectTransform>(); }
+
+Image* addImage(GameObject* g, const std::string& sprite, Color color, float radius = 0) {
+    auto* image = g->AddComponent<Image>();
+    image->sprite = sprite;
+    image->color = color;
+    image->cornerRadius = radius;
+    image->preserveAspect = !sprite.empty();
+    return image;
+}
+
+Text* addText(GameObject* g, const std::string& text, float size, Color color, TextAnchor alignment) {
+    auto* label = g->AddComponent<Text>();
+    label->text = text;
+    label->fontSize = size;
+    label->color = color;
+    label->alignment = alignment;
+    label->wrap = false;
+    label->raycastTarget = false;
+    return label;
+}
+
+}  // namespace
+
+int GeneratorInputFieldCount(DifficultyLecvel difficulty) {
+    switch (difficulty) {
+        case DifficultyLecvel::EASY: return 5;
+        case DifficultyLecvel::MEDIUM: return 7;
+        case DifficultyLecvel::HARD: return 9;
+    }
+    return 5;
+}
+
+const std::vector<std::string>& GeneratorInputSceneNames() {
+    static const std::vector<std::string> names{"GeneratorEasy", "GeneratorMedium", "GeneratorHard"};
+    return names;
+}
+
+bool IsGeneratorInputScene(const std::string& name) {
+    const auto& names = GeneratorInputSceneNames();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+void BuildGeneratorEasyScene(Scene& scene) {
+    BuildGeneratorInputScene(scene, DifficultyLecvel::EASY, GeneratorInputFieldCount(DifficultyLecvel::EASY));
+}
+void BuildGeneratorMediumScene(Scene& scene) {
+    BuildGeneratorInputScene(scene, DifficultyLecvel::MEDIUM, GeneratorInputFieldCount(DifficultyLecvel::MEDIUM));
+}
+void BuildGeneratorHardScene(Scene& scene) {
+    BuildGeneratorInputScene(scene, DifficultyLecvel::HARD, GeneratorInputFieldCount(DifficultyLecvel::HARD));
+}
+
+void BuildGeneratorInputScene(Scene& scene, DifficultyLecvel difficulty, int fields) {
+    (void)scene;
+    EnsurePuzzleServices(kFamilyColor);
+    // The warning is a native dialog of the service plugin; a screen opened on its own brings the plugin
+    // (a later copy of the plugin object removes itself).
+    if (!BrelkPlugin::PluginManager::Instance()) BrelkPlugin::PluginPrefab::Create();
+
+    const auto family = SceneBuilder::DefaultColors();
+    const Color mode = family[static_cast<size_t>(kFamilyColor) % family.size()];
+    const int limit = TypedWords::characterLimit(difficulty);
+    fields = std::clamp(fields, 1, 12);
+
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->tag = "MainCamera";
+    auto* cam = cameraObject->AddComponent<Camera>();
+    cam->orthographicSize = 960;
+    cam->backgroundColor = Color::Lerp(mode, Color::White(), 0.85f);
+
+    GameObject* hud = uiObject("HUD", nullptr);
+    hud->AddComponent<Canvas>()->renderMode = RenderMode::ScreenSpaceOverlay;
+
+    // ---- header: back button and title
+    GameObject* header = uiObject("Header", hud);
+    rectOf(header)->Place({0.5f, 1}, {0, 0}, {1080, kHeaderHeight});
+    addImage(header, "", mode)->raycastTarget = false;
+
+    GameObject* back = uiObject("BackButton", hud);
+    rectOf(back)->Place({0, 1}, {30, -30}, {150, 150});
+    addImage(back, "", Color::FromHex(0xFFFFFF, 0.9f), 75);
+    back->AddComponent<Button>()->onClick.AddListener([] {
+        if (GameManager* gm = GameManager::Existing()) gm->OnBack();
+    });
+    GameObject* backIcon = uiObject("BackButtonIcon", back);
+    rectOf(backIcon)->Place({0.5f, 0.5f}, {0, 0}, {110, 110});
+    addImage(backIcon, "Icons/back", Color::White())->raycastTarget = false;
+
+    GameObject* title = uiObject("Title", hud);
+    rectOf(title)->Place({0.5f, 1}, {60, -30}, {760, 150});
+    addText(title, "Make a puzzle", 72, kInk, TextAnchor::MiddleCenter)->bold = true;
+
+    GameObject* pencil = uiObject("TitleIcon", hud);
+    rectOf(pencil)->Place({1, 1}, {-30, -40}, {130, 130});
+    addImage(pencil, "Icons/pencil", Color::White())->raycastTarget = false;
+
+    // ---- what to type
+    GameObject* intro = uiObject("Instructions", hud);
+    rectOf(intro)->Place({0.5f, 1}, {0, -kHeaderHeight - 20}, {980, 110});
+    auto* introText = addText(intro,
+                              "Type " + std::to_string(fields) + " words, letters only, up to " +
+                                  std::to_string(limit) + " each",
+                              46, kInk, TextAnchor::MiddleCenter);
+    introText->resizeTextForBestFit = true;
+    introText->resizeTextMinSize = 30;
+
+    // ---- the word fields, one row each: a number disc and a large field
+    const float top = kHeaderHeight + 150;      // below the instructions
+    const float bottom = 300;                   // room for the submit button
+    const float available = 1920 - top - bottom;
+    const float row = std::min(200.f, available / static_cast<float>(fields));
+    const float fieldHeight = std::min(150.f, row - 22);
+    const float blockHeight = row * static_cast<float>(fields);
+    const float firstRow = top + (available - blockHeight) / 2;
+
+    auto* generator = GameObject::Create("Generator")->AddComponent<Generator>();
+    generator->difficultyLevel = difficulty;
+
+    for (int i = 0; i < fields; ++i) {
+        const std::string n = std::to_string(i + 1);
+        const float y = -(firstRow + row * static_cast<float>(i) + row / 2);
+
+        GameObject* disc = uiObject("FieldNumber" + n, hud);
+        rectOf(disc)->Place({0, 1}, {60, y + fieldHeight / 2}, {fieldHeight, fieldHeight});
+        addImage(disc, "", Color::Lerp(mode, Color::White(), 0.35f), fieldHeight / 2)->raycastTarget = false;
+        GameObject* number = uiObject("FieldNumberText" + n, disc);
+        rectOf(number)->Stretch();
+        addText(number, n, fieldHeight * 0.5f, kInk, TextAnchor::MiddleCenter)->bold = true;
+
+        GameObject* box = uiObject("WordField" + n, hud);
+        const float left = 60 + fieldHeight + 24;
+        rectOf(box)->Place({0, 1}, {left, y + fieldHeight / 2}, {1080 - left - 60, fieldHeight});
+        addImage(box, "", Color::White(), 28);
+        auto* field = box->AddComponent<InputField>();
+        field->characterLimit = limit;
+
+        GameObject* typed = uiObject("Text", box);
+        rectOf(typed)->Stretch();
+        rectOf(typed)->sizeDelta = {-60, 0};
+        auto* typedText = addText(typed, "", fieldHeight * 0.5f, kInk, TextAnchor::MiddleLeft);
+        typedText->bold = true;
+        field->textComponent = typedText;
+
+        GameObject* hint = uiObject("Placeholder", box);
+        rectOf(hint)->Stretch();
+        rectOf(hint)->sizeDelta = {-60, 0};
+        field->placeholder = addText(hint, "word " + n, fieldHeight * 0.42f, kHintInk, TextAnchor::MiddleLeft);
+
+        generator->userEntries.emplace_back(field);
+    }
+
+    // ---- submit
+    GameObject* submit = uiObject("SubmitButton", hud);
+    rectOf(submit)->Place({0.5f, 0}, {0, 80}, {820, 170});
+    addImage(submit, "", mode, 85);
+    submit->AddComponent<Button>()->onClick.AddListener([generator] { generator->SubmitButton(); });
+    GameObject* submitIcon = uiObject("SubmitButtonIcon", submit);
+    rectOf(submitIcon)->Place({0, 0.5f}, {50, 0}, {110, 110});
+    addImage(submitIcon, "Icons/puzzle", Color::White())->raycastTarget = false;
+    GameObject* submitLabel = uiObject("SubmitButtonText", submit);
+    rectOf(submitLabel)->Stretch();
+    rectOf(submitLabel)->anchoredPosition = {50, 0};
+    addText(submitLabel, "Make the puzzle", 62, kInk, TextAnchor::MiddleCenter)->bold = true;
+
+}

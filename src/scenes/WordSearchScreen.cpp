@@ -1,0 +1,335 @@
+#include "scenes/WordSearchScreen.h"
+
+#include "appflow/GameManager.h"
+#include "appflow/SceneBuilder.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "puzzle/GamePlay.h"
+#include "puzzle/ShowHint.h"
+#include "puzzle/WordSearchGenerator.h"
+#include "puzzle/drawLine.h"
+#include "scenes/BoardCameraFit.h"
+#include "scenes/BoardTiles.h"
+#include "scenes/HolderCard.h"
+#include "scenes/PuzzleServices.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kBoardSide = 1040;
+constexpr float kBoardBottom = 640;  // design units from the bottom of the screen
+constexpr int kTileLayer = 8;
+const Color kInk = Color::FromHex(0x263238);
+const Color kTileFace = Color::FromHex(0xFFFDF7);
+const Color kCard = Color::FromHex(0xFFFFFF, 0.92f);
+
+Color lighter(Color c, float towardsWhite) { return Color::Lerp(c, Color::White(), towardsWhite); }
+
+GameObject* uiObject(const std::string& name, GameObject* parent) {
+    GameObject* g = GameObject::Create(name, parent);
+    RectTransform::Ensure(g);
+    return g;
+}
+
+RectTransform* rectOf(GameObject* g) { return g->GetComponent<RectTransform>(); }
+
+Image* addImage(GameObject* g, const std::string& sprite, Color color = Color::White(), float radius = 0) {
+    auto* image = g->AddComponent<Image>();
+    image->sprite = sprite;
+    image->color = color;
+    image->cornerRadius = radius;
+    image->preserveAspect = !sprite.empty();
+    return image;
+}
+
+Text* addText(GameObject* g, const std::string& text, float size, Color color = kInk) {
+    auto* label = g->AddComponent<Text>();
+    label->text = text;
+    label->fontSize = size;
+    label->color = color;
+    label->alignment = TextAnchor::MiddleCenter;
+    label->wrap = false;
+    label->raycastTarget = false;
+    return label;
+}
+
+// A round button of a picture on a light disc.
+GameObject* iconButton(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position,
+                       const std::string& icon) {
+    GameObject* g = uiObject(name, parent);
+    rectOf(g)->Place(anchor, position, {150, 150});
+    addImage(g, "", Color::FromHex(0xFFFFFF, 0.9f), 75)->raycastTarget = true;
+    g->AddComponent<Button>();
+    GameObject* picture = uiObject(name + "Icon", g);
+    rectOf(picture)->Place({0.5f, 0.5f}, {0, 0}, {110, 110});
+    addImage(picture, icon)->raycastTarget = false;
+    return g;
+}
+
+// The tile every board cell is copied from: a 100 x 100 rectangle with its pointer target and its
+// background image (the hint marker, transparent until a hint), and as its first child the capital
+// letter, at a size of 86 % of the tile (capitals about 62 % of its height). The tiles' light faces are
+// drawn by the board under them (BoardTiles).
+GameObject* makeTileTemplate(GameObject* parent) {
+    GameObject* tile = uiObject("block", parent);
+    tile->tag = "block";
+    tile->layer = kTileLayer;
+    rectOf(tile)->sizeDelta = {100, 100};
+    auto* target = tile->AddComponent<BoxCollider2D>();
+    target->size = {100, 100};
+    auto* marker = addImage(tile, "", Color::Clear());
+    marker->preserveAspect = true;
+    marker->raycastTarget = false;
+
+    GameObject* letter = uiObject("Letter", tile);
+    rectOf(letter)->Stretch();
+    addText(letter, "A", 86, kInk)->bold = true;
+
+    tile->SetActive(false);
+    return tile;
+}
+
+}  // namespace
+
+std::vector<Color> FoundWordLineColors() {
+    return {
+        Color::FromHex(0xE69F00, kLineAlpha),  // orange
+        Color::FromHex(0x56B4E9, kLineAlpha),  // sky blue
+        Color::FromHex(0x009E73, kLineAlpha),  // bluish green
+        Color::FromHex(0xF0E442, kLineAlpha),  // yellow
+        Color::FromHex(0x0072B2, kLineAlpha),  // blue
+        Color::FromHex(0xD55E00, kLineAlpha),  // vermillion
+        Color::FromHex(0xCC79A7, kLineAlpha),  // reddish purple
+    };
+}
+
+WordSearchScreenParts BuildWordSearchScreen(Scene& scene, const WordSearchScreenOptions& o) {
+    EnsurePuzzleServices(o.familyColor);
+    const auto family = SceneBuilder::DefaultColors();
+    const Color mode = family[static_cast<size_t>(o.familyColor) % family.size()];
+
+    // ---- camera and board (world space: one unit is one design unit, origin at the screen's centre)
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->tag = "MainCamera";
+    auto* cam = cameraObject->AddComponent<Camera>();
+    cam->orthographicSize = 960;
+    cam->backgroundColor = lighter(mode, 0.82f);
+    cameraObject->AddComponent<BoardCameraFit>();
+
+    GameObject* board = uiObject("BoardCanvas", nullptr);
+    auto* boardCanvas = board->AddComponent<Canvas>();
+    boardCanvas->renderMode = RenderMode::WorldSpace;
+    boardCanvas->receivesRaycasts = false;
+    rectOf(board)->sizeDelta = {1080, 1920};
+
+    GameObject* panel = uiObject("BoardPanel", board);
+    rectOf(panel)->pivot = {0.5f, 0};
+    rectOf(panel)->sizeDelta = {kBoardSide + 24, kBoardSide + 24};
+    rectOf(panel)->anchoredPosition = {0, kBoardBottom - 12 - 960};
+    addImage(panel, "", lighter(mode, 0.45f), 36)->raycastTarget = false;
+
+    GameObject* container = uiObject("BlocksContainer", board);
+    rectOf(container)->pivot = {0.5f, 0};
+    rectOf(container)->sizeDelta = {kBoardSide, kBoardSide};
+    rectOf(container)->anchoredPosition = {0, kBoardBottom - 960};
+    GameObject* faces = uiObject("TileFaces", container);
+    rectOf(faces)->Stretch();
+    auto* faceGrid = faces->AddComponent<BoardTiles>();
+    faceGrid->color = kTileFace;
+    faceGrid->raycastTarget = false;
+
+    GameObject* lines = uiObject("Lines", board);
+    rectOf(lines)->Stretch();
+    GameObject* lineTemplate = GameObject::Create("LineDrawer", lines);
+    auto* lineRenderer = lineTemplate->AddComponent<LineRenderer>();
+    lineRenderer->useWorldSpace = true;
+    lineRenderer->positionCount = 2;
+    lineTemplate->SetActive(false);
+
+    GameObject* trail = uiObject("Trail", board);
+    rectOf(trail)->sizeDelta = {110, 110};
+    addImage(trail, "", Color::FromHex(0x0072B2, 0.3f), 55)->raycastTarget = false;
+
+    GameObject* templates = uiObject("Templates", board);
+    templates->SetActive(false);
+    GameObject* tileTemplate = makeTileTemplate(templates);
+
+    // ---- header, word list (screen space)
+    GameObject* hud = uiObject("HUD", nullptr);
+    hud->AddComponent<Canvas>()->renderMode = RenderMode::ScreenSpaceOverlay;
+
+    GameObject* header = uiObject("Header", hud);
+    rectOf(header)->Place({0.5f, 1}, {0, 0}, {1080, 210});
+    addImage(header, "", mode)->raycastTarget = false;
+
+    GameObject* back = iconButton("BackButton", hud, {0, 1}, {30, -30}, "Icons/back");
+    back->GetComponent<Button>()->onClick.AddListener([] {
+        if (GameManager* gm = GameManager::Existing()) gm->OnBack();
+    });
+
+    GameObject* mascot = uiObject("Mascot", hud);
+    rectOf(mascot)->Place({0.5f, 1}, {-60, -20}, {170, 170});
+    addImage(mascot, "Icons/mascot")->raycastTarget = false;
+    auto* mascotAnim = mascot->AddComponent<Animator>();
+    mascotAnim->AddTween("wrong", TweenKind::Shake, 0.5f, 18);
+    mascotAnim->AddTween("thumbsUp", TweenKind::Hop, 0.55f, 45);
+    mascotAnim->AddTween("dance", TweenKind::Dance, 2.2f, 14);
+
+    GameObject* newPuzzle = iconButton("NewPuzzleButton", hud, {1, 1}, {-210, -30}, "Icons/shuffle");
+
+    GameObject* hintButton = uiObject("HintButton", hud);
+    rectOf(hintButton)->Place({1, 1}, {-30, -30}, {150, 150});
+    auto* hintImage = addImage(hintButton, "Icons/hint");
+    auto* hint = hintButton->AddComponent<ShowHint>();
+    hint->hint_on = "Icons/hint";
+    hint->hint_off = "Icons/lock";
+    hint->hint_Ad = "Icons/gift";
+    hint->BtnImage = hintImage;
+    GameObject* badge = uiObject("HintBadge", hintButton);
+    rectOf(badge)->Place({0.5f, 0}, {0, -14}, {120, 56});
+    addImage(badge, "", Color::White(), 28)->raycastTarget = false;
+    GameObject* hintLabel = uiObject("HintText", badge);
+    rectOf(hintLabel)->Stretch();
+    hint->hintText = addText(hintLabel, "", 42, kInk);
+    hint->hintText->bold = true;
+    hintButton->AddComponent<Button>()->onClick.AddListener([hint] { hint->hintButtonClicked(); });
+
+    // ---- the controller of the screen (the board before its generator)
+    GameObject* controller = GameObject::Create("GamePlay");
+    auto* gp = controller->AddComponent<GamePlay>();
+    gp->_gameCategory = o.category;
+    gp->IsKidsScene = o.kids;
+    gp->imageClue = o.imageClue;
+    gp->Generator = o.generator;
+    gp->blockPref = tileTemplate;
+    gp->hintSprite = "Icons/star";
+    gp->CharacterAnim = mascotAnim;
+    newPuzzle->GetComponent<Button>()->onClick.AddListener([gp] { gp->NewPuzzle(); });
+
+    GameObject* list = uiObject("WordList", hud);
+    rectOf(list)->Place({0.5f, 0}, {0, 40}, {1040, kBoardBottom - 70});
+    if (o.imageClue) {
+        // Two rows of five picture cards.
+        const int columns = 5;
+        for (int i = 0; i < o.pictureHolders; ++i) {
+            const int r = i / columns, c = i % columns;
+            GameObject* card = uiObject("PictureCard" + std::to_string(i + 1), list);
+            rectOf(card)->Place({0, 1}, {10.f + c * 206, -20.f - r * 236}, {190, 210});
+            auto* cardImage = addImage(card, "", kCard, 28);
+            cardImage->raycastTarget = false;
+            GameObject* holder = uiObject("PictureHolder" + std::to_string(i + 1), card);
+            rectOf(holder)->Place({0.5f, 0.5f}, {0, 0}, {170, 170});
+            auto* picture = addImage(holder, "");
+            picture->preserveAspect = true;
+            picture->raycastTarget = false;
+            GameObject* found = uiObject("Found", holder);
+            rectOf(found)->Place({1, 0}, {10, -10}, {80, 80});
+            addImage(found, "Icons/check")->raycastTarget = false;
+            found->SetActive(false);
+            GameObject* caption = uiObject("Caption", holder);
+            rectOf(caption)->Stretch();
+            auto* captionText = addText(caption, "", 44, kInk);
+            captionText->resizeTextForBestFit = true;
+            captionText->resizeTextMinSize = 24;
+            gp->ImagesHolderList.emplace_back(picture);
+            auto* show = card->AddComponent<HolderCard>();
+            show->card = cardImage;
+            show->picture = picture;
+            show->caption = captionText;
+        }
+    } else {
+        // Three columns of word cards.
+        const int columns = 3;
+        for (int i = 0; i < o.wordHolders; ++i) {
+            const int r = i / columns, c = i % columns;
+            GameObject* card = uiObject("WordCard" + std::to_string(i + 1), list);
+            rectOf(card)->Place({0, 1}, {0.f + c * 350, -10.f - r * 170}, {340, 150});
+            auto* cardImage = addImage(card, "", kCard, 30);
+            cardImage->raycastTarget = false;
+            GameObject* holder = uiObject("WordHolder" + std::to_string(i + 1), card);
+            rectOf(holder)->Stretch();
+            auto* label = addText(holder, "", 62, Color::Black());
+            label->bold = true;
+            label->resizeTextForBestFit = true;
+            label->resizeTextMinSize = 36;
+            gp->wordsHolderList.emplace_back(label);
+            auto* show = card->AddComponent<HolderCard>();
+            show->card = cardImage;
+            show->word = label;
+        }
+    }
+
+    // ---- the picture popup of small children's screens
+    if (o.kids) {
+        GameObject* popup = uiObject("PopupCanvas", nullptr);
+        auto* popupCanvas = popup->AddComponent<Canvas>();
+        popupCanvas->sortingOrder = 10;
+        GameObject* dim = uiObject("PopupDim", popup);
+        rectOf(dim)->Stretch();
+        addImage(dim, "", Color::FromHex(0x000000, 0.35f));
+        GameObject* card = uiObject("PopupCard", popup);
+        rectOf(card)->Place({0.5f, 0.5f}, {0, 80}, {760, 760});
+        addImage(card, "", Color::White(), 60)->raycastTarget = false;
+        auto* pop = card->AddComponent<Animator>();
+        pop->AddTween("show", TweenKind::Pop, 0.22f, 0.12f);
+        GameObject* picture = uiObject("DisplayImage", card);
+        rectOf(picture)->Place({0.5f, 0.5f}, {0, 0}, {560, 560});
+        addImage(picture, "")->raycastTarget = false;
+        gp->PopupCanvas = popup;
+        gp->displayImage = picture;
+    }
+
+    // ---- celebration
+    GameObject* celebration = uiObject("Particles", nullptr);
+    celebration->AddComponent<Canvas>()->sortingOrder = 20;
+    GameObject* stars = uiObject("Stars", celebration);
+    rectOf(stars)->Place({0.5f, 0.5f}, {0, 200}, {10, 10});
+    auto* starBurst = stars->AddComponent<ParticleBurst>();
+    starBurst->picture = "Icons/star";
+    starBurst->count = 30;
+    starBurst->size = 90;
+    starBurst->lifetime = 2.2f;
+    starBurst->speed = 1100;
+    GameObject* confetti = uiObject("Confetti", celebration);
+    rectOf(confetti)->Place({0.5f, 0.5f}, {0, 200}, {10, 10});
+    auto* confettiBurst = confetti->AddComponent<ParticleBurst>();
+    confettiBurst->count = 60;
+    confettiBurst->size = 30;
+    confettiBurst->lifetime = 2.4f;
+    confettiBurst->speed = 1300;
+    gp->particles = celebration;
+
+    WordSearchScreenParts parts;
+    parts.board = board;
+    parts.lines = lines;
+    parts.lineTemplate = lineTemplate;
+    parts.trail = trail;
+    parts.templates = templates;
+    parts.tileTemplate = tileTemplate;
+    parts.controller = controller;
+    parts.gamePlay = gp;
+    parts.tileLayer = kTileLayer;
+    (void)scene;
+    if (!o.straightLinePlay) return parts;
+
+    controller->AddComponent<WordSearchGenerator>();
+    auto* selection = controller->AddComponent<drawLine>();
+    selection->LineDrawer = lineTemplate;
+    selection->trail = trail;
+    selection->tileLayer = kTileLayer;
+    selection->colors = FoundWordLineColors();
+    selection->_audioSource = controller->AddComponent<AudioSource>();
+    return parts;
+}

@@ -1,0 +1,134 @@
+// The small children's screen (picture popup, spoken words, easy directions) and the picture-clue
+// screens (pictures instead of words).
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/Time.h"
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "puzzle/ImageScriptable.h"
+#include "puzzle/PuzzleScreenTestSupport.h"
+#include "puzzle/SoundManager.h"
+#include "puzzle/drawLine.h"
+
+using puzzle_test::PuzzleScreen;
+using ::testing::Contains;
+using ::testing::Not;
+
+namespace {
+
+std::string lower(const std::string& w) { return ImageScriptable::ToLower(w); }
+
+int playsOf(const engine::Harness& h, const std::string& clip, int sourceId) {
+    int n = 0;
+    for (const auto& s : h.Sounds()) n += s.clip == clip && s.sourceId == sourceId;
+    return n;
+}
+
+}  // namespace
+
+TEST_F(PuzzleScreen, KidsPopupShowsThePictureSpeaksTheWordAndBlocksDrags) {
+    Open("Kids", 2);
+    const auto words = remaining();
+    auto* selection = gamePlay()->GetComponent<drawLine>();
+    const int ownPlayer = selection->_audioSource->GetInstanceID();
+    h.ClearSounds();
+    dragWord(words[0]);
+    const double foundAt = engine::Time::TimeSinceStart();
+    auto stepTo = [&](double after) { h.StepUntil([&] { return engine::Time::TimeSinceStart() >= foundAt + after; }); };
+
+    ASSERT_TRUE(gamePlay()->PopupCanvas->ActiveSelf());
+    EXPECT_EQ(gamePlay()->displayImage->GetComponent<engine::Image>()->sprite, "Pictures/" + lower(words[0]));
+    h.Step();
+    // The word is spoken on the screen's own player, not on the sound-effect player.
+    EXPECT_EQ(playsOf(h, "Words/" + lower(words[0]), ownPlayer), 1);
+    EXPECT_NE(ownPlayer, SoundManager::Player()->GetInstanceID());
+
+    // While the popup shows, a drag starts nothing.
+    h.ClearSounds();
+    dragWord(words[1]);
+    EXPECT_THAT(remaining(), Contains(words[1]));
+    EXPECT_EQ(h.SoundCount("Sounds/jigsawPiecePick"), 0);
+
+    // 2.5 s after the word the popup closes; the mascot's thumbs-up follows at 2.55 s.
+    stepTo(2.45);
+    EXPECT_TRUE(gamePlay()->PopupCanvas->ActiveSelf());
+    stepTo(2.52);
+    EXPECT_FALSE(gamePlay()->PopupCanvas->ActiveSelf());
+    EXPECT_NE(gamePlay()->CharacterAnim->CurrentTrigger(), "thumbsUp");
+    stepTo(2.57);
+    EXPECT_EQ(gamePlay()->CharacterAnim->CurrentTrigger(), "thumbsUp");
+    dragWord(words[1]);
+    EXPECT_THAT(remaining(), Not(Contains(words[1])));
+}
+
+TEST_F(PuzzleScreen, DirectionsPerScreen) {
+    struct Case {
+        const char* scene;
+        bool onlyEasy;  // left to right or top to bottom only
+    };
+    for (const Case c : {Case{"Kids", true}, Case{"BigKids", false}, Case{"ImageClueHard", false}}) {
+        SCOPED_TRACE(c.scene);
+        std::set<std::pair<int, bool>> seen;
+        for (int puzzle = 0; puzzle < 12; ++puzzle) {
+            Open(c.scene, 3 + 3 * (puzzle % 6));
+            for (const auto& p : generator()->Layout().placedWords) seen.insert({p.dimen, p.forward});
+        }
+        if (c.onlyEasy) {
+            for (const auto& [dimen, forward] : seen) {
+                EXPECT_TRUE(forward);
+                EXPECT_TRUE(dimen == 1 || dimen == 2) << dimen;
+            }
+        } else {
+            EXPECT_GE(seen.size(), 6u) << "most of the eight directions occur";
+            EXPECT_TRUE(seen.count({1, false}) || seen.count({2, false})) << "backward words occur";
+        }
+    }
+}
+
+TEST_F(PuzzleScreen, PictureCluesShowPicturesAndMarkFoundOnes) {
+    for (const char* scene : {"ImageClueEasy", "ImageClueMedium", "ImageClueHard"}) {
+        SCOPED_TRACE(scene);
+        Open(scene, 5);
+        EXPECT_TRUE(gamePlay()->imageClue);
+        EXPECT_EQ(gamePlay()->PopupCanvas.Get(), nullptr);
+        const auto words = remaining();
+        for (size_t k = 0; k < words.size(); ++k) {
+            engine::Image* holder = gamePlay()->ImagesHolderList[k].Get();
+            EXPECT_EQ(holder->sprite, "Pictures/" + lower(words[k]));
+            EXPECT_EQ(holder->gameObject->name, words[k]);
+        }
+        EXPECT_TRUE(gamePlay()->ImagesHolderList[words.size()]->sprite.empty());
+
+        const int ownPlayer = gamePlay()->GetComponent<drawLine>()->_audioSource->GetInstanceID();
+        h.ClearSounds();
+        dragWord(words[0]);
+        engine::Image* holder = gamePlay()->ImagesHolderList[0].Get();
+        EXPECT_FLOAT_EQ(holder->color.a, 0.5f);
+        EXPECT_TRUE(holder->transform->GetChild(0)->gameObject->ActiveSelf()) << "the found mark shows";
+        EXPECT_EQ(playsOf(h, "Words/" + lower(words[0]), ownPlayer), 0) << "spoken one frame later";
+        h.Step();
+        EXPECT_EQ(playsOf(h, "Words/" + lower(words[0]), ownPlayer), 1);
+        EXPECT_EQ(h.SoundCount("Sounds/right"), 1);
+    }
+}
+
+TEST_F(PuzzleScreen, PictureClueWordWithoutAPictureCanStillBeFound) {
+    Open("ImageClueEasy", 1);
+    // A picture database that lacks the first word's picture, for the next puzzle.
+    auto db = std::make_shared<ImageScriptable>(*GameManager::Instance()->imagesDatabase);
+    GameManager::Instance()->imagesDatabase = db;
+    db->Images.clear();
+    Open("ImageClueEasy", 1);
+    const auto words = remaining();
+    engine::Image* holder = gamePlay()->ImagesHolderList[0].Get();
+    EXPECT_TRUE(holder->sprite.empty());
+    EXPECT_EQ(holder->gameObject->name, words[0]);
+    EXPECT_EQ(holder->transform->Find("Caption")->gameObject->GetComponent<engine::Text>()->text, words[0]);
+    findAll();
+    EXPECT_TRUE(remaining().empty()) << "every word can be found, so the puzzle can be finished";
+}
