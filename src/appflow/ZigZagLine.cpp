@@ -157,7 +157,8 @@ void ZigZagLine::DrawLineObject(GameObject* tile) {
     if (hitObject) engine::Destroy(hitObject.Get());
     hitObject.Reset();
     if (generator && generator->hitObject) {
-        GameObject* probe = engine::Instantiate(generator->hitObject.Get());
+        // Kept with the screen's own objects (the tracing's), not in whichever scene is active.
+        GameObject* probe = engine::Instantiate(generator->hitObject.Get(), gameObject);
         probe->name = "Probe";
         probe->SetActive(true);
         probe->transform->SetPosition(InitialPosition);

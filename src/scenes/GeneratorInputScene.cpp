@@ -19,6 +19,7 @@
 #include "plugin/PluginManager.h"
 #include "plugin/PluginPrefab.h"
 #include "scenes/PuzzleServices.h"
+#include "scenes/WordFieldFlow.h"
 
 using namespace engine;
 
@@ -151,8 +152,10 @@ void BuildGeneratorInputScene(Scene& scene, DifficultyLecvel difficulty, int fie
     const float blockHeight = row * static_cast<float>(fields);
     const float firstRow = top + (available - blockHeight) / 2;
 
-    auto* generator = GameObject::Create("Generator")->AddComponent<Generator>();
+    GameObject* generatorObject = GameObject::Create("Generator");
+    auto* generator = generatorObject->AddComponent<Generator>();
     generator->difficultyLevel = difficulty;
+    auto* flow = generatorObject->AddComponent<WordFieldFlow>();
 
     for (int i = 0; i < fields; ++i) {
         const std::string n = std::to_string(i + 1);
@@ -165,8 +168,14 @@ void BuildGeneratorInputScene(Scene& scene, DifficultyLecvel difficulty, int fie
         rectOf(number)->Stretch();
         addText(number, n, fieldHeight * 0.5f, kInk, TextAnchor::MiddleCenter)->bold = true;
 
-        GameObject* box = uiObject("WordField" + n, hud);
         const float left = 60 + fieldHeight + 24;
+        // The ring of the field being typed in, under the field.
+        GameObject* ring = uiObject("FocusRing" + n, hud);
+        rectOf(ring)->Place({0, 1}, {left - 8, y + fieldHeight / 2 + 8}, {1080 - left - 60 + 16, fieldHeight + 16});
+        addImage(ring, "", Color::Lerp(mode, kInk, 0.35f), 34)->raycastTarget = false;
+        ring->SetActive(false);
+
+        GameObject* box = uiObject("WordField" + n, hud);
         rectOf(box)->Place({0, 1}, {left, y + fieldHeight / 2}, {1080 - left - 60, fieldHeight});
         addImage(box, "", Color::White(), 28);
         auto* field = box->AddComponent<InputField>();
@@ -185,6 +194,8 @@ void BuildGeneratorInputScene(Scene& scene, DifficultyLecvel difficulty, int fie
         field->placeholder = addText(hint, "word " + n, fieldHeight * 0.42f, kHintInk, TextAnchor::MiddleLeft);
 
         generator->userEntries.emplace_back(field);
+        flow->fields.emplace_back(field);
+        flow->rings.emplace_back(ring);
     }
 
     // ---- submit

@@ -130,6 +130,27 @@ TEST_F(WordEntryScreen, SubmissionCleansTheWordsOrRefusesWithTheWarning) {
     }
 }
 
+TEST_F(WordEntryScreen, ReturnOrTabMovesTheTypingToTheNextFieldWithItsRing) {
+    OpenEntry("GeneratorEasy");
+    tap(field(0)->gameObject);
+    h.TypeText("Mom");
+    h.PressKey(engine::KeyCode::Return);
+    EXPECT_FALSE(field(0)->IsFocused());
+    EXPECT_TRUE(field(1)->IsFocused());
+    EXPECT_TRUE(h.Find("FocusRing2")->ActiveSelf());
+    EXPECT_FALSE(h.Find("FocusRing1")->ActiveSelf());
+    h.TypeText("Dad");
+    h.PressKey(engine::KeyCode::Tab);
+    EXPECT_TRUE(field(2)->IsFocused());
+    EXPECT_EQ(field(1)->text, "Dad");
+    // From the last field the typing ends there.
+    tap(field(4)->gameObject);
+    h.TypeText("Sun");
+    h.PressKey(engine::KeyCode::Return);
+    for (size_t i = 0; i < 5; ++i) EXPECT_FALSE(field(i)->IsFocused()) << i;
+    EXPECT_FALSE(h.Find("FocusRing5")->ActiveSelf());
+}
+
 TEST_F(WordEntryScreen, RefusalForNoLettersStillFillsTheCleanedInputs) {
     OpenEntry("GeneratorEasy");
     typeAll({"Mo1m", "Dad", "!!", "Ball", "Sun"});
