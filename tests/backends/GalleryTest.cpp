@@ -235,7 +235,9 @@ TEST_F(GalleryScreenshot, UnwritableScreenshotIsAnErrorNotACrash) {
 TEST_F(GalleryScreenshot, WindowScreenshotUnderAVirtualDisplay) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     fs::path shot = dir / "window.png";
-    ProgramRun r = RunProgram("xvfb-run -a -s '-screen 0 1280x1024x24' " + std::string(Quote(LEXMORA_EXE)) +
+    // The display's system libraries (D-Bus) keep allocations to the end; a sanitizer build must not count them.
+    ProgramRun r = RunProgram("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' " +
+                              std::string(Quote(LEXMORA_EXE)) +
                        " --scene Gallery --frames 20 --screenshot " + Quote(shot) + " --data-dir " + Quote(dir / "data"));
     if (r.output.find("no window") != std::string::npos) GTEST_SKIP() << "no window under xvfb-run: " << r.output;
     ASSERT_EQ(r.exitCode, 0) << r.output;

@@ -33,9 +33,10 @@ protected:
         });
         h.Step();
     }
+    // Declared before the harness: the field reports its last edit while the harness tears the scene down.
+    std::vector<std::string> changes, ended;
     Harness h;
     InputField* field = nullptr;
-    std::vector<std::string> changes, ended;
 };
 
 TEST_F(Field, TypesOnlyWhenFocusedAndUpToTheLimit) {
