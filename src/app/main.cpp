@@ -23,6 +23,7 @@
 #include "scenes/Autoplay.h"
 #include "scenes/AutoplayBackend.h"
 #include "scenes/PuzzleScenes.h"
+#include "scenes/RoadAutoplay.h"
 #include "scenes/SceneCatalog.h"
 
 namespace {
@@ -222,7 +223,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "lexmora: there is no scene named '%s' (see --list-scenes)\n", start.c_str());
             code = 2;
         } else {
-            if (o.autoplay) Autoplay::Launch(o.puzzles)->forgetPlayedSounds = true;
+            if (o.autoplay) {
+                Autoplay* driver = Autoplay::Launch(o.puzzles);
+                driver->forgetPlayedSounds = true;
+                // Without --scene the game walks the whole road from the splash, mode after mode.
+                if (o.scene.empty()) RoadAutoplay::Launch(driver);
+            }
             eng.Run(o.frames);
             if (!o.screenshot.empty() && !writeScreenshot(*backend, haveFrame ? &lastFrame : nullptr, o.screenshot))
                 code = 1;

@@ -1,18 +1,51 @@
 #include "appflow/GameManager.h"
 
 #include "appflow/SceneBuilder.h"
+#include "appflow/SettingButtonHandler.h"
 #include "appflow/ZigZagGenerator.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Random.h"
 #include "engine/Scene.h"
+#include "engine/Time.h"
+#include "plugin/DateTimeExtension.h"
+#include "plugin/NetworkReachability.h"
+#include "plugin/PluginManager.h"
+#include "plugin/ads/AdService.h"
+#include "plugin/ui/UIManager.h"
 #include "puzzle/SoundManager.h"
 
 int GameManager::levelNumber = 1;
 int GameManager::difficulty = 0;
 int GameManager::rateUsCounter = 0;
 engine::Ref<GameManager> GameManager::instance;
+
+namespace {
+
+std::string activeSceneName() {
+    engine::Scene* active = engine::SceneManager::GetActiveScene();
+    return active ? active->Name() : std::string();
+}
+
+// The word-search screens: back skips the level choice that led into them.
+bool isTwoStepScene(const std::string& n) {
+    return n == "Kids" || n == "BigKids" || n == "ImageClueEasy" || n == "ImageClueMedium" || n == "ImageClueHard" ||
+           n == "ZigZag";
+}
+
+BrelkPlugin::UI::UIManager* dialogs() {
+    BrelkPlugin::PluginManager* plugin = BrelkPlugin::PluginManager::Instance();
+    return plugin ? plugin->UI() : nullptr;
+}
+
+void setActive(const engine::Ref<engine::GameObject>& object, bool active) {
+    if (object && object->ActiveSelf() != active) object->SetActive(active);
+}
+
+}  // namespace
 
 GameManager* GameManager::Existing() { return instance.Get(); }
 
@@ -26,20 +59,37 @@ GameManager* GameManager::Instance() {
     return instance.Get();
 }
 
+int64_t GameManager::NowSeconds() {
+    using Library::Extensions::DateTimeExtension;
+    return DateTimeExtension::ToUnixTime(DateTimeExtension::Now());
+}
+
 void GameManager::Awake() {
+    engine::Application::SetTargetFrameRate(60);
+    // (The desktop has no screen-sleep timeout to set: the system's own power settings apply.)
     if (instance && instance.Get() != this) {
         engine::Destroy(gameObject);
         return;
     }
     instance = this;
-    engine::Application::SetTargetFrameRate(60);
-    historyS.clear();
+    engine::DontDestroyOnLoad(gameObject);
+    historyS.Clear();
     // The scene this manager came with (the one being opened when it is made during a scene build).
     engine::Scene* home = gameObject->GetScene();
-    if (!home) home = engine::SceneManager::GetActiveScene();
-    if (home) historyS.push_back(home->Name());
+    if (!home || home == engine::Engine::Get().KeptScene()) home = engine::SceneManager::GetActiveScene();
+    if (home) historyS.Push(home->Name());
+    _previousTiming = NowSeconds();
+    // The service plugin prepares the advertising service at start-up; a screen opened straight from
+    // the command line comes without it.
+    BrelkPlugin::Ads::AdService::Instance().Initialize();
     if (!imagesDatabase) imagesDatabase = ImageScriptable::FromWordList();
-    engine::DontDestroyOnLoad(gameObject);
+}
+
+void GameManager::Start() {
+    if (settings) settingButtonHandler = settings->GetComponent<SettingButtonHandler>();
+    setActive(gPMoreApps, false);
+    setActive(amazonMoreApps, false);
+    setActive(iOSMoreApps, false);
 }
 
 void GameManager::OnDestroy() {
@@ -48,13 +98,34 @@ void GameManager::OnDestroy() {
 
 void GameManager::Update() {
     if (engine::Input::BackPressed()) OnBack();
+    UpdateTopBar();
 }
 
-std::string GameManager::PreviousSceneName() const { return historyS.empty() ? std::string() : historyS.back(); }
+void GameManager::UpdateTopBar() {
+    // A top bar added after the start (a screen opened straight from the command line) is found here.
+    if (!settingButtonHandler && settings) settingButtonHandler = settings->GetComponent<SettingButtonHandler>();
+    const std::string name = activeSceneName();
+    if (name == "HomeScene") {
+        setActive(playButton, true);
+        setActive(backButton, false);
+        setActive(settings, true);
+        setActive(gPMoreApps, true);
+        BrelkPlugin::Ads::AdService::Instance().HideBanner();
+    } else if (name == "SplashScene") {
+        BrelkPlugin::Ads::AdService::Instance().HideBanner();
+    } else {
+        setActive(playButton, false);
+        setActive(backButton, true);
+        setActive(settings, false);
+        setActive(gPMoreApps, false);
+    }
+}
+
+std::string GameManager::PreviousSceneName() const { return historyS.Count() > 0 ? historyS.Peek() : std::string(); }
 
 void GameManager::LoadScene(const std::string& scenename) {
     GameManager* gm = Instance();
-    if (gm->historyS.empty() || gm->historyS.back() != scenename) gm->historyS.push_back(scenename);
+    if (gm->historyS.Count() == 0 || gm->historyS.Peek() != scenename) gm->historyS.Push(scenename);
     LoadRecentScene(scenename);
 }
 
@@ -65,18 +136,136 @@ void GameManager::LoadRecentScene(const std::string& recentScene) {
         engine::SceneManager::LoadScene(recentScene);  // no loader yet: straight there, without a transition
 }
 
+void GameManager::OnSceneLoadFailed(const std::string& sceneName) {
+    if (historyS.Count() > 0 && historyS.Peek() == sceneName) historyS.Pop();
+}
+
+void GameManager::GoBack(int steps) {
+    for (int k = 0; k < steps && historyS.Count() > 0; ++k) historyS.Pop();
+    std::string target;
+    if (historyS.Count() == 0) {
+        // Reached in fewer steps than the rule skips (a screen opened directly, or the first play):
+        // the home screen is the one place every road starts from.
+        engine::Debug::Log("GameManager: the history ran out on \"" + activeSceneName() + "\"; back to HomeScene");
+        target = "HomeScene";
+    } else {
+        target = historyS.Peek();
+    }
+    LoadScene(target);
+}
+
 void GameManager::OnBack() {
-    auto* active = engine::SceneManager::GetActiveScene();
-    const std::string name = active ? active->Name() : std::string();
-    const bool wordSearchScreen = name == "Kids" || name == "BigKids" || name == "ImageClueEasy" ||
-                                  name == "ImageClueMedium" || name == "ImageClueHard" || name == "ZigZag";
-    const size_t steps = wordSearchScreen ? 2 : 1;
-    if (historyS.size() <= steps) {
-        engine::Debug::Log("GameManager: no earlier screen to go back to from \"" + name + "\"");
+    // Until a change of screen has made its scene the active one, the rules would read the old screen's
+    // name and pop the history under the loader's feet.
+    if (SceneBuilder* builder = SceneBuilder::Instance(); builder && builder->IsSwitchingScene()) return;
+
+    const int64_t now = NowSeconds();
+    if (_previousTiming >= now) return;
+    _previousTiming = now + 2;
+
+    const std::string name = activeSceneName();
+    const int firstPlay = engine::PlayerPrefs::GetInt(FIRST_PLAY, 0);
+
+    if (historyS.Count() >= 1 && firstPlay == 0) {
+        if (name == "HomeScene") {
+            // Nothing to go back to from the first screen: ask to leave, as on any later run.
+            ShowExitPopUp();
+            return;
+        }
+        engine::PlayerPrefs::SetInt(FIRST_PLAY, 1);
+        engine::PlayerPrefs::Save();
+        SoundManager::PlaySound("back");
+        GoBack(1);
         return;
     }
-    for (size_t k = 0; k < steps; ++k) historyS.pop_back();
+    if (historyS.Count() == 0 || firstPlay != 1) return;
+
+    if (isTwoStepScene(name)) {
+        SoundManager::PlaySound("back");
+        ZigZagGenerator::wordIndex = 0;
+        ShowInterstitialAd();
+        GoBack(2);
+        return;
+    }
+    if (name == "HomeScene") {
+        ShowExitPopUp();
+        return;
+    }
+    if (name == "GeneratorGamePlay") ShowInterstitialAd();
     SoundManager::PlaySound("back");
-    if (wordSearchScreen) ZigZagGenerator::wordIndex = 0;
-    LoadScene(historyS.back());
+    GoBack(1);
+}
+
+void GameManager::ShowExitPopUp() {
+    using BrelkPlugin::UI::UIManager;
+    UIManager* ui = dialogs();
+    if (!ui) {
+        engine::Debug::LogError("GameManager: the exit question can't be asked: the service plugin is not running");
+        return;
+    }
+    // One question at a time: back pressed again while it is open adds no second one.
+    if (exitQuestionOpen_) return;
+    exitQuestionOpen_ = true;
+    engine::Ref<GameManager> self(this);
+    ui->showDialog(UIManager::Localized("exit_title", "Trying to exit app !!!"),
+                   UIManager::Localized("exit_message", "Do you really wanna exit from app"),
+                   {UIManager::Localized("yes", "yes"), UIManager::Localized("no", "no")}, [self](int index) {
+                       if (self) self->exitQuestionOpen_ = false;
+                       if (index == 0) engine::Application::Quit();
+                   });
+}
+
+void GameManager::FirstPlay() {
+    SoundManager::PlaySound("play");
+    LoadScene(engine::PlayerPrefs::GetInt(FIRST_PLAY, 0) != 0 ? "categorySelectionCanvas" : "Kids");
+    if (settingOnBtn && settingOnBtn->ActiveInHierarchy() && settingButtonHandler) settingButtonHandler->SettingsOnTapped();
+}
+
+void GameManager::ShowBackButton(bool show) {
+    if (GameManager* gm = Existing()) setActive(gm->backButton, show);
+}
+void GameManager::ShowSettingBtn(bool show) {
+    if (GameManager* gm = Existing()) setActive(gm->settings, show);
+}
+void GameManager::ShowMoreAppBtn(bool show) {
+    if (GameManager* gm = Existing()) setActive(gm->gPMoreApps, show);
+}
+
+void GameManager::ShowInterstitialAd() {
+    auto& ads = BrelkPlugin::Ads::AdService::Instance();
+    if (ads.AreAdsRemoved() || !ads.IsInterstitialReady()) return;
+    const float now = static_cast<float>(engine::Time::TimeSinceStart());
+    if (now - _lastInterstitialAdTime < WaitTime) return;
+    ads.ShowInterstitial();
+    _lastInterstitialAdTime = now;
+}
+
+bool GameManager::IsInternetOn() {
+    return BrelkPlugin::DeviceNetwork::InternetReachability() != BrelkPlugin::NetworkReachability::NotReachable;
+}
+
+void GameManager::scrollableMoreApps(const std::string& url) { StartRoutine(MoreApps(url)); }
+
+engine::Routine GameManager::MoreApps(std::string url) {
+    using BrelkPlugin::UI::UIManager;
+    SoundManager::PlaySound("back");
+    co_await engine::WaitForSeconds{0.2};
+    UIManager* ui = dialogs();
+    if (!ui) {
+        engine::Debug::LogError("GameManager: the more-apps link needs the service plugin, which is not running");
+        co_return;
+    }
+    if (IsInternetOn()) {
+        const int num1 = engine::Random::Range(1, 5);
+        const int num2 = engine::Random::Range(1, 9);
+        ui->showParentalDialog(num1, num2, [url](bool passed) {
+            if (passed) engine::Application::OpenURL(url);
+        });
+    } else {
+        ui->showDialog(UIManager::Localized("no_internet_title", "No Internet !!!"),
+                       UIManager::Localized("no_internet_message", "Please check your internet connection"),
+                       {UIManager::Localized("ok", "ok")}, [](int index) {
+                           if (index == 0) SoundManager::PlaySound("LevelOrCategorySelect");
+                       });
+    }
 }

@@ -1,10 +1,13 @@
 #include "appflow/SceneBuilder.h"
 
+#include "appflow/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/ui/Image.h"
+#include "plugin/DateTimeExtension.h"
+#include "plugin/ads/AdService.h"
 #include "puzzle/SoundManager.h"
 
 engine::Ref<SceneBuilder> SceneBuilder::instance;
@@ -37,18 +40,22 @@ std::vector<engine::Color> SceneBuilder::DefaultColors() {
     };
 }
 
+int64_t SceneBuilder::NowSeconds() {
+    using Library::Extensions::DateTimeExtension;
+    return DateTimeExtension::ToUnixTime(DateTimeExtension::Now());
+}
+
 void SceneBuilder::Awake() {
     if (instance && instance.Get() != this) {
         engine::Destroy(gameObject);
         return;
     }
-    if (instance.Get() == this) return;
     instance = this;
     engine::DontDestroyOnLoad(gameObject);
     if (colors.size() < 7) colors = DefaultColors();
     if (Transition) Transition->SetActive(false);
     if (touchControl) touchControl->SetActive(false);
-    previousTiming = engine::Time::LocalUnixSeconds();
+    previousTiming = NowSeconds();
 }
 
 void SceneBuilder::OnDestroy() {
@@ -56,15 +63,24 @@ void SceneBuilder::OnDestroy() {
 }
 
 void SceneBuilder::LoadScene(const std::string& sceneName) {
-    const int64_t now = engine::Time::LocalUnixSeconds();
+    const int64_t now = NowSeconds();
     if (previousTiming >= now) return;
-    loading_ = StartRoutine(LoadSceneRoutine(sceneName));
-    previousTiming = engine::Time::LocalUnixSeconds() + 2;
+    engine::RoutineHandle earlier = IsLoadRunning() ? loading_ : engine::RoutineHandle{};
+    ++changesUnderWay_;
+    ++switchesUnderWay_;
+    loading_ = StartRoutine(LoadSceneRoutine(sceneName, earlier));
+    previousTiming = NowSeconds() + 2;
 }
 
-engine::Routine SceneBuilder::LoadSceneRoutine(std::string sceneName) {
+engine::Routine SceneBuilder::LoadSceneRoutine(std::string sceneName, engine::RoutineHandle earlier) {
+    // Two loads side by side would unload each other's scenes: this one waits its turn.
+    if (earlier.IsValid()) co_await earlier;
+
+    auto& ads = BrelkPlugin::Ads::AdService::Instance();
     if (touchControl) touchControl->SetActive(true);
-    const engine::Color tint = colors[static_cast<size_t>(ColorIndexOf(sceneName)) % colors.size()];
+    ads.HideBanner();
+    const size_t index = static_cast<size_t>(ColorIndexOf(sceneName));
+    const engine::Color tint = index < colors.size() ? colors[index] : engine::Color::White();
     for (auto& image : images)
         if (image) image->color = tint;
     if (Transition) Transition->SetActive(true);
@@ -78,19 +94,37 @@ engine::Routine SceneBuilder::LoadSceneRoutine(std::string sceneName) {
     co_await load;
     if (!load->succeeded()) {
         // Nothing new to show: uncover the screen that is still there.
-        engine::Debug::LogError("SceneBuilder: could not load the scene \"" + sceneName + "\"");
+        engine::Debug::LogError("SceneBuilder: could not load the scene \"" + sceneName + "\"; staying on \"" +
+                                previousName + "\"");
+        if (GameManager* gm = GameManager::Existing()) gm->OnSceneLoadFailed(sceneName);
         if (Transition) Transition->SetActive(false);
         if (touchControl) touchControl->SetActive(false);
+        --changesUnderWay_;
+        --switchesUnderWay_;
         co_return;
     }
-    if (!previousName.empty() && previousName != sceneName) {
+    if (!previousName.empty()) {
+        // By name: the engine unloads the first scene of that name, the old one even when the screen is
+        // opened again over itself.
         auto unload = engine::SceneManager::UnloadSceneAsync(previousName);
         co_await unload;
     }
-    if (auto* loaded = engine::SceneManager::GetSceneByName(sceneName)) engine::SceneManager::SetActiveScene(loaded);
+    // The newest scene of the name is the one just loaded.
+    for (int i = engine::SceneManager::SceneCount() - 1; i >= 0; --i)
+        if (engine::Scene* s = engine::SceneManager::GetSceneAt(i); s && s->Name() == sceneName) {
+            engine::SceneManager::SetActiveScene(s);
+            break;
+        }
+    --switchesUnderWay_;
 
     SoundManager::PlaySound("transitionSecondPart");
     co_await engine::WaitForSeconds{1.1};
     if (Transition) Transition->SetActive(false);
+    if (sceneName != "HomeScene" && sceneName != "SplashScreen" && sceneName != "SplashScene") ads.ShowBanner();
     if (touchControl) touchControl->SetActive(false);
+    --changesUnderWay_;
+
+    // Memory tidy-up: the engine shares clips and pictures by path and keeps nothing per scene, so the
+    // clean-up is one frame's wait for the destroyed objects of the old screen to go.
+    co_await engine::NextFrame{};
 }

@@ -3,8 +3,10 @@
 // loads the new scene beside the old one, unloads the old one and uncovers the screen. Game-play screens
 // also show and hide its overlay directly (Transition).
 //
-// This is the part the word-search screens need; the splash hand-over and the advertising banner come
-// with the navigation screens.
+// The banner of the advertising service is hidden while a load runs and shown again afterwards on every
+// screen but the home screen. A request that passes the load guard while an earlier load is still running
+// waits for it and then runs. A scene that cannot be loaded takes the overlay and the touch blocker down
+// again, is logged, and is taken off the navigation history.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,14 +44,25 @@ public:
 
     // Requests a change of screen; dropped within the load guard.
     void LoadScene(const std::string& sceneName);
+    // Whether a loading routine has been started in this run.
     bool IsSceneLoading() const { return loading_.IsValid(); }
+    // Whether a change of screen is under way: from a taken request until the screen is uncovered and
+    // the touch blocker is down again.
+    bool IsLoadRunning() const { return changesUnderWay_ > 0; }
+    // Whether a taken request has not yet made its scene the active one (the old screen is still the
+    // current one as far as the back rules can tell).
+    bool IsSwitchingScene() const { return switchesUnderWay_ > 0; }
+    // Whole seconds of the local wall clock, as the load guard counts them.
+    static int64_t NowSeconds();
 
 protected:
     void Awake() override;
     void OnDestroy() override;
 
 private:
-    engine::Routine LoadSceneRoutine(std::string sceneName);
+    engine::Routine LoadSceneRoutine(std::string sceneName, engine::RoutineHandle earlier);
     engine::RoutineHandle loading_;
+    int changesUnderWay_ = 0;
+    int switchesUnderWay_ = 0;
     static engine::Ref<SceneBuilder> instance;
 };

@@ -42,7 +42,8 @@ void WaitUntil::await_suspend(std::coroutine_handle<Routine::promise_type> h) co
     auto& w = waitOf(h);
     w.kind = detail::WaitKind::Until;
     w.fromFrame = Engine::Get().FrameCount();
-    w.until = predicate;
+    w.until = std::move(predicate);
+    predicate = nullptr;
 }
 
 void RoutineHandleAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {

@@ -124,8 +124,15 @@ struct NextFrame {
 };
 
 struct WaitUntil {
-    std::function<bool()> predicate;
-    bool await_ready() const { return predicate && predicate(); }
+    // The predicate moves into the routine's wait (or is let go at once when already true), so that the
+    // awaiter holds nothing by the time it is destroyed. g++ 12 can destroy a temporary awaiter of a
+    // co_await expression twice; an empty std::function survives that.
+    mutable std::function<bool()> predicate;
+    bool await_ready() const {
+        if (predicate && !predicate()) return false;
+        predicate = nullptr;
+        return true;
+    }
     void await_suspend(std::coroutine_handle<Routine::promise_type> h) const;
     void await_resume() const noexcept {}
 };

@@ -23,14 +23,6 @@
 
 using engine::Vector2;
 
-namespace {
-// The backend under the autoplay finger's pass-through.
-engine::Backend& HeadlessOf(engine::Backend& backend) {
-    if (auto* wrapped = dynamic_cast<AutoplayBackend*>(&backend)) return wrapped->Inner();
-    return backend;
-}
-}  // namespace
-
 Autoplay* Autoplay::Launch(int puzzles) {
     auto* g = engine::GameObject::Create("Autoplay");
     engine::DontDestroyOnLoad(g);
@@ -121,7 +113,8 @@ engine::Routine Autoplay::Play() {
         WordSearchGenerator* generator = WordSearchGenerator::Instance();
         if (!active || !IsPuzzleScene(active->Name()) || !gp || !generator) {
             // Not on a word-search screen: after a moment, open one.
-            if (engine::Time::TimeSinceStart() - waitingSince > 1.0 && !(active && IsPuzzleScene(active->Name()))) {
+            if (!firstScene.empty() && engine::Time::TimeSinceStart() - waitingSince > 1.0 &&
+                !(active && IsPuzzleScene(active->Name()))) {
                 GameManager::LoadScene(firstScene);
                 waitingSince = engine::Time::TimeSinceStart() + 5;
             }

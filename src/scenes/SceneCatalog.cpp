@@ -4,6 +4,7 @@
 #include "engine/Scene.h"
 #include "scenes/GalleryScene.h"
 #include "scenes/PuzzleScenes.h"
+#include "scenes/RoadScenes.h"
 #include "scenes/ZigZagScene.h"
 
 void RegisterGameScenes() {
@@ -11,6 +12,7 @@ void RegisterGameScenes() {
     RegisterGalleryScene();
     RegisterPuzzleScenes();
     RegisterZigZagScenes();
+    RegisterRoadScenes();
 }
 
-std::string StartSceneName() { return "Start"; }
+std::string StartSceneName() { return "SplashScene"; }

@@ -207,10 +207,12 @@ engine::Routine ZigZagAutoplay::Key(engine::KeyCode key) {
 }
 
 engine::Routine ZigZagAutoplay::PlayWordEntry() {
-    Generator* generator = Generator::Instace.Get();
+    // A checked handle: the entry screen may be unloaded while the finger is still typing.
+    engine::Ref<Generator> generator = Generator::Instace;
     if (!generator || generator->GetInstanceID() == entryScreenId_) co_return;
     entryScreenId_ = generator->GetInstanceID();
     co_await engine::WaitForSeconds{engine::Random::Range(0.6f, 1.0f)};
+    if (!generator) co_return;
 
     std::vector<engine::Ref<engine::InputField>> fields = generator->userEntries;
     std::vector<std::string> words = ParentWords(generator->difficultyLevel, static_cast<int>(fields.size()));
@@ -224,8 +226,9 @@ engine::Routine ZigZagAutoplay::PlayWordEntry() {
 
     std::string typed;
     for (size_t i = 0; i < fields.size(); ++i) {
-        if (!fields[i] || Generator::Instace.Get() != generator) co_return;
+        if (!fields[i] || Generator::Instace.Get() != generator.Get()) co_return;
         co_await Tap(screenCentreOf(fields[i]->gameObject));
+        if (!generator || !fields[i]) co_return;
         const int limit = TypedWords::characterLimit(generator->difficultyLevel);
         const std::string word =
             TypedWords::limitToCharacters(static_cast<int>(i) == mistake ? "ice cream" : words[i], limit);
@@ -235,7 +238,9 @@ engine::Routine ZigZagAutoplay::PlayWordEntry() {
         co_await engine::WaitForSeconds{engine::Random::Range(0.15f, 0.35f)};
     }
     Emit("typed " + typed);
-    engine::GameObject* submit = engine::GameObject::Find("SubmitButton");
+    if (!generator) co_return;
+    engine::Ref<engine::GameObject> submit = engine::GameObject::Find("SubmitButton");
+    if (!submit) co_return;
     Emit("submit");
     co_await Tap(screenCentreOf(submit));
 
@@ -247,17 +252,19 @@ engine::Routine ZigZagAutoplay::PlayWordEntry() {
             co_await engine::WaitForSeconds{engine::Random::Range(0.8f, 1.4f)};
             co_await Tap(screenCentreOf(open.back()->ButtonObject(0)));
         }
-        if (Generator::Instace.Get() != generator || !fields[static_cast<size_t>(mistake)]) co_return;
+        if (!generator || Generator::Instace.Get() != generator.Get() || !fields[static_cast<size_t>(mistake)]) co_return;
         // Mend the word: empty the field, type the planned word, submit again.
         co_await Tap(screenCentreOf(fields[static_cast<size_t>(mistake)]->gameObject));
+        if (!generator || !fields[static_cast<size_t>(mistake)]) co_return;
         const int length = engine::Utf8Length(fields[static_cast<size_t>(mistake)]->text);
         for (int k = 0; k < length; ++k) co_await Key(engine::KeyCode::Backspace);
         co_await Type(words[static_cast<size_t>(mistake)]);
         co_await Key(engine::KeyCode::Return);
+        if (!generator || !submit) co_return;
         Emit("mended " + words[static_cast<size_t>(mistake)]);
         Emit("submit");
         co_await Tap(screenCentreOf(submit));
     }
     // The puzzle screen opens; wait for this entry screen to go.
-    co_await engine::WaitUntil{[generator] { return Generator::Instace.Get() != generator; }};
+    co_await engine::WaitUntil{[generator] { return !generator || Generator::Instace.Get() != generator.Get(); }};
 }

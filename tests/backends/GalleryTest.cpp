@@ -89,7 +89,9 @@ TEST_F(GalleryScene, PagesThroughEveryWordPicture) {
     size_t onLast = words.size() - size_t(pages - 1) * 15;
     EXPECT_EQ(CellName(0), words[size_t(pages - 1) * 15]);
     EXPECT_EQ(CellName(int(onLast) - 1), words.back());
-    if (onLast < 15) EXPECT_EQ(CellName(int(onLast)), "");
+    if (onLast < 15) {
+        EXPECT_EQ(CellName(int(onLast)), "");
+    }
     // The pictures of the page are the ones drawn.
     DrawList list;
     BuildDrawList(list);

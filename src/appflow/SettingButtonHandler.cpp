@@ -1,0 +1,89 @@
+#include "appflow/SettingButtonHandler.h"
+
+#include "appflow/GameManager.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "puzzle/SoundManager.h"
+
+namespace {
+void setMute(engine::AudioSource* player, bool mute) {
+    if (player) player->mute = mute;
+}
+}  // namespace
+
+engine::AudioSource* SettingButtonHandler::MusicPlayer() const {
+    return gameManager ? gameManager->GetComponent<engine::AudioSource>() : nullptr;
+}
+
+engine::AudioSource* SettingButtonHandler::EffectsPlayer() const { return SoundManager::Player(); }
+
+void SettingButtonHandler::SetPicture(engine::Button* toggle, const std::string& sprite) {
+    if (!toggle) return;
+    if (auto* image = toggle->GetComponent<engine::Image>()) image->sprite = sprite;
+}
+
+void SettingButtonHandler::Start() {
+    FirstTimeSettingsOnTapped();
+
+    const bool music = engine::PlayerPrefs::GetInt(BGMusic, 1) != 0;
+    SetPicture(BGSound, music ? bgOn_Sprite : bgOff_Sprite);
+    setMute(MusicPlayer(), !music);
+
+    const bool effects = engine::PlayerPrefs::GetInt(SFX, 1) != 0;
+    SetPicture(SFXSound, effects ? sfxOn_Sprite : sfxOff_Sprite);
+    setMute(EffectsPlayer(), !effects);
+
+    // The music starts once its choice has been applied, so a muted run never begins with a note.
+    if (auto* player = MusicPlayer(); player && player->clip && !player->IsPlaying()) player->Play();
+}
+
+void SettingButtonHandler::SetTogglesOpen(bool open) {
+    const engine::Color look = open ? engine::Color{1, 1, 1, 1} : engine::Color{0, 0, 0, 0};
+    for (engine::Button* toggle : {BGSound.Get(), SFXSound.Get()}) {
+        if (!toggle) continue;
+        toggle->interactable = open;
+        if (auto* image = toggle->GetComponent<engine::Image>()) image->color = look;
+    }
+}
+
+void SettingButtonHandler::ClosePanel() {
+    if (settingsOn) settingsOn->SetActive(false);
+    if (settingsOff) settingsOff->SetActive(true);
+    SetTogglesOpen(false);
+}
+
+void SettingButtonHandler::SettingsOnTapped() {
+    SoundManager::PlaySound("LevelOrCategorySelect");
+    ClosePanel();
+}
+
+void SettingButtonHandler::FirstTimeSettingsOnTapped() {
+    GameManager::rateUsCounter = 0;
+    ClosePanel();
+}
+
+void SettingButtonHandler::SettingsOffTapped() {
+    SoundManager::PlaySound("LevelOrCategorySelect");
+    if (settingsOff) settingsOff->SetActive(false);
+    if (settingsOn) settingsOn->SetActive(true);
+    SetTogglesOpen(true);
+}
+
+void SettingButtonHandler::BtnClicked(engine::GameObject* obj) {
+    SoundManager::PlaySound("LevelOrCategorySelect");
+    if (!obj) return;
+    auto* image = obj->GetComponent<engine::Image>();
+    auto toggle = [&](const char* key, engine::AudioSource* player, const std::string& onSprite,
+                      const std::string& offSprite) {
+        const bool wasOn = engine::PlayerPrefs::GetInt(key, 1) != 0;
+        setMute(player, wasOn);
+        engine::PlayerPrefs::SetInt(key, wasOn ? 0 : 1);
+        if (image) image->sprite = wasOn ? offSprite : onSprite;
+    };
+    if (obj->name == "BGMusic")
+        toggle(BGMusic, MusicPlayer(), bgOn_Sprite, bgOff_Sprite);
+    else if (obj->name == "SFX")
+        toggle(SFX, EffectsPlayer(), sfxOn_Sprite, sfxOff_Sprite);
+}

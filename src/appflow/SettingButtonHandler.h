@@ -1,0 +1,52 @@
+#pragma once
+// The home screen's sound settings: the settings button opens a small panel with two toggles, background
+// music and sound effects. Each choice mutes or unmutes its player, shows its on or off picture, and is
+// kept in the preference store ("BACKGROUND_MUSIC", "SFX_SOUNDS"; 1 on, 0 off, absent on), so that it
+// holds across launches.
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+
+namespace engine {
+class AudioSource;
+class Button;
+}  // namespace engine
+
+class SettingButtonHandler : public engine::Component {
+public:
+    static constexpr const char* BGMusic = "BACKGROUND_MUSIC";
+    static constexpr const char* SFX = "SFX_SOUNDS";
+
+    // The music toggle (object named "BGMusic") and the effects toggle (object named "SFX").
+    engine::Ref<engine::Button> BGSound;
+    engine::Ref<engine::Button> SFXSound;
+    // Shown while the panel is open (tapping it closes the panel) / while it is closed (opens it).
+    engine::Ref<engine::GameObject> settingsOn;
+    engine::Ref<engine::GameObject> settingsOff;
+    // The object that carries the background-music player.
+    engine::Ref<engine::GameObject> gameManager;
+    std::string bgOn_Sprite, bgOff_Sprite;
+    std::string sfxOn_Sprite, sfxOff_Sprite;
+
+    // Bound to both toggles, with the tapped toggle's object.
+    void BtnClicked(engine::GameObject* obj);
+    // Closes the panel.
+    void SettingsOnTapped();
+    // Opens the panel.
+    void SettingsOffTapped();
+    // Closes the panel without a sound and sets the rate-us counter back to 0 (at start).
+    void FirstTimeSettingsOnTapped();
+
+    engine::AudioSource* MusicPlayer() const;
+    engine::AudioSource* EffectsPlayer() const;
+
+protected:
+    void Start() override;
+
+private:
+    void ClosePanel();
+    void SetTogglesOpen(bool open);
+    static void SetPicture(engine::Button* toggle, const std::string& sprite);
+};

@@ -1,0 +1,194 @@
+#include "plugin/ads/AdService.h"
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace BrelkPlugin::Ads {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::RectTransform;
+
+const Color kInk = Color::FromHex(0x263238);
+// Over the game's screens and their transition overlay, under the plugin's gate and dialogs.
+constexpr int kInterstitialOrder = 25000;
+constexpr int kBannerOrder = 60;
+
+GameObject* uiObject(const std::string& name, GameObject* parent) {
+    GameObject* g = GameObject::Create(name, parent);
+    RectTransform::Ensure(g);
+    return g;
+}
+
+engine::Image* image(GameObject* g, const std::string& sprite, Color color, float radius = 0, bool target = false) {
+    auto* i = g->AddComponent<engine::Image>();
+    i->sprite = sprite;
+    i->color = color;
+    i->cornerRadius = radius;
+    i->preserveAspect = !sprite.empty();
+    i->raycastTarget = target;
+    return i;
+}
+
+engine::Text* label(GameObject* g, const std::string& text, float size) {
+    auto* t = g->AddComponent<engine::Text>();
+    t->text = text;
+    t->fontSize = size;
+    t->color = kInk;
+    t->alignment = engine::TextAnchor::MiddleCenter;
+    t->raycastTarget = false;
+    return t;
+}
+
+bool engineRunning() { return engine::Engine::Current() != nullptr; }
+
+}  // namespace
+
+AdService& AdService::Instance() {
+    static AdService service;
+    return service;
+}
+
+void AdService::Initialize() {
+    if (initialized_) return;
+    initialized_ = true;
+    LoadInterstitial();
+}
+
+void AdService::SetAdsRemoved(bool removed) {
+    adsRemoved_ = removed;
+    if (removed) {
+        HideBanner();
+        if (interstitial_) CloseInterstitial();
+    }
+}
+
+bool AdService::IsInterstitialReady() const { return initialized_ && !adsRemoved_ && interstitialLoaded_ && !interstitial_; }
+
+// A house ad needs nothing from a network: it is ready as soon as it is asked for.
+void AdService::LoadInterstitial() {
+    if (adsRemoved_) return;
+    interstitialLoaded_ = true;
+}
+
+void AdService::ShowInterstitial() {
+    if (!IsInterstitialReady()) {
+        engine::Debug::LogWarning("AdService: no interstitial is ready");
+        return;
+    }
+    if (!engineRunning()) return;
+    interstitialLoaded_ = false;
+    BuildInterstitial();
+    ++shown_;
+}
+
+void AdService::BuildInterstitial() {
+    GameObject* root = uiObject("HouseInterstitial", nullptr);
+    engine::DontDestroyOnLoad(root);
+    auto* canvas = root->AddComponent<engine::Canvas>();
+    canvas->sortingOrder = kInterstitialOrder;
+
+    // The whole screen: nothing below can be pressed while the ad is up.
+    GameObject* backdrop = uiObject("Backdrop", root);
+    backdrop->GetComponent<RectTransform>()->Stretch();
+    image(backdrop, "", Color::FromHex(0xFFF3D6), 0, true);
+
+    GameObject* card = uiObject("Card", root);
+    card->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 40}, {900, 1100});
+    image(card, "", Color::White(), 60);
+
+    GameObject* picture = uiObject("Picture", card);
+    picture->GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -80}, {460, 460});
+    image(picture, "Icons/puzzle", Color::White());
+
+    GameObject* title = uiObject("Title", card);
+    title->GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -600}, {820, 200});
+    label(title, "<b>More games for little learners</b>", 64);
+
+    GameObject* line = uiObject("Message", card);
+    line->GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -820}, {820, 160});
+    label(line, "Letters, words and pictures, from the makers of this game.", 44);
+
+    GameObject* close = uiObject("CloseButton", root);
+    close->GetComponent<RectTransform>()->Place({1, 1}, {-40, -40}, {kCloseButtonSize, kCloseButtonSize});
+    image(close, "", Color::FromHex(0xFFFFFF, 0.95f), kCloseButtonSize / 2, true);
+    GameObject* cross = uiObject("Icon", close);
+    cross->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {100, 100});
+    image(cross, "Icons/close", Color::White());
+    close->AddComponent<engine::Button>()->onClick.AddListener([this] { CloseInterstitial(); });
+
+    interstitial_ = root;
+}
+
+void AdService::CloseInterstitial() {
+    if (!interstitial_) return;
+    engine::Destroy(interstitial_.Get());
+    interstitial_.Reset();
+    engine::Debug::Log("AdService: interstitial closed");
+    // The next house ad is ready at once.
+    LoadInterstitial();
+    interstitialCompleted.Invoke();
+}
+
+engine::GameObject* AdService::InterstitialCloseButton() const {
+    if (!interstitial_) return nullptr;
+    engine::Transform* t = interstitial_->transform->Find("CloseButton");
+    return t ? t->gameObject : nullptr;
+}
+
+void AdService::BuildBanner() {
+    GameObject* root = uiObject("HouseBanner", nullptr);
+    engine::DontDestroyOnLoad(root);
+    root->AddComponent<engine::Canvas>()->sortingOrder = kBannerOrder;
+    GameObject* strip = uiObject("Strip", root);
+    strip->GetComponent<RectTransform>()->Place({0.5f, 0}, {0, 0}, {1080, kBannerHeight});
+    image(strip, "", Color::FromHex(0xFFFFFF, 0.92f));
+    for (int side = -1; side <= 1; side += 2) {
+        GameObject* star = uiObject(side < 0 ? "StarLeft" : "StarRight", strip);
+        star->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {side * 470.f, 0}, {64, 64});
+        image(star, "Icons/star", Color::White());
+    }
+    GameObject* text = uiObject("Text", strip);
+    text->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {820, kBannerHeight});
+    label(text, "More word games from our family", 40);
+    banner_ = root;
+}
+
+void AdService::ShowBanner(BannerPosition position) {
+    if (adsRemoved_ || !engineRunning()) return;
+    if (!banner_) BuildBanner();
+    if (auto* strip = banner_->transform->Find("Strip")) {
+        auto* rect = strip->gameObject->GetComponent<RectTransform>();
+        const bool top = position == BannerPosition::Top;
+        rect->Place({0.5f, top ? 1.f : 0.f}, {0, 0}, {1080, kBannerHeight});
+    }
+    banner_->SetActive(true);
+}
+
+void AdService::HideBanner() {
+    if (banner_) banner_->SetActive(false);
+}
+
+bool AdService::IsBannerShowing() const { return banner_ && banner_->ActiveSelf(); }
+
+void AdService::Reset() {
+    if (engineRunning()) {
+        if (banner_) engine::Destroy(banner_.Get());
+        if (interstitial_) engine::Destroy(interstitial_.Get());
+    }
+    banner_.Reset();
+    interstitial_.Reset();
+    initialized_ = false;
+    adsRemoved_ = false;
+    interstitialLoaded_ = false;
+    shown_ = 0;
+}
+
+}  // namespace BrelkPlugin::Ads

@@ -1,0 +1,51 @@
+#include "puzzle/LevelGenerator.h"
+
+#include "appflow/GameManager.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "puzzle/SoundManager.h"
+
+int LevelGenerator::LevelFor(int button, int category) { return button + 3 * category - 3; }
+
+std::string LevelGenerator::TargetScene(const std::string& screen, int n) {
+    auto byButton = [n](const char* easy, const char* medium, const char* hard) -> std::string {
+        switch (n) {
+            case 1: return easy;
+            case 2: return medium;
+            case 3: return hard;
+            default: return {};
+        }
+    };
+    if (screen == "KidsDifficultyLevel") return "Kids";
+    if (screen == "BigKidsDifficultyLevel") return "BigKids";
+    if (screen == "ImageClueDifficultyLevel") return byButton("ImageClueEasy", "ImageClueMedium", "ImageClueHard");
+    if (screen == "ZigZagDifficulty") return "ZigZag";
+    // The make-your-own screen's buttons are its three difficulties: each opens its own word-entry screen.
+    if (screen == "GeneratorDifficulty") return byButton("GeneratorEasy", "GeneratorMedium", "GeneratorHard");
+    return {};
+}
+
+void LevelGenerator::DifficultyLevel(int levelNumber) {
+    SoundManager::PlaySound("LevelOrCategorySelect");
+    engine::Scene* active = engine::SceneManager::GetActiveScene();
+    currentScene = active ? active->Name() : std::string();
+    int level = LevelFor(levelNumber, GameManager::difficulty);
+    if (level < 1) {
+        // No category chosen yet (a level screen opened directly): the first category's levels.
+        engine::Debug::LogWarning("LevelGenerator: no category chosen; playing the first category's level " +
+                                  std::to_string(levelNumber));
+        level = levelNumber;
+    }
+    GameManager::levelNumber = level;
+    difficultyLevel = levelNumber;
+    engine::Debug::Log("Level Generator level number : " + std::to_string(GameManager::levelNumber));
+    StartRoutine(OpenLevel());
+}
+
+engine::Routine LevelGenerator::OpenLevel() {
+    co_await engine::WaitForSeconds{kOpenDelay};
+    engine::Debug::Log("current Scene is : " + currentScene);
+    const std::string target = TargetScene(currentScene, difficultyLevel);
+    if (!target.empty()) GameManager::LoadScene(target);
+}

@@ -1,0 +1,83 @@
+// "categorySelectionCanvas": the choice of game mode. Five large cards, one per mode, each in its
+// family's colour with the mode's picture, its name and a character that hops when the screen opens;
+// a tap pops the picture and opens the mode's next screen.
+#include "appflow/CategoryAnimationScreen.h"
+#include "appflow/CategorySelectionButton.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/animation/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "scenes/RoadKit.h"
+#include "scenes/RoadScenes.h"
+#include "scenes/RoadServices.h"
+
+using namespace engine;
+using namespace road;
+
+namespace {
+struct Mode {
+    const char* object;
+    const char* label;
+    const char* picture;
+    const char* character;
+    int family;
+    const char* next;
+};
+const Mode kModes[] = {
+    {"SmallKids", "Little ones", "Icons/abc", "Pictures/duck", 0, "KidsCategory"},
+    {"BigKids", "Big kids", "Icons/puzzle", "Pictures/lion", 1, "BigKidsCategory"},
+    {"ImageClue", "Picture clues", "Icons/picture", "Pictures/cat", 2, "ImageClueCategory"},
+    {"ZigZag", "Zigzag words", "Icons/zigzag", "Pictures/monkey", 3, "ZigZagCategorySelect"},
+    {"Generator", "Make your own", "Icons/pencil", "Pictures/panda", 5, "GeneratorDifficulty"},
+};
+constexpr float kCardWidth = 940, kCardHeight = 250, kCardGap = 30;
+}  // namespace
+
+void BuildCategorySelectionCanvas(Scene&) {
+    constexpr int kFamily = 6;
+    EnsureRoadServices(kFamily);
+    MakeCamera(kFamily);
+    GameObject* canvas = MakeCanvas("CategorySelectionCanvas");
+    MakeBackground(canvas, kFamily);
+    MakeHeader(canvas, kFamily, "Choose a game", "Icons/star");
+
+    auto* screen = canvas->AddComponent<CategoryAnimationScreen>();
+    float y = -(kHeaderHeight + 50);
+    for (const Mode& m : kModes) {
+        GameObject* card = UiObject(std::string("Mode_") + m.object, canvas);
+        Place(card, {0.5f, 1}, {0, y}, {kCardWidth, kCardHeight});
+        y -= kCardHeight + kCardGap;
+        AddImage(card, "", Tint(FamilyColor(m.family), 0.15f), 60, true);
+        auto* button = card->AddComponent<Button>();
+
+        // The press animation sits on the first child of the card's first child.
+        GameObject* body = UiObject("Body", card);
+        RectTransform::Ensure(body)->Stretch();
+        GameObject* icon = UiObject("Picture", body);
+        Place(icon, {0, 0.5f}, {40, 0}, {190, 190});
+        AddImage(icon, m.picture);
+        AddTweens(icon);
+        GameObject* label = UiObject("Label", body);
+        Place(label, {0.5f, 0.5f}, {0, 0}, {480, 150});
+        AddText(label, m.label, 66, true);
+
+        GameObject* character = UiObject("Character", card);
+        Place(character, {1, 0.5f}, {-40, 0}, {190, 190});
+        AddImage(character, m.character);
+        Animator* characterAnim = AddTweens(character);
+        screen->characters.emplace_back(characterAnim);
+
+        auto* select = card->AddComponent<CategorySelectionButton>();
+        select->characterAnim = characterAnim;
+        select->nextSceneName = m.next;
+        button->onClick.AddListener([select] { select->ButtonTapped(); });
+
+        const std::string object = m.object;
+        if (object == "SmallKids") screen->smallKid = card;
+        if (object == "BigKids") screen->bigkid = card;
+        if (object == "ImageClue") screen->imageClue = card;
+        if (object == "Generator") screen->generator = card;
+    }
+}

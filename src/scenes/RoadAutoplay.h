@@ -1,0 +1,46 @@
+#pragma once
+// Walks the whole road as a child would, beside the drivers that play the game screens (Autoplay,
+// ZigZagAutoplay on the same object): from the splash to the home screen, play, a mode, a category, a
+// level; the game screen is played by the other drivers; after a solved puzzle, back to the mode choice
+// (with the back key, as a child's phone has it), and on to the next mode. It taps the real buttons
+// where they are drawn and waits for every change of screen to finish; it closes a house ad after a
+// moment, and answers a dialog that stays open with its last button.
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "engine/backend/InputEvent.h"
+
+class Autoplay;
+
+class RoadAutoplay : public engine::Component {
+public:
+    // The driver of the game screens, whose victories end a visit to a mode.
+    engine::Ref<Autoplay> autoplay;
+    // A game screen on which nothing is won for this long is left (a screen with no driver).
+    float giveUpSeconds = 120;
+
+    // Puts the walker beside the game-screen drivers on their object; they then leave the road to it.
+    static RoadAutoplay* Launch(Autoplay* autoplay);
+
+    // The mode cards in the order the walk visits them.
+    static const char* const kModeCards[5];
+
+protected:
+    void Start() override;
+
+private:
+    engine::Routine Walk();
+    engine::Routine TapObject(engine::GameObject* target);
+    engine::Routine PressBack();
+    engine::Routine WaitForChange(std::string from, float seconds);
+    void Inject(const engine::InputEvent& e);
+    bool Calm() const;
+
+    int mode_ = 0;
+    bool returning_ = false;
+    int victoriesSeen_ = 0;
+};

@@ -1,0 +1,56 @@
+#pragma once
+// The building blocks of the road's screens (splash, home, mode choice, category and level choices) on
+// the 1080 x 1920 portrait design: big picture buttons (never smaller than 140 x 140), labels in the
+// reading font, a soft background and a header in the colour of the screen's mode family.
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+
+namespace engine {
+class Image;
+class Text;
+class Button;
+class Animator;
+}  // namespace engine
+
+namespace road {
+
+// Dark ink on light colours (contrast well above 4.5 : 1 on every family colour).
+inline constexpr engine::Color kInk = engine::Color::FromHex(0x263238);
+// The space the bottom banner takes; screens keep their buttons above it.
+inline constexpr float kBannerSpace = 110;
+inline constexpr float kHeaderHeight = 210;
+
+// The colour of a mode family (the scene loader's table), and a light tint of it for backgrounds.
+engine::Color FamilyColor(int family);
+engine::Color Tint(engine::Color c, float towardsWhite);
+
+engine::GameObject* UiObject(const std::string& name, engine::GameObject* parent);
+engine::Image* AddImage(engine::GameObject* g, const std::string& sprite, engine::Color color = engine::Color::White(),
+                        float radius = 0, bool raycastTarget = false);
+engine::Text* AddText(engine::GameObject* g, const std::string& text, float size, bool bold = false,
+                      engine::Color color = kInk);
+// Places a UI object: anchor and pivot at one point of the parent, a position from there, a size.
+void Place(engine::GameObject* g, engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size);
+
+// The scene's camera, clearing to the screen's soft background colour.
+void MakeCamera(int family);
+// A screen-space canvas filling the screen.
+engine::GameObject* MakeCanvas(const std::string& name, int sortingOrder = 0);
+// The soft background: a light tint of the family colour with a few large, pale bubbles.
+void MakeBackground(engine::GameObject* canvas, int family);
+// The header band in the family colour with the screen's title (and a picture beside it).
+engine::GameObject* MakeHeader(engine::GameObject* canvas, int family, const std::string& title,
+                               const std::string& picture = "");
+// A round button: a disc with a picture on it; the disc takes the clicks.
+engine::GameObject* RoundButton(const std::string& name, engine::GameObject* parent, engine::Vector2 anchor,
+                                engine::Vector2 position, float size, const std::string& icon,
+                                engine::Color disc = engine::Color::FromHex(0xFFFFFF, 0.9f));
+// An Animator with the built-in tweens the road's screens use: "tapped" (pop), "selectionScreen" and
+// "hello" (hop).
+engine::Animator* AddTweens(engine::GameObject* g);
+// The mascot, a friendly owl that greets the child with a hop when the screen opens.
+engine::GameObject* MakeMascot(engine::GameObject* parent, engine::Vector2 anchor, engine::Vector2 position, float size);
+
+}  // namespace road

@@ -1,0 +1,132 @@
+#include "scenes/RoadServices.h"
+
+#include "appflow/GameManager.h"
+#include "appflow/SettingButtonHandler.h"
+#include "engine/GameObject.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "plugin/BrelkPluginConfig.h"
+#include "plugin/PluginManager.h"
+#include "plugin/PluginPrefab.h"
+#include "plugin/ads/AdService.h"
+#include "scenes/PuzzleServices.h"
+#include "scenes/RoadKit.h"
+
+using namespace engine;
+using namespace road;
+
+namespace {
+
+// Above the screens' own canvases (so the shared back button is the one pressed where a screen draws its
+// own), under the popups, the banner and the transition overlay.
+constexpr int kTopBarOrder = 5;
+constexpr float kCorner = 150;
+constexpr float kMusicVolume = 0.35f;
+
+Ref<GameObject> g_pluginMade;
+
+GameObject* cornerButton(const std::string& name, GameObject* parent, Vector2 anchor, float x, float y,
+                         const std::string& icon, Color disc = Color::FromHex(0xFFFFFF, 0.9f)) {
+    return RoundButton(name, parent, anchor, {x, y}, kCorner, icon, disc);
+}
+
+}  // namespace
+
+void BuildTopBar(GameManager& gm) {
+    GameObject* root = gm.gameObject;
+    GameObject* bar = UiObject("TopBar", root);
+    auto* canvas = bar->AddComponent<Canvas>();
+    canvas->sortingOrder = kTopBarOrder;
+
+    // Back: top left, where every screen has it.
+    GameObject* back = cornerButton("BackButton", bar, {0, 1}, 30, -30, "Icons/back");
+    back->GetComponent<Button>()->onClick.AddListener([] {
+        if (GameManager* g = GameManager::Existing()) g->OnBack();
+    });
+
+    // More apps: top left on the home screen (where back is on the others). One per store; only the
+    // Android store's is ever shown.
+    const std::string url = BrelkPlugin::BrelkPluginConfig::APP_STORE_URL();
+    gm.moreAppsUrl = url;
+    GameObject* moreApps[3];
+    const char* names[3] = {"GPMoreApps", "AmazonMoreApps", "IOSMoreApps"};
+    for (int i = 0; i < 3; ++i) {
+        moreApps[i] = cornerButton(names[i], bar, {0, 1}, 30, -30, "Icons/apps");
+        moreApps[i]->GetComponent<Button>()->onClick.AddListener([] {
+            if (GameManager* g = GameManager::Existing()) g->scrollableMoreApps(g->moreAppsUrl);
+        });
+    }
+
+    // Play: the big button in the lower middle of the home screen.
+    GameObject* play = UiObject("PlayButton", bar);
+    Place(play, {0.5f, 0.5f}, {0, -470}, {380, 380});
+    AddImage(play, "", FamilyColor(2), 190, true);
+    play->AddComponent<Button>()->onClick.AddListener([] {
+        if (GameManager* g = GameManager::Existing()) g->FirstPlay();
+    });
+    AddTweens(play);
+    GameObject* playIcon = UiObject("PlayIcon", play);
+    Place(playIcon, {0.5f, 0.5f}, {10, 30}, {220, 220});
+    AddImage(playIcon, "Icons/play");
+    GameObject* playLabel = UiObject("PlayLabel", play);
+    Place(playLabel, {0.5f, 0}, {0, 40}, {300, 90});
+    AddText(playLabel, "Play", 72, true);
+
+    // Settings: top right; the panel's two toggles drop down below it while it is open.
+    GameObject* settings = UiObject("Settings", bar);
+    Place(settings, {1, 1}, {-30, -30}, {kCorner, 3 * kCorner + 2 * 40});
+    auto* handler = settings->AddComponent<SettingButtonHandler>();
+    GameObject* off = cornerButton("SettingsOff", settings, {0.5f, 1}, 0, 0, "Icons/settings");
+    GameObject* on = cornerButton("SettingsOn", settings, {0.5f, 1}, 0, 0, "Icons/close", FamilyColor(6));
+    off->GetComponent<Button>()->onClick.AddListener([handler] { handler->SettingsOffTapped(); });
+    on->GetComponent<Button>()->onClick.AddListener([handler] { handler->SettingsOnTapped(); });
+    auto toggle = [&](const std::string& name, float y, const std::string& sprite) {
+        GameObject* t = UiObject(name, settings);
+        Place(t, {0.5f, 1}, {0, y}, {kCorner, kCorner});
+        auto* image = AddImage(t, sprite, Color::White(), 0, true);
+        image->preserveAspect = true;
+        auto* button = t->AddComponent<Button>();
+        button->onClick.AddListener([handler, t] { handler->BtnClicked(t); });
+        return button;
+    };
+    handler->BGSound = toggle("BGMusic", -(kCorner + 40), "Icons/music");
+    handler->SFXSound = toggle("SFX", -2 * (kCorner + 40), "Icons/sound");
+    handler->settingsOn = on;
+    handler->settingsOff = off;
+    handler->gameManager = root;
+    handler->bgOn_Sprite = "Icons/music";
+    handler->bgOff_Sprite = "Icons/music_off";
+    handler->sfxOn_Sprite = "Icons/sound";
+    handler->sfxOff_Sprite = "Icons/mute";
+
+    // The background music plays on the navigation controller's object, quietly under everything.
+    auto* music = root->GetComponent<AudioSource>();
+    if (!music) music = root->AddComponent<AudioSource>();
+    music->clip = AudioClip::Load("Music/background");
+    music->loop = true;
+    music->volume = kMusicVolume;
+
+    gm.backButton = back;
+    gm.playButton = play;
+    gm.settings = settings;
+    gm.gPMoreApps = moreApps[0];
+    gm.amazonMoreApps = moreApps[1];
+    gm.iOSMoreApps = moreApps[2];
+    gm.settingOnBtn = on;
+    moreApps[1]->SetActive(false);
+    moreApps[2]->SetActive(false);
+}
+
+void EnsureRoadServices(int familyColor) {
+    // The service plugin normally comes with the splash scene.
+    if (!BrelkPlugin::PluginManager::Instance() && !g_pluginMade) g_pluginMade = BrelkPlugin::PluginPrefab::Create();
+    GameManager* gm = GameManager::Instance();
+    if (gm && !gm->playButton) BuildTopBar(*gm);
+    EnsurePuzzleServices(familyColor);
+    BrelkPlugin::Ads::AdService::Instance().Initialize();
+}

@@ -1,0 +1,192 @@
+// The paced interstitial and the house ads, and the two sound settings across a restart.
+#include <gtest/gtest.h>
+
+#include "RoadTestSupport.h"
+#include "appflow/SettingButtonHandler.h"
+#include "engine/Time.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "puzzle/SoundManager.h"
+
+namespace {
+
+using BrelkPlugin::Ads::AdService;
+using road_test::Game;
+
+// Runs the frame clock to a number of seconds since start.
+void runTo(Game& game, double seconds) {
+    const double left = seconds - engine::Time::TimeSinceStart();
+    if (left > 0) game.h.StepSeconds(left);
+}
+
+// Nothing in the first 90 s, then at most one every 90 s; attempts in between are dropped.
+TEST(RoadAds, InterstitialPacing) {
+    Game game;
+    game.Open("HomeScene");
+    AdService& ads = AdService::Instance();
+    struct Attempt {
+        double at;
+        bool shows;
+    };
+    const Attempt attempts[] = {{60, false}, {89.9, false}, {100, true}, {150, false}, {189.9, false}, {190.2, true},
+                                {200, false}, {280.3, true}};
+    int expected = 0;
+    for (const Attempt& a : attempts) {
+        SCOPED_TRACE("attempt at " + std::to_string(a.at) + " s");
+        runTo(game, a.at);
+        ASSERT_TRUE(ads.IsInterstitialReady());
+        game.gm().ShowInterstitialAd();
+        if (a.shows) ++expected;
+        EXPECT_EQ(ads.InterstitialsShown(), expected);
+        EXPECT_EQ(ads.IsInterstitialShowing(), a.shows);
+        if (ads.IsInterstitialShowing()) game.Tap(ads.InterstitialCloseButton());
+        EXPECT_FALSE(ads.IsInterstitialShowing());
+    }
+}
+
+TEST(RoadAds, NeverWithAdsOff) {
+    Game game;
+    game.Open("HomeScene");
+    AdService& ads = AdService::Instance();
+    ads.SetAdsRemoved(true);
+    EXPECT_FALSE(ads.IsInterstitialReady());
+    for (double at : {100.0, 200.0, 300.0}) {
+        runTo(game, at);
+        game.gm().ShowInterstitialAd();
+    }
+    EXPECT_EQ(ads.InterstitialsShown(), 0);
+    EXPECT_EQ(game.gm()._lastInterstitialAdTime, 0.f);
+}
+
+// Leaving a word-search screen after the first 90 s shows the house ad over the whole screen; its close
+// button takes it away and a completion is reported.
+TEST(RoadAds, LeavingAGameShowsTheInterstitialWithACloseButton) {
+    Game game;
+    game.Open("Kids");
+    engine::PlayerPrefs::SetInt(GameManager::FIRST_PLAY, 1);
+    game.gm().historyS.Clear();
+    for (const char* n : {"HomeScene", "categorySelectionCanvas", "KidsCategory", "KidsDifficultyLevel", "Kids"})
+        game.gm().historyS.Push(n);
+    runTo(game, 100);
+    AdService& ads = AdService::Instance();
+    int completed = 0;
+    ads.interstitialCompleted.AddListener([&] { ++completed; });
+
+    game.h.PressBack();
+    ASSERT_TRUE(ads.IsInterstitialShowing());
+    engine::GameObject* close = ads.InterstitialCloseButton();
+    ASSERT_NE(close, nullptr);
+    auto rect = close->GetComponent<engine::RectTransform>()->GetScreenRect();
+    EXPECT_GE(rect.width, 140);
+    game.Settle();
+    EXPECT_EQ(game.Active(), "KidsCategory");
+    EXPECT_TRUE(ads.IsInterstitialShowing()) << "the ad stays until it is closed";
+    // Presses elsewhere do not close it.
+    game.h.Tap({540, 960});
+    EXPECT_TRUE(ads.IsInterstitialShowing());
+    game.Tap(close);
+    EXPECT_FALSE(ads.IsInterstitialShowing());
+    EXPECT_EQ(completed, 1);
+    EXPECT_TRUE(ads.IsInterstitialReady()) << "the next house ad is loaded";
+}
+
+struct SoundPanel {
+    Game& game;
+    SettingButtonHandler* handler() const { return game.h.FindComponent<SettingButtonHandler>("Settings"); }
+    std::string picture(const char* toggle) const { return game.h.FindComponent<engine::Image>(toggle)->sprite; }
+    bool musicMuted() const { return handler()->MusicPlayer()->mute; }
+    bool effectsMuted() const { return handler()->EffectsPlayer()->mute; }
+};
+
+TEST(RoadSound, FreshInstallHasBothOn) {
+    Game game;
+    game.Open("HomeScene");
+    SoundPanel panel{game};
+    ASSERT_NE(panel.handler(), nullptr);
+    EXPECT_EQ(panel.picture("BGMusic"), panel.handler()->bgOn_Sprite);
+    EXPECT_EQ(panel.picture("SFX"), panel.handler()->sfxOn_Sprite);
+    EXPECT_FALSE(panel.musicMuted());
+    EXPECT_FALSE(panel.effectsMuted());
+    EXPECT_TRUE(panel.handler()->MusicPlayer()->IsPlaying());
+}
+
+TEST(RoadSound, ClosedPanelTogglesTakeNoTaps) {
+    Game game;
+    game.Open("HomeScene");
+    SoundPanel panel{game};
+    EXPECT_FALSE(game.h.FindComponent<engine::Button>("BGMusic")->interactable);
+    EXPECT_EQ(game.h.FindComponent<engine::Image>("BGMusic")->color.a, 0.f);
+    game.Tap("BGMusic");
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(SettingButtonHandler::BGMusic, 1), 1);
+    EXPECT_FALSE(panel.musicMuted());
+}
+
+TEST(RoadSound, MusicToggleTwiceReturnsToOn) {
+    Game game;
+    game.Open("HomeScene");
+    SoundPanel panel{game};
+    game.Tap("SettingsOff");
+    EXPECT_TRUE(game.h.FindComponent<engine::Button>("BGMusic")->interactable);
+    game.Tap("BGMusic");
+    EXPECT_TRUE(panel.musicMuted());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(SettingButtonHandler::BGMusic, 1), 0);
+    EXPECT_EQ(panel.picture("BGMusic"), panel.handler()->bgOff_Sprite);
+    game.Tap("BGMusic");
+    EXPECT_FALSE(panel.musicMuted());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(SettingButtonHandler::BGMusic, 1), 1);
+    EXPECT_EQ(panel.picture("BGMusic"), panel.handler()->bgOn_Sprite);
+}
+
+// The tap's own sound is played before the effects are muted, and after they are unmuted it is
+// played muted: it belongs to the choice being changed, not the new one.
+TEST(RoadSound, EffectsToggleSoundComesBeforeTheChange) {
+    Game game;
+    game.Open("HomeScene");
+    game.Tap("SettingsOff");
+    game.h.ClearSounds();
+    game.Tap("SFX");
+    game.Tap("SFX");
+    std::vector<bool> mutedFlags;
+    for (const auto& play : game.h.Sounds())
+        if (play.clip == "Sounds/LevelOrCategorySelect") mutedFlags.push_back(play.muted);
+    EXPECT_EQ(mutedFlags, (std::vector<bool>{false, true}));
+}
+
+TEST(RoadSound, BothSettingsSurviveARestart) {
+    road_test::DataFolder data;
+    {
+        Game game(data.Options());
+        game.Open("HomeScene");
+        game.Tap("SettingsOff");
+        game.Tap("BGMusic");
+        game.Tap("SFX");
+        game.Tap("SettingsOn");
+        game.h.Step();
+    }
+    {
+        Game game(data.Options());
+        game.Open("HomeScene");
+        SoundPanel panel{game};
+        EXPECT_EQ(engine::PlayerPrefs::GetInt(SettingButtonHandler::BGMusic, 1), 0);
+        EXPECT_EQ(engine::PlayerPrefs::GetInt(SettingButtonHandler::SFX, 1), 0);
+        EXPECT_EQ(panel.picture("BGMusic"), panel.handler()->bgOff_Sprite);
+        EXPECT_EQ(panel.picture("SFX"), panel.handler()->sfxOff_Sprite);
+        EXPECT_TRUE(panel.musicMuted());
+        EXPECT_TRUE(panel.effectsMuted());
+        game.h.ClearSounds();
+        SoundManager::PlaySound("play");
+        ASSERT_FALSE(game.h.Sounds().empty());
+        EXPECT_TRUE(game.h.Sounds().back().muted);
+    }
+}
+
+TEST(RoadSound, EveryStartOfThePanelResetsTheRateUsCounter) {
+    GameManager::rateUsCounter = 4;
+    Game game;
+    GameManager::rateUsCounter = 4;
+    game.Open("HomeScene");
+    EXPECT_EQ(GameManager::rateUsCounter, 0);
+}
+
+}  // namespace
