@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "appflow/SceneBuilder.h"
 #include "appflow/ZigZagGenerator.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -321,19 +320,7 @@ engine::Routine ZigZagLine::CorrectAnswer(std::string removeWord) {
     if (victoryStarted_) co_return;
     victoryStarted_ = true;
 
-    co_await engine::WaitForSeconds{1.55};
-    SoundManager::PlaySound("victory");
-    if (gp->CharacterAnim) gp->CharacterAnim->SetTrigger("dance");
-    SoundManager::PlaySound("goodjob");
-    if (gp->particles) {
-        gp->particles->SetActive(true);
-        for (auto* burst : gp->particles->GetComponentsInChildren<engine::ParticleBurst>()) burst->Play();
-    }
-    co_await engine::WaitForSeconds{2.8};
-    SceneBuilder* builder = SceneBuilder::Instance();
-    if (builder && builder->Transition) builder->Transition->SetActive(true);
-    SoundManager::PlaySound("transitionFirstPart");
-    co_await engine::WaitForSeconds{0.8};
+    co_await gp->CelebrateVictory();
 
     gp->ClearHolders(true);
     for (const auto& tile : ZigZagGenerator::blockArr)

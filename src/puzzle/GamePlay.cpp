@@ -7,6 +7,8 @@
 #include "engine/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/animation/Animator.h"
+#include "engine/render/ParticleBurst.h"
 #include "engine/ui/Text.h"
 #include "puzzle/BlockPlacing.h"
 #include "puzzle/ImageScriptable.h"
@@ -132,4 +134,20 @@ engine::Routine GamePlay::newPuzzlesss(std::string recentScene) {
     } else {
         GameManager::Instance()->OnBack();
     }
+}
+
+engine::Routine GamePlay::CelebrateVictory() {
+    co_await engine::WaitForSeconds{1.55};
+    SoundManager::PlaySound("victory");
+    if (CharacterAnim) CharacterAnim->SetTrigger("dance");
+    SoundManager::PlaySound("goodjob");
+    if (particles) {
+        particles->SetActive(true);
+        for (auto* burst : particles->GetComponentsInChildren<engine::ParticleBurst>()) burst->Play();
+    }
+    co_await engine::WaitForSeconds{2.8};
+    SceneBuilder* builder = SceneBuilder::Instance();
+    if (builder && builder->Transition) builder->Transition->SetActive(true);
+    SoundManager::PlaySound("transitionFirstPart");
+    co_await engine::WaitForSeconds{0.8};
 }

@@ -59,6 +59,9 @@ public:
     engine::GameObject* FindHolder(const std::string& word) const;
     // Empties every holder (no picture or text); with recolour also colours it (0, 0, 0, 1).
     void ClearHolders(bool recolour);
+    // The victory both boards share: fanfare, the mascot's dance and the confetti, then the overlay comes
+    // back over the board. Awaited by the selection component, whose routine it then is.
+    engine::Routine CelebrateVictory();
 
     // Bound to the new-puzzle button: a fresh puzzle of the same level (on the make-your-own play
     // screen: back to the word entry).

@@ -218,19 +218,7 @@ engine::Routine drawLine::CorrectAnswer(std::string removeWord) {
     if (victoryStarted_) co_return;
     victoryStarted_ = true;
 
-    co_await engine::WaitForSeconds{1.55};
-    SoundManager::PlaySound("victory");
-    if (gp->CharacterAnim) gp->CharacterAnim->SetTrigger("dance");
-    SoundManager::PlaySound("goodjob");
-    if (gp->particles) {
-        gp->particles->SetActive(true);
-        for (auto* burst : gp->particles->GetComponentsInChildren<engine::ParticleBurst>()) burst->Play();
-    }
-    co_await engine::WaitForSeconds{2.8};
-    SceneBuilder* builder = SceneBuilder::Instance();
-    if (builder && builder->Transition) builder->Transition->SetActive(true);
-    SoundManager::PlaySound("transitionFirstPart");
-    co_await engine::WaitForSeconds{0.8};
+    co_await gp->CelebrateVictory();
 
     gp->ClearHolders(true);
     for (const auto& tile : WordSearchGenerator::blockArr)
@@ -245,7 +233,7 @@ engine::Routine drawLine::CorrectAnswer(std::string removeWord) {
     if (gp->Generator) {
         GameManager::Instance()->OnBack();
         co_await engine::WaitForSeconds{1.1};
-        if (builder && builder->Transition) builder->Transition->SetActive(false);
+        if (auto* builder = SceneBuilder::Instance(); builder && builder->Transition) builder->Transition->SetActive(false);
     } else {
         StartRoutine(NextScreen(sceneName));
     }

@@ -58,14 +58,7 @@ void Autoplay::Emit(const std::string& line) {
 }
 
 void Autoplay::Inject(engine::InputEvent::Type type, Vector2 at) {
-    const auto e = engine::InputEvent::Of(type, 0, at);
-    engine::Backend& backend = engine::Engine::Get().GetBackend();
-    if (auto* wrapped = dynamic_cast<AutoplayBackend*>(&backend))
-        wrapped->Inject(e);
-    else if (auto* headless = dynamic_cast<engine::HeadlessBackend*>(&backend))
-        headless->Queue(e);
-    else
-        engine::Debug::LogError("Autoplay: this backend takes no injected pointer events");
+    AutoplayBackend::InjectIntoEngine(engine::InputEvent::Of(type, 0, at), "Autoplay");
 }
 
 void Autoplay::Watch(drawLine* selection) {

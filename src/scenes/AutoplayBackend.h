@@ -13,6 +13,9 @@ public:
     engine::Backend& Inner() { return inner_; }
     // Queues an event for the next frame.
     void Inject(const engine::InputEvent& e) { injected_.push_back(e); }
+    // Queues an autoplay event on the running engine's backend: this pass-through, or a headless backend
+    // directly (tests). Logs an error naming the driver when the backend takes no injected events.
+    static void InjectIntoEngine(const engine::InputEvent& e, const char* driver);
 
     std::string Name() const override { return inner_.Name(); }
     void PollEvents(std::vector<engine::InputEvent>& out) override {

@@ -58,13 +58,7 @@ RoadAutoplay* RoadAutoplay::Launch(Autoplay* autoplay) {
 void RoadAutoplay::Start() { StartRoutine(Walk()); }
 
 void RoadAutoplay::Inject(const engine::InputEvent& e) {
-    engine::Backend& backend = engine::Engine::Get().GetBackend();
-    if (auto* wrapped = dynamic_cast<AutoplayBackend*>(&backend))
-        wrapped->Inject(e);
-    else if (auto* headless = dynamic_cast<engine::HeadlessBackend*>(&backend))
-        headless->Queue(e);
-    else
-        engine::Debug::LogError("RoadAutoplay: this backend takes no injected input events");
+    AutoplayBackend::InjectIntoEngine(e, "RoadAutoplay");
 }
 
 bool RoadAutoplay::Calm() const {

@@ -80,13 +80,7 @@ void ZigZagAutoplay::Emit(const std::string& line) {
 }
 
 void ZigZagAutoplay::Inject(const engine::InputEvent& e) {
-    engine::Backend& backend = engine::Engine::Get().GetBackend();
-    if (auto* wrapped = dynamic_cast<AutoplayBackend*>(&backend))
-        wrapped->Inject(e);
-    else if (auto* headless = dynamic_cast<engine::HeadlessBackend*>(&backend))
-        headless->Queue(e);
-    else
-        engine::Debug::LogError("ZigZagAutoplay: this backend takes no injected input events");
+    AutoplayBackend::InjectIntoEngine(e, "ZigZagAutoplay");
 }
 
 void ZigZagAutoplay::Watch(ZigZagLine* tracing) {
