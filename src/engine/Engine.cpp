@@ -328,14 +328,7 @@ void Engine::OnActiveChanged(GameObject* g, bool nowActive) {
             for (size_t i = 0; i < o->components_.size(); ++i) {
                 Component* c = o->components_[i].get();
                 StopRoutinesOf(c);
-                if (c->onEnabled_) {
-                    c->onEnabled_ = false;
-                    try {
-                        c->OnDisable();
-                    } catch (const std::exception& ex) {
-                        Debug::LogException(ex, o);
-                    }
-                }
+                DisableNow(c);
             }
         }
     }
@@ -348,13 +341,8 @@ void Engine::OnEnabledChanged(Component* c) {
             deferred_.push_back(Ref<Component>(c));  // enabled with the rest when the build ends
         else
             AwakeAndEnable(c);
-    } else if (c->onEnabled_) {
-        c->onEnabled_ = false;
-        try {
-            c->OnDisable();
-        } catch (const std::exception& ex) {
-            Debug::LogException(ex, c->gameObject);
-        }
+    } else {
+        DisableNow(c);
     }
 }
 
@@ -394,17 +382,20 @@ void Engine::FlushDestroy() {
     }
 }
 
+void Engine::DisableNow(Component* c) {
+    if (!c->onEnabled_) return;
+    c->onEnabled_ = false;
+    try {
+        c->OnDisable();
+    } catch (const std::exception& ex) {
+        Debug::LogException(ex, c->gameObject);
+    }
+}
+
 void Engine::DestroyComponentNow(Component* c) {
     GameObject* g = c->gameObject;
     StopRoutinesOf(c);
-    if (c->onEnabled_) {
-        c->onEnabled_ = false;
-        try {
-            c->OnDisable();
-        } catch (const std::exception& ex) {
-            Debug::LogException(ex, g);
-        }
-    }
+    DisableNow(c);
     if (c->awoken_) {
         try {
             c->OnDestroy();
@@ -435,14 +426,7 @@ void Engine::DestroyNow(GameObject* root) {
     for (GameObject* o : subtree)
         for (auto& c : o->components_) {
             StopRoutinesOf(c.get());
-            if (c->onEnabled_) {
-                c->onEnabled_ = false;
-                try {
-                    c->OnDisable();
-                } catch (const std::exception& ex) {
-                    Debug::LogException(ex, o);
-                }
-            }
+            DisableNow(c.get());
         }
     for (GameObject* o : subtree)
         for (auto& c : o->components_) {

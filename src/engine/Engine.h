@@ -134,6 +134,8 @@ private:
     void FlushDestroy();
     void DestroyNow(GameObject* g);
     void DestroyComponentNow(Component* c);
+    // OnDisable when the component is in its enabled state; an exception is logged, not let through.
+    void DisableNow(Component* c);
     void PerformLoad(SceneOp& op);
     void PerformUnload(Scene* s);
     void RemoveScene(Scene* s);
