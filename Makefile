@@ -1,12 +1,13 @@
 # Lexmora: two commands for a fresh Debian machine.
 #   make run   installs what is missing, builds and starts the game
 #   make test  the same set-up, then every test
+MAKEFLAGS += --no-print-directory
 PRESET ?= release
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS   ?=
 
-.PHONY: run test build deps configure bench clean format
+.PHONY: run test build game deps configure bench clean format
 
 deps:
 	@bash scripts/install-deps
@@ -17,13 +18,17 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+game: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target lexmora
+
+run: game
 	@bash scripts/run-game $(BUILD)/lexmora $(ARGS)
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
-bench: build
+bench: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target lexmora_bench
 	@$(BUILD)/bench/lexmora_bench $(ARGS)
 
 format:
