@@ -163,6 +163,13 @@ void GameManager::OnBack() {
     if (_previousTiming >= now) return;
     _previousTiming = now + 2;
 
+    // A house ad covers the whole screen: back closes it, as it would close an ad shown by a phone,
+    // instead of changing screens unseen underneath it.
+    if (auto& ads = BrelkPlugin::Ads::AdService::Instance(); ads.IsInterstitialShowing()) {
+        ads.CloseInterstitial();
+        return;
+    }
+
     const std::string name = activeSceneName();
     const int firstPlay = engine::PlayerPrefs::GetInt(FIRST_PLAY, 0);
 

@@ -18,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "puzzle/BoardLines.h"
 #include "puzzle/GamePlay.h"
 #include "puzzle/ShowHint.h"
 #include "puzzle/SoundManager.h"
@@ -94,7 +95,8 @@ void ZigZagLine::Update() {
 
 void ZigZagLine::StartTrace(GameObject* tile) {
     if (trail) trail->SetActive(true);
-    colorPicker = colors.empty() ? 0 : engine::Random::Range(0, static_cast<int>(colors.size()));
+    colorPicker = BoardLines::PickUnusedColor(static_cast<int>(colors.size()), foundColors_,
+                                              [](int a, int b) { return engine::Random::Range(a, b); });
     dispString.clear();
     firstLetter.clear();
     tracedCells_.clear();
@@ -256,6 +258,7 @@ void ZigZagLine::Verify(std::string drawnAnswer) {
     } else {
         engine::Debug::Log("Correct Ans line list count :" + std::to_string(lineList.size()));
         RemoveExtraLine(drawnAnswer);
+        foundColors_.push_back(colorPicker);
         StartRoutine(CorrectAnswer(drawnAnswer));
     }
     InitialPosition = {};

@@ -74,6 +74,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    std::vector<int> foundColors_;  // palette indices of the found words' traces
     engine::GameObject* TileUnder(engine::Vector2 world) const;
     void StartTrace(engine::GameObject* tile);
     void DrawLineObject(engine::GameObject* tile);

@@ -2,7 +2,9 @@
 // Routines: C++20 coroutines that run across frames. A function returning engine::Routine may co_await
 //   WaitForSeconds{s}     frame-clock seconds; resumes on the first later frame whose clock has reached it
 //   NextFrame{}           one frame
-//   WaitUntil{pred}       until pred() is true (checked once a frame)
+//   WaitUntil{pred}       until pred() is true (checked once a frame); when pred captures objects with
+//                         destructors, co_await a named WaitUntil: g++ 12 destroys a lambda made inside
+//                         the co_await expression twice
 //   another Routine       started at once, owned by the same component; resumes when it has finished
 //                         (in the same frame)
 //   a RoutineHandle       until that routine has finished (in the same frame)

@@ -1,5 +1,7 @@
 #include "puzzle/BoardLines.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -48,4 +50,14 @@ std::string BoardLines::LettersOf(const std::vector<int>& cells, const std::stri
     for (int i : cells)
         if (i >= 0 && static_cast<size_t>(i) < letters.size()) out += letters[static_cast<size_t>(i)];
     return out;
+}
+
+int BoardLines::PickUnusedColor(int paletteSize, const std::vector<int>& used,
+                                const std::function<int(int, int)>& range) {
+    if (paletteSize <= 0) return 0;
+    std::vector<int> free;
+    for (int i = 0; i < paletteSize; ++i)
+        if (std::find(used.begin(), used.end(), i) == used.end()) free.push_back(i);
+    if (free.empty()) return range(0, paletteSize);
+    return free[static_cast<size_t>(range(0, static_cast<int>(free.size())))];
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The straight lines of a square word-search grid of side G (cell i = r * G + c, row 0 at the top):
 // the cells a drag may end on from a start cell, and the cells under a line from start to end.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,4 +17,7 @@ public:
     static std::vector<int> CellsAlong(int G, int start, int end);
     // The letters of the cells in order (letters by cell index).
     static std::string LettersOf(const std::vector<int>& cells, const std::string& letters);
+    // A palette index for a new line: drawn among those no found word uses yet, so that neighbouring
+    // words don't share a colour; among all once every colour is taken. range(a, b) gives [a, b).
+    static int PickUnusedColor(int paletteSize, const std::vector<int>& used, const std::function<int(int, int)>& range);
 };

@@ -96,7 +96,9 @@ void drawLine::NewLine() {
     startPointDone = false;
     lineRendere.Reset();
     if (colors.empty() || !LineDrawer) return;
-    const engine::Color color = colors[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(colors.size())))];
+    lineColor_ = BoardLines::PickUnusedColor(static_cast<int>(colors.size()), foundColors_,
+                                             [](int a, int b) { return engine::Random::Range(a, b); });
+    const engine::Color color = colors[static_cast<size_t>(lineColor_)];
     GameObject* parent = LineDrawer->Parent();
     GameObject* line = engine::Instantiate(LineDrawer.Get(), parent);
     line->name = "Line";
@@ -166,7 +168,10 @@ void drawLine::CheckAnswer() {
         onWrongAnswer.Invoke(selected);
         return;
     }
-    if (lineRendere) linesList.emplace_back(lineRendere->gameObject);
+    if (lineRendere) {
+        linesList.emplace_back(lineRendere->gameObject);
+        foundColors_.push_back(lineColor_);
+    }
     lineRendere.Reset();
     EndDrag();
     if (gp->IsKidsScene) StartRoutine(DisplayImage(selected));
@@ -226,6 +231,7 @@ engine::Routine drawLine::CorrectAnswer(std::string removeWord) {
     for (const auto& line : linesList)
         if (line) engine::Destroy(line.Get());
     linesList.clear();
+    foundColors_.clear();
 
     auto* scene = engine::SceneManager::GetActiveScene();
     const std::string sceneName = scene ? scene->Name() : gameObject->GetScene()->Name();

@@ -60,6 +60,8 @@ protected:
     void Update() override;
 
 private:
+    int lineColor_ = 0;                  // palette index of the line being drawn
+    std::vector<int> foundColors_;       // palette indices of the found words' lines
     void NewLine();
     void RestrictTargets(int cell);
     void EnableAllTargets();

@@ -77,17 +77,18 @@ void BuildTopBar(GameManager& gm) {
     Place(playLabel, {0.5f, 0}, {0, 40}, {300, 90});
     AddText(playLabel, "Play", 72, true);
 
-    // Settings: top right; the panel's two toggles drop down below it while it is open.
+    // Settings: top right; the panel's two toggles open to its left, in the top row, while it is open
+    // (below it they would lie over the game's name and the pictures of the home screen).
     GameObject* settings = UiObject("Settings", bar);
-    Place(settings, {1, 1}, {-30, -30}, {kCorner, 3 * kCorner + 2 * 40});
+    Place(settings, {1, 1}, {-30, -30}, {kCorner, kCorner});
     auto* handler = settings->AddComponent<SettingButtonHandler>();
     GameObject* off = cornerButton("SettingsOff", settings, {0.5f, 1}, 0, 0, "Icons/settings");
     GameObject* on = cornerButton("SettingsOn", settings, {0.5f, 1}, 0, 0, "Icons/close", FamilyColor(6));
     off->GetComponent<Button>()->onClick.AddListener([handler] { handler->SettingsOffTapped(); });
     on->GetComponent<Button>()->onClick.AddListener([handler] { handler->SettingsOnTapped(); });
-    auto toggle = [&](const std::string& name, float y, const std::string& sprite) {
+    auto toggle = [&](const std::string& name, float x, const std::string& sprite) {
         GameObject* t = UiObject(name, settings);
-        Place(t, {0.5f, 1}, {0, y}, {kCorner, kCorner});
+        Place(t, {0.5f, 1}, {x, 0}, {kCorner, kCorner});
         auto* image = AddImage(t, sprite, Color::White(), 0, true);
         image->preserveAspect = true;
         auto* button = t->AddComponent<Button>();

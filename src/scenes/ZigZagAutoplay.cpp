@@ -260,5 +260,7 @@ engine::Routine ZigZagAutoplay::PlayWordEntry() {
         co_await Tap(screenCentreOf(submit));
     }
     // The puzzle screen opens; wait for this entry screen to go.
-    co_await engine::WaitUntil{[generator] { return !generator || Generator::Instace.Get() != generator.Get(); }};
+    // A named awaiter: g++ 12 destroys a capturing lambda made inside the co_await expression twice.
+    engine::WaitUntil gone{[generator] { return !generator || Generator::Instace.Get() != generator.Get(); }};
+    co_await gone;
 }

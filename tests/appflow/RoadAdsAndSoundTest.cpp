@@ -91,6 +91,36 @@ TEST(RoadAds, LeavingAGameShowsTheInterstitialWithACloseButton) {
     EXPECT_TRUE(ads.IsInterstitialReady()) << "the next house ad is loaded";
 }
 
+// Back while the house ad covers the screen closes the ad and stays on the screen under it; only the
+// next back changes screens.
+TEST(RoadAds, BackClosesTheInterstitialInsteadOfLeavingUnseen) {
+    Game game;
+    game.Open("Kids");
+    engine::PlayerPrefs::SetInt(GameManager::FIRST_PLAY, 1);
+    game.gm().historyS.Clear();
+    for (const char* n : {"HomeScene", "categorySelectionCanvas", "KidsCategory", "KidsDifficultyLevel", "Kids"})
+        game.gm().historyS.Push(n);
+    runTo(game, 100);
+    AdService& ads = AdService::Instance();
+    game.h.PressBack();
+    game.Settle();
+    ASSERT_TRUE(ads.IsInterstitialShowing());
+    ASSERT_EQ(game.Active(), "KidsCategory");
+    const auto history = game.History();
+
+    game.PassGuards();
+    game.h.PressBack();
+    game.Settle();
+    EXPECT_FALSE(ads.IsInterstitialShowing());
+    EXPECT_EQ(game.Active(), "KidsCategory");
+    EXPECT_EQ(game.History(), history);
+
+    game.PassGuards();
+    game.h.PressBack();
+    game.Settle();
+    EXPECT_EQ(game.Active(), "categorySelectionCanvas");
+}
+
 struct SoundPanel {
     Game& game;
     SettingButtonHandler* handler() const { return game.h.FindComponent<SettingButtonHandler>("Settings"); }
@@ -136,6 +166,31 @@ TEST(RoadSound, MusicToggleTwiceReturnsToOn) {
     EXPECT_FALSE(panel.musicMuted());
     EXPECT_EQ(engine::PlayerPrefs::GetInt(SettingButtonHandler::BGMusic, 1), 1);
     EXPECT_EQ(panel.picture("BGMusic"), panel.handler()->bgOn_Sprite);
+}
+
+// The open panel's toggles are full-size targets on the screen, clear of each other and of everything
+// else on the home screen (the game's name, its line, the pictures, the mascot, the corner buttons).
+TEST(RoadSound, OpenPanelTogglesOverlapNothing) {
+    Game game;
+    game.Open("HomeScene");
+    game.Tap("SettingsOff");
+    auto rectOf = [](const char* name) {
+        engine::GameObject* g = engine::GameObject::Find(name);
+        EXPECT_NE(g, nullptr) << name;
+        return g ? g->GetComponent<engine::RectTransform>()->GetScreenRect() : engine::Rect{};
+    };
+    const engine::Rect music = rectOf("BGMusic"), effects = rectOf("SFX");
+    EXPECT_FALSE(music.Overlaps(effects));
+    for (const engine::Rect& t : {music, effects}) {
+        EXPECT_GE(t.width, 140);
+        EXPECT_GE(t.height, 140);
+        EXPECT_GE(t.x, 0);
+        EXPECT_LE(t.x + t.width, 1080);
+        for (const char* other : {"GameName", "Tagline", "Mascot", "Friend_Pictures/cat", "Friend_Pictures/apple",
+                                  "Friend_Pictures/car", "Friend_Pictures/sun", "GPMoreApps", "SettingsOn",
+                                  "PlayButton"})
+            EXPECT_FALSE(t.Overlaps(rectOf(other))) << other;
+    }
 }
 
 // The tap's own sound is played before the effects are muted, and after they are unmuted it is

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 
 #include "puzzle/BoardLines.h"
@@ -74,4 +75,22 @@ TEST(BoardLines, LettersAreReadInLineOrder) {
     EXPECT_EQ(BoardLines::LettersOf(BoardLines::CellsAlong(5, 0, 2), letters), "CAT");
     EXPECT_EQ(BoardLines::LettersOf(BoardLines::CellsAlong(5, 2, 0), letters), "TAC");
     EXPECT_THAT(BoardLines::LettersOf({}, letters), IsEmpty());
+}
+
+TEST(BoardLines, NewLinesTakeAColourNoFoundWordHas) {
+    std::mt19937 gen(7);
+    auto range = [&](int a, int b) { return a + static_cast<int>(gen() % static_cast<unsigned>(b - a)); };
+    // Seven colours, nine words: the first seven all differ, then colours come round again.
+    std::vector<int> used;
+    for (int word = 0; word < 7; ++word) {
+        int pick = BoardLines::PickUnusedColor(7, used, range);
+        EXPECT_THAT(used, ::testing::Not(::testing::Contains(pick))) << "word " << word;
+        used.push_back(pick);
+    }
+    for (int word = 7; word < 9; ++word) {
+        int pick = BoardLines::PickUnusedColor(7, used, range);
+        EXPECT_GE(pick, 0);
+        EXPECT_LT(pick, 7);
+    }
+    EXPECT_EQ(BoardLines::PickUnusedColor(0, {}, range), 0) << "no palette";
 }
