@@ -69,6 +69,12 @@ void Autoplay::Watch(drawLine* selection) {
     selection->onVictory.AddListener([this](const std::string& scene) { CountVictory(scene); });
 }
 
+void Autoplay::GiveUp(const std::string& scene) {
+    if (engine::Application::IsQuitting()) return;
+    Emit("no puzzle " + scene);
+    engine::Application::Quit();
+}
+
 void Autoplay::CountVictory(const std::string& scene) {
     Emit("victory " + scene);
     ++victories_;
@@ -94,17 +100,20 @@ engine::Routine Autoplay::Drag(Vector2 from, Vector2 to) {
 
 engine::Routine Autoplay::Play() {
     double waitingSince = engine::Time::TimeSinceStart();
+    // Since when the current puzzle screen has been without a board.
+    double noBoardSince = waitingSince;
     while (true) {
         co_await engine::NextFrame{};
         engine::Scene* active = engine::SceneManager::GetActiveScene();
         if (active && ZigZagAutoplay::Drives(active->Name())) {
             // The zigzag and word-entry screens are played by the driver beside this one.
-            waitingSince = engine::Time::TimeSinceStart();
+            waitingSince = noBoardSince = engine::Time::TimeSinceStart();
             continue;
         }
         GamePlay* gp = GamePlay::Instance();
         WordSearchGenerator* generator = WordSearchGenerator::Instance();
         if (!active || !IsPuzzleScene(active->Name()) || !gp || !generator) {
+            noBoardSince = engine::Time::TimeSinceStart();
             // Not on a word-search screen: after a moment, open one.
             if (!firstScene.empty() && engine::Time::TimeSinceStart() - waitingSince > 1.0 &&
                 !(active && IsPuzzleScene(active->Name()))) {
@@ -115,7 +124,12 @@ engine::Routine Autoplay::Play() {
         }
         waitingSince = engine::Time::TimeSinceStart();
         Watch(gp->GetComponent<drawLine>());
-        if (!generator->Built() || generator->questionArray.empty()) continue;
+        if (!generator->Built()) {
+            if (engine::Time::TimeSinceStart() - noBoardSince > kNoPuzzleSeconds) GiveUp(active->Name());
+            continue;
+        }
+        noBoardSince = engine::Time::TimeSinceStart();
+        if (generator->questionArray.empty()) continue;
         SceneBuilder* builder = SceneBuilder::Instance();
         if (builder && builder->Transition && builder->Transition->ActiveSelf()) continue;
         if (gp->PopupCanvas && gp->PopupCanvas->ActiveSelf()) continue;

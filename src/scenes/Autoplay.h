@@ -3,7 +3,8 @@
 // letter and lets go, with natural pauses and now and then a wrong line. Its pointer events go in
 // through the backend (AutoplayBackend, or the headless backend's queue), so the real selection code
 // handles them. Prints one line per event to stdout: "scene NAME" when a screen opens, "found WORD",
-// "wrong LETTERS", "victory NAME". Quits after `puzzles` victories (0: never).
+// "wrong LETTERS", "victory NAME". Quits after `puzzles` victories (0: never), and with "no puzzle NAME"
+// when a screen stays without a board (a level outside the level document, a damaged document).
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -34,6 +35,10 @@ public:
     // other screens on the same object (ZigZagAutoplay).
     void Emit(const std::string& line);
     void CountVictory(const std::string& sceneName);
+    // A screen that could not make its puzzle never becomes playable: say so and stop.
+    void GiveUp(const std::string& sceneName);
+    // Seconds a screen may stay without a board before the driver gives up.
+    static constexpr double kNoPuzzleSeconds = 10.0;
 
     // Makes the driver on an object of its own that survives scene loads.
     static Autoplay* Launch(int puzzles);

@@ -15,6 +15,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "engine/Time.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "plugin/ui/native/NativeAlertView.h"
@@ -97,9 +98,16 @@ void ZigZagAutoplay::Watch(ZigZagLine* tracing) {
 }
 
 engine::Routine ZigZagAutoplay::Play() {
+    // Since when the zigzag screen has been without a playable board.
+    double noBoardSince = engine::Time::TimeSinceStart();
     while (true) {
         co_await engine::NextFrame{};
         engine::Scene* active = engine::SceneManager::GetActiveScene();
+        const ZigZagGenerator* generator = ZigZagGenerator::Instance();
+        if (!active || active->Name() != "ZigZag" || !generator || generator->Playable())
+            noBoardSince = engine::Time::TimeSinceStart();
+        else if (autoplay && engine::Time::TimeSinceStart() - noBoardSince > Autoplay::kNoPuzzleSeconds)
+            autoplay->GiveUp(active->Name());
         if (!active || !Drives(active->Name()) || overlayShown()) continue;
         if (!BrelkPlugin::Native::NativeAlertView::OpenDialogs().empty()) continue;
         if (active->Name() == "ZigZag")
