@@ -53,12 +53,12 @@ void Animator::OnDisable() {
     if (current_ >= 0 || alpha_ != 1) Stop();
 }
 
-Animator::Offset Animator::Evaluate(const TweenSpec& spec, float t, float& alpha) const {
+Animator::Offset Animator::Evaluate(const TweenSpec& tween, float t, float& alpha) const {
     Offset o;
     alpha = 1;
-    float u = spec.duration > 0 ? std::clamp(t / spec.duration, 0.f, 1.f) : 1.f;
-    float a = spec.amplitude;
-    switch (spec.kind) {
+    float u = tween.duration > 0 ? std::clamp(t / tween.duration, 0.f, 1.f) : 1.f;
+    float a = tween.amplitude;
+    switch (tween.kind) {
         case TweenKind::Pop: {
             // Up to 1 + a at a third, a small dip below 1 near the end, settling at 1.
             float f = std::sin(1.5f * kPi * u) * (1 - u) * 1.5f;
@@ -116,10 +116,10 @@ void Animator::Apply(const Offset& o) {
 void Animator::Sample(float t) {
     if (current_ < 0) return;
     elapsed_ = t;
-    const TweenSpec& spec = tweens_[current_];
-    if (t >= spec.duration) {
-        std::string name = spec.trigger;
-        bool fadedOut = spec.kind == TweenKind::FadeOut;
+    const TweenSpec& tween = tweens_[current_];
+    if (t >= tween.duration) {
+        std::string name = tween.trigger;
+        bool fadedOut = tween.kind == TweenKind::FadeOut;
         Apply(Offset{});
         alpha_ = fadedOut ? 0.f : 1.f;
         current_ = -1;
@@ -127,7 +127,7 @@ void Animator::Sample(float t) {
         return;
     }
     float alpha = 1;
-    Offset o = Evaluate(spec, t, alpha);
+    Offset o = Evaluate(tween, t, alpha);
     Apply(o);
     alpha_ = alpha;
 }

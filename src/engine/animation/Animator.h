@@ -68,7 +68,7 @@ private:
         Vector3 scale = Vector3::One();
     };
     void Apply(const Offset& o);
-    Offset Evaluate(const TweenSpec& spec, float t, float& alpha) const;
+    Offset Evaluate(const TweenSpec& tween, float t, float& alpha) const;
 
     std::vector<TweenSpec> tweens_;
     int current_ = -1;
