@@ -295,24 +295,9 @@ engine::Routine ZigZagLine::CorrectAnswer(std::string removeWord) {
         engine::Debug::LogWarning("ZigZagLine: no holder shows the word \"" + removeWord + "\"", gameObject);
     }
 
-    auto& words = generator->questionArray;
-    const auto k = static_cast<size_t>(std::find(words.begin(), words.end(), removeWord) - words.begin());
-    Ref<GameObject> firstLetterTile;
-    if (k < gp->hintBlocksList.size()) {
-        firstLetterTile = gp->hintBlocksList[k];
-        gp->hintBlocksList.erase(gp->hintBlocksList.begin() + static_cast<std::ptrdiff_t>(k));
-    }
-    // The hint marker of the word goes: it sits on the word's own first-letter tile, which is the trace's
-    // first tile unless the word was traced where its letters happen to be spelled again. A marker on
-    // another tile belongs to another word and stays.
-    if (engine::Image* marker = GamePlay::BackgroundImage(firstLetterTile.Get())) {
-        marker->sprite.clear();
-        marker->color = {1, 1, 1, 0};
-    }
-    if (ShowHint* hint = ShowHint::Instance()) hint->changeHintSprite();
     SoundManager::PlaySound("right");
-
-    words.erase(std::remove(words.begin(), words.end(), removeWord), words.end());
+    auto& words = generator->questionArray;
+    gp->RemoveFoundWord(words, removeWord);
     generator->Layout().removeFound(removeWord);
     onWordFound.Invoke(removeWord);
 

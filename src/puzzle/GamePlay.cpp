@@ -1,5 +1,7 @@
 #include "puzzle/GamePlay.h"
 
+#include <algorithm>
+
 #include "appflow/GameManager.h"
 #include "appflow/SceneBuilder.h"
 #include "engine/GameObject.h"
@@ -12,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "puzzle/BlockPlacing.h"
 #include "puzzle/ImageScriptable.h"
+#include "puzzle/ShowHint.h"
 #include "puzzle/SoundManager.h"
 
 engine::Ref<GamePlay> GamePlay::instance;
@@ -150,4 +153,19 @@ engine::Routine GamePlay::CelebrateVictory() {
     if (builder && builder->Transition) builder->Transition->SetActive(true);
     SoundManager::PlaySound("transitionFirstPart");
     co_await engine::WaitForSeconds{0.8};
+}
+
+void GamePlay::RemoveFoundWord(std::vector<std::string>& words, const std::string& word) {
+    const auto k = static_cast<size_t>(std::find(words.begin(), words.end(), word) - words.begin());
+    engine::Ref<engine::GameObject> firstLetterTile;
+    if (k < hintBlocksList.size()) {
+        firstLetterTile = hintBlocksList[k];
+        hintBlocksList.erase(hintBlocksList.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+    if (engine::Image* marker = BackgroundImage(firstLetterTile.Get())) {
+        marker->sprite.clear();
+        marker->color = {1, 1, 1, 0};
+    }
+    if (ShowHint* hint = ShowHint::Instance()) hint->changeHintSprite();
+    words.erase(std::remove(words.begin(), words.end(), word), words.end());
 }

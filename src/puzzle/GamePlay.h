@@ -62,6 +62,11 @@ public:
     // The victory both boards share: fanfare, the mascot's dance and the confetti, then the overlay comes
     // back over the board. Awaited by the selection component, whose routine it then is.
     engine::Routine CelebrateVictory();
+    // A found word leaves the board's lists: its own first-letter tile leaves hintBlocksList and loses its
+    // hint marker (also when the word was found where its letters are spelled again by chance; a marker
+    // on any other tile belongs to another word and stays), the hint button is updated, and the word
+    // leaves words, the list to find (parallel to hintBlocksList).
+    void RemoveFoundWord(std::vector<std::string>& words, const std::string& word);
 
     // Bound to the new-puzzle button: a fresh puzzle of the same level (on the make-your-own play
     // screen: back to the word entry).

@@ -199,20 +199,7 @@ engine::Routine drawLine::CorrectAnswer(std::string removeWord) {
     SoundManager::PlaySound("right");
 
     auto& words = generator->questionArray;
-    const auto k = static_cast<size_t>(std::find(words.begin(), words.end(), removeWord) - words.begin());
-    engine::Ref<GameObject> firstLetterTile;
-    if (k < gp->hintBlocksList.size()) {
-        firstLetterTile = gp->hintBlocksList[k];
-        gp->hintBlocksList.erase(gp->hintBlocksList.begin() + static_cast<std::ptrdiff_t>(k));
-    }
-    // The hint marker goes from the word's own first-letter tile, also when the word was dragged where it
-    // is spelled again by chance; a marker on any other tile belongs to another word and stays.
-    if (engine::Image* marker = GamePlay::BackgroundImage(firstLetterTile.Get())) {
-        marker->sprite.clear();
-        marker->color = {1, 1, 1, 0};
-    }
-    if (ShowHint* hint = ShowHint::Instance()) hint->changeHintSprite();
-    words.erase(std::remove(words.begin(), words.end(), removeWord), words.end());
+    gp->RemoveFoundWord(words, removeWord);
     onWordFound.Invoke(removeWord);
 
     if (!words.empty()) {
