@@ -203,14 +203,14 @@ void BuildControls(GameObject* canvas, GalleryController* ctl) {
     auto* layout = row->AddComponent<HorizontalLayoutGroup>();
     layout->spacing = 40;
     layout->childAlignment = TextAnchor::MiddleCenter;
-    struct Spec {
+    struct ButtonLook {
         const char* name;
         const char* label;
         Color color;
         const char* sound;
     };
-    for (const Spec& s : {Spec{"Play", "Play", kGreen, "Sounds/right"}, Spec{"Sound", "Sound", kBlue, "Sounds/hint"},
-                          Spec{"Hint", "Hint", kOrange, "Sounds/hint"}}) {
+    for (const ButtonLook& s : {ButtonLook{"Play", "Play", kGreen, "Sounds/right"}, ButtonLook{"Sound", "Sound", kBlue, "Sounds/hint"},
+                          ButtonLook{"Hint", "Hint", kOrange, "Sounds/hint"}}) {
         ButtonParts b = TextButton(std::string(s.name) + " Button", row, s.label, {}, {320, 140}, s.color, 62);
         std::string clip = s.sound;
         Ref<GalleryController> c = ctl;
@@ -273,7 +273,7 @@ void BuildMascot(GameObject* canvas, GalleryController* ctl) {
     burst->count = 18;
     burst->size = 44;
 
-    struct Spec {
+    struct ButtonLook {
         const char* trigger;
         const char* icon;
         const char* caption;
@@ -281,9 +281,9 @@ void BuildMascot(GameObject* canvas, GalleryController* ctl) {
         const char* sound;
     };
     float x = 330;
-    for (const Spec& s : {Spec{"wrong", "Icons/close", "Oops", kPink, "Sounds/wrong"},
-                          Spec{"thumbsUp", "Icons/thumbsup", "Yes!", kGreen, "Sounds/goodjob"},
-                          Spec{"dance", "Icons/party", "Dance", kPurple, "Sounds/victory"}}) {
+    for (const ButtonLook& s : {ButtonLook{"wrong", "Icons/close", "Oops", kPink, "Sounds/wrong"},
+                          ButtonLook{"thumbsUp", "Icons/thumbsup", "Yes!", kGreen, "Sounds/goodjob"},
+                          ButtonLook{"dance", "Icons/party", "Dance", kPurple, "Sounds/victory"}}) {
         ButtonParts b = IconButton(std::string(s.caption) + " Button", panel->gameObject, s.icon, s.caption, {x, 0},
                                    {200, 210}, s.color, {0.f, 0.5f});
         x += 230;
