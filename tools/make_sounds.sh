@@ -151,13 +151,13 @@ chords=("$C4 $E4 $G4:$C3" "$B3 $D4 $G4:$G2" "$A3 $C4 $E4:$A2" "$A3 $C4 $F4:$F2")
 for half in 0 1; do
   for ci in 0 1 2 3; do
     start="$(awk -v h=$half -v c=$ci -v b=$bar 'BEGIN{print (h*4+c)*b}')"
-    spec="${chords[$ci]}"
-    for p in ${spec%%:*}; do
+    chord="${chords[$ci]}"
+    for p in ${chord%%:*}; do
       tmp a; 
       "${SOX[@]}" -n -r $R -c 1 -b 16 "$a" synth $bar sine "$p" fade h 0.35 $bar 0.9 vol 0.35
       parts+=("$(place "$a" "$start")")
     done
-    root="${spec##*:}"
+    root="${chord##*:}"
     for k in 0 2; do
       tmp a; 
       bell "$a" "$root" 0.9
