@@ -21,7 +21,6 @@
 #include "engine/WebRequest.h"
 #include "plugin/BrelkPluginConfig.h"
 #include "scenes/Autoplay.h"
-#include "scenes/AutoplayBackend.h"
 #include "scenes/PuzzleScenes.h"
 #include "scenes/RoadAutoplay.h"
 #include "scenes/SceneCatalog.h"
@@ -202,6 +201,8 @@ int main(int argc, char** argv) {
     bool haveFrame = false;
     if (!backend) {
         auto headless = std::make_unique<engine::HeadlessBackend>();
+        // The record of sounds played is for tests; in a long self-playing run it would only grow.
+        headless->Sounds().SetRecording(false);
         if (!o.screenshot.empty())
             headless->SetPresenter([&](const engine::DrawList& list) {
                 lastFrame = list;
@@ -214,9 +215,7 @@ int main(int argc, char** argv) {
     int code = 0;
     {
         SetPuzzleLevel(o.level);
-        // With --autoplay the driver's finger joins the backend's own input.
-        AutoplayBackend autoplayBackend(*backend);
-        engine::Engine eng(o.autoplay ? static_cast<engine::Backend&>(autoplayBackend) : *backend);
+        engine::Engine eng(*backend);
         std::string start = o.scene.empty() ? StartSceneName() : o.scene;
         auto op = eng.LoadScene(start, engine::LoadSceneMode::Single, false);
         if (op->isDone() && !op->succeeded()) {
@@ -225,7 +224,6 @@ int main(int argc, char** argv) {
         } else {
             if (o.autoplay) {
                 Autoplay* driver = Autoplay::Launch(o.puzzles);
-                driver->forgetPlayedSounds = true;
                 // Without --scene the game walks the whole road from the splash, mode after mode.
                 if (o.scene.empty()) RoadAutoplay::Launch(driver);
             }

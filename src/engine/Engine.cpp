@@ -129,6 +129,8 @@ void Engine::ProcessInput() {
     auto& in = input_;
     in.events.clear();
     backend_.PollEvents(in.events);
+    for (auto& e : injected_) in.events.push_back(std::move(e));
+    injected_.clear();
     in.pointers.clear();
     in.primaryDown = in.primaryUp = false;
     in.back = false;

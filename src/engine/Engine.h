@@ -96,6 +96,9 @@ public:
         std::string text;
     };
     const InputState& GetInput() const { return input_; }
+    // An event made by the program itself (a self-playing driver), taken with the next frame's input,
+    // after the backend's own events.
+    void InjectEvent(InputEvent e) { injected_.push_back(std::move(e)); }
 
     // Cameras register themselves while enabled.
     void RegisterCamera(Camera* c, bool on);
@@ -179,6 +182,7 @@ private:
     std::vector<Camera*> cameras_;
 
     InputState input_;
+    std::vector<InputEvent> injected_;
 
     bool inFrame_ = false;
     bool quit_ = false;

@@ -25,5 +25,8 @@ bool Input::GetKeyDown(KeyCode key) {
 }
 const std::string& Input::TypedText() { return state().text; }
 const std::vector<InputEvent>& Input::FrameEvents() { return state().events; }
+void Input::Inject(const InputEvent& e) {
+    if (Engine::Current()) Engine::Current()->InjectEvent(e);
+}
 
 }  // namespace engine

@@ -35,6 +35,10 @@ public:
 
     // The raw events of this frame, in order (for the UI's event routing).
     static const std::vector<InputEvent>& FrameEvents();
+
+    // Queues an event made by the program itself (a self-playing driver) for the next frame's input,
+    // whatever the backend.
+    static void Inject(const InputEvent& e);
 };
 
 }  // namespace engine

@@ -4,10 +4,10 @@
 
 #include "appflow/GameManager.h"
 #include "appflow/SceneBuilder.h"
-#include "backends/headless/HeadlessBackend.h"
 #include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -17,7 +17,6 @@
 #include "puzzle/GamePlay.h"
 #include "puzzle/WordSearchGenerator.h"
 #include "puzzle/drawLine.h"
-#include "scenes/AutoplayBackend.h"
 #include "scenes/PuzzleScenes.h"
 #include "scenes/ZigZagAutoplay.h"
 
@@ -58,7 +57,7 @@ void Autoplay::Emit(const std::string& line) {
 }
 
 void Autoplay::Inject(engine::InputEvent::Type type, Vector2 at) {
-    AutoplayBackend::InjectIntoEngine(engine::InputEvent::Of(type, 0, at), "Autoplay");
+    engine::Input::Inject(engine::InputEvent::Of(type, 0, at));
 }
 
 void Autoplay::Watch(drawLine* selection) {

@@ -1,8 +1,7 @@
 #pragma once
 // Plays the word-search screens like a child: a finger presses a word's first letter, drags to its last
 // letter and lets go, with natural pauses and now and then a wrong line. Its pointer events go in
-// through the backend (AutoplayBackend, or the headless backend's queue), so the real selection code
-// handles them. Prints one line per event to stdout: "scene NAME" when a screen opens, "found WORD",
+// with the engine's input (engine::Input::Inject), so the real selection code handles them. Prints one line per event to stdout: "scene NAME" when a screen opens, "found WORD",
 // "wrong LETTERS", "victory NAME". Quits after `puzzles` victories (0: never), and with "no puzzle NAME"
 // when a screen stays without a board (a level outside the level document, a damaged document).
 #include <cstdio>
@@ -24,9 +23,6 @@ public:
     std::string firstScene = "Kids";
     // One in wrongEvery lines (on average) is a wrong one.
     int wrongEvery = 6;
-    // Empties the headless backend's record of sounds played after every victory. That record is for
-    // tests; in a long self-playing run nothing reads it and it would only grow.
-    bool forgetPlayedSounds = false;
     // Where the event lines go (stdout by default).
     std::function<void(const std::string&)> print;
 

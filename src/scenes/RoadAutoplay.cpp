@@ -2,8 +2,8 @@
 
 #include "appflow/SceneBuilder.h"
 #include "appflow/SplashScreen.h"
-#include "backends/headless/HeadlessBackend.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
@@ -12,7 +12,6 @@
 #include "plugin/ads/AdService.h"
 #include "plugin/ui/native/NativeAlertView.h"
 #include "scenes/Autoplay.h"
-#include "scenes/AutoplayBackend.h"
 #include "scenes/PuzzleScenes.h"
 
 using engine::Vector2;
@@ -58,7 +57,7 @@ RoadAutoplay* RoadAutoplay::Launch(Autoplay* autoplay) {
 void RoadAutoplay::Start() { StartRoutine(Walk()); }
 
 void RoadAutoplay::Inject(const engine::InputEvent& e) {
-    AutoplayBackend::InjectIntoEngine(e, "RoadAutoplay");
+    engine::Input::Inject(e);
 }
 
 bool RoadAutoplay::Calm() const {

@@ -8,9 +8,9 @@
 #include "appflow/ZigZagGenerator.h"
 #include "appflow/ZigZagLine.h"
 #include "appflow/ZigZagTrace.h"
-#include "backends/headless/HeadlessBackend.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -21,7 +21,6 @@
 #include "plugin/ui/native/NativeAlertView.h"
 #include "puzzle/GamePlay.h"
 #include "scenes/Autoplay.h"
-#include "scenes/AutoplayBackend.h"
 #include "scenes/GeneratorInputScene.h"
 
 using engine::Vector2;
@@ -81,7 +80,7 @@ void ZigZagAutoplay::Emit(const std::string& line) {
 }
 
 void ZigZagAutoplay::Inject(const engine::InputEvent& e) {
-    AutoplayBackend::InjectIntoEngine(e, "ZigZagAutoplay");
+    engine::Input::Inject(e);
 }
 
 void ZigZagAutoplay::Watch(ZigZagLine* tracing) {

@@ -47,7 +47,7 @@ int64_t wavLengthNanos(const std::string& file) {
 }  // namespace
 
 int HeadlessAudio::Play(const SoundPlay& play) {
-    played_.push_back(play);
+    if (recording_) played_.push_back(play);
     int id = next_++;
     int64_t len = wavLengthNanos(play.file);
     int64_t now = now_ ? now_() : 0;

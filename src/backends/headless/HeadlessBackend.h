@@ -20,6 +20,8 @@ public:
 
     const std::vector<SoundPlay>& Played() const { return played_; }
     void Clear() { played_.clear(); }
+    // Whether plays are kept in Played() (on by default).
+    void SetRecording(bool on) { recording_ = on; }
     // Voices end after their clip's length on the virtual clock, when the length is known.
     void SetClock(std::function<int64_t()> nowNanos) { now_ = std::move(nowNanos); }
 
@@ -30,6 +32,7 @@ private:
         int64_t endNanos;  // 0: unknown length, plays until stopped
     };
     std::vector<SoundPlay> played_;
+    bool recording_ = true;
     std::vector<Voice> voices_;
     int next_ = 1;
     std::function<int64_t()> now_;
