@@ -19,6 +19,7 @@
 #include "plugin/PluginManager.h"
 #include "plugin/PluginPrefab.h"
 #include "scenes/PuzzleServices.h"
+#include "scenes/RoadKit.h"
 #include "scenes/WordFieldFlow.h"
 
 using namespace engine;
@@ -37,15 +38,6 @@ GameObject* uiObject(const std::string& name, GameObject* parent) {
 }
 
 RectTransform* rectOf(GameObject* g) { return g->GetComponent<RectTransform>(); }
-
-Image* addImage(GameObject* g, const std::string& sprite, Color color, float radius = 0) {
-    auto* image = g->AddComponent<Image>();
-    image->sprite = sprite;
-    image->color = color;
-    image->cornerRadius = radius;
-    image->preserveAspect = !sprite.empty();
-    return image;
-}
 
 Text* addText(GameObject* g, const std::string& text, float size, Color color, TextAnchor alignment) {
     auto* label = g->AddComponent<Text>();
@@ -113,17 +105,17 @@ void BuildGeneratorInputScene(Scene& scene, DifficultyLecvel difficulty, int fie
     // ---- header: back button and title
     GameObject* header = uiObject("Header", hud);
     rectOf(header)->Place({0.5f, 1}, {0, 0}, {1080, kHeaderHeight});
-    addImage(header, "", mode)->raycastTarget = false;
+    road::AddImage(header, "", mode);
 
     GameObject* back = uiObject("BackButton", hud);
     rectOf(back)->Place({0, 1}, {30, -30}, {150, 150});
-    addImage(back, "", Color::FromHex(0xFFFFFF, 0.9f), 75);
+    road::AddImage(back, "", Color::FromHex(0xFFFFFF, 0.9f), 75, true);
     back->AddComponent<Button>()->onClick.AddListener([] {
         if (GameManager* gm = GameManager::Existing()) gm->OnBack();
     });
     GameObject* backIcon = uiObject("BackButtonIcon", back);
     rectOf(backIcon)->Place({0.5f, 0.5f}, {0, 0}, {110, 110});
-    addImage(backIcon, "Icons/back", Color::White())->raycastTarget = false;
+    road::AddImage(backIcon, "Icons/back", Color::White());
 
     GameObject* title = uiObject("Title", hud);
     rectOf(title)->Place({0.5f, 1}, {60, -30}, {760, 150});
@@ -131,7 +123,7 @@ void BuildGeneratorInputScene(Scene& scene, DifficultyLecvel difficulty, int fie
 
     GameObject* pencil = uiObject("TitleIcon", hud);
     rectOf(pencil)->Place({1, 1}, {-30, -40}, {130, 130});
-    addImage(pencil, "Icons/pencil", Color::White())->raycastTarget = false;
+    road::AddImage(pencil, "Icons/pencil", Color::White());
 
     // ---- what to type
     GameObject* intro = uiObject("Instructions", hud);
@@ -163,7 +155,7 @@ void BuildGeneratorInputScene(Scene& scene, DifficultyLecvel difficulty, int fie
 
         GameObject* disc = uiObject("FieldNumber" + n, hud);
         rectOf(disc)->Place({0, 1}, {60, y + fieldHeight / 2}, {fieldHeight, fieldHeight});
-        addImage(disc, "", Color::Lerp(mode, Color::White(), 0.35f), fieldHeight / 2)->raycastTarget = false;
+        road::AddImage(disc, "", Color::Lerp(mode, Color::White(), 0.35f), fieldHeight / 2);
         GameObject* number = uiObject("FieldNumberText" + n, disc);
         rectOf(number)->Stretch();
         addText(number, n, fieldHeight * 0.5f, kInk, TextAnchor::MiddleCenter)->bold = true;
@@ -172,12 +164,12 @@ void BuildGeneratorInputScene(Scene& scene, DifficultyLecvel difficulty, int fie
         // The ring of the field being typed in, under the field.
         GameObject* ring = uiObject("FocusRing" + n, hud);
         rectOf(ring)->Place({0, 1}, {left - 8, y + fieldHeight / 2 + 8}, {1080 - left - 60 + 16, fieldHeight + 16});
-        addImage(ring, "", Color::Lerp(mode, kInk, 0.35f), 34)->raycastTarget = false;
+        road::AddImage(ring, "", Color::Lerp(mode, kInk, 0.35f), 34);
         ring->SetActive(false);
 
         GameObject* box = uiObject("WordField" + n, hud);
         rectOf(box)->Place({0, 1}, {left, y + fieldHeight / 2}, {1080 - left - 60, fieldHeight});
-        addImage(box, "", Color::White(), 28);
+        road::AddImage(box, "", Color::White(), 28, true);
         auto* field = box->AddComponent<InputField>();
         field->characterLimit = limit;
 
@@ -201,11 +193,11 @@ void BuildGeneratorInputScene(Scene& scene, DifficultyLecvel difficulty, int fie
     // ---- submit
     GameObject* submit = uiObject("SubmitButton", hud);
     rectOf(submit)->Place({0.5f, 0}, {0, 80}, {820, 170});
-    addImage(submit, "", mode, 85);
+    road::AddImage(submit, "", mode, 85, true);
     submit->AddComponent<Button>()->onClick.AddListener([generator] { generator->SubmitButton(); });
     GameObject* submitIcon = uiObject("SubmitButtonIcon", submit);
     rectOf(submitIcon)->Place({0, 0.5f}, {50, 0}, {110, 110});
-    addImage(submitIcon, "Icons/puzzle", Color::White())->raycastTarget = false;
+    road::AddImage(submitIcon, "Icons/puzzle", Color::White());
     GameObject* submitLabel = uiObject("SubmitButtonText", submit);
     rectOf(submitLabel)->Stretch();
     rectOf(submitLabel)->anchoredPosition = {50, 0};
