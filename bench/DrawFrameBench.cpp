@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "backends/headless/Harness.h"
+#include "support/Harness.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Graphics.h"

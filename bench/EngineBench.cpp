@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "backends/headless/Harness.h"
+#include "support/Harness.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Routine.h"

@@ -7,7 +7,7 @@
 
 #include "appflow/Generator.h"
 #include "appflow/GameManager.h"
-#include "backends/headless/Harness.h"
+#include "support/Harness.h"
 #include "engine/Random.h"
 #include "puzzle/WordSearchGenerator.h"
 #include "puzzle/WordSearchLayout.h"

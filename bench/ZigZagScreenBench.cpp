@@ -14,7 +14,7 @@
 
 #include "appflow/GameManager.h"
 #include "appflow/ZigZagGenerator.h"
-#include "backends/headless/Harness.h"
+#include "support/Harness.h"
 #include "puzzle/LevelData.h"
 #include "scenes/PuzzleScenes.h"
 #include "scenes/ZigZagScene.h"

@@ -13,7 +13,7 @@
 #include "appflow/GameManager.h"
 #include "appflow/SceneBuilder.h"
 #include "appflow/ZigZagGenerator.h"
-#include "backends/headless/Harness.h"
+#include "support/Harness.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Scene.h"

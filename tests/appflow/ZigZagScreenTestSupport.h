@@ -11,7 +11,7 @@
 #include "appflow/SceneBuilder.h"
 #include "appflow/ZigZagGenerator.h"
 #include "appflow/ZigZagLine.h"
-#include "backends/headless/Harness.h"
+#include "support/Harness.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"

@@ -15,7 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "backends/headless/Harness.h"
+#include "support/Harness.h"
 #include "backends/sdl/PixelImage.h"
 #include "engine/GameObject.h"
 #include "engine/Graphics.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "backends/headless/Harness.h"
+#include "support/Harness.h"
 #include "engine/Resources.h"
 #include "engine/audio/AudioSource.h"
 

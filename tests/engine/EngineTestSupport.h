@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "backends/headless/Harness.h"
+#include "support/Harness.h"
 #include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"

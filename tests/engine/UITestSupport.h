@@ -2,7 +2,7 @@
 // Small builders for UI test scenes on the headless backend.
 #include <string>
 
-#include "backends/headless/Harness.h"
+#include "support/Harness.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Graphics.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <random>
 
-#include "backends/headless/Harness.h"
+#include "support/Harness.h"
 #include "engine/PlayerPrefs.h"
 #include "plugin/DateTimeExtension.h"
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <thread>
 
-#include "backends/headless/Harness.h"
+#include "support/Harness.h"
 #include "engine/Scene.h"
 #include "plugin/BrelkPluginConfig.h"
 #include "plugin/NetworkReachability.h"

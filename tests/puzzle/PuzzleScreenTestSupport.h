@@ -10,7 +10,7 @@
 #include "appflow/GameManager.h"
 #include "appflow/SceneBuilder.h"
 #include "engine/ui/RectTransform.h"
-#include "backends/headless/Harness.h"
+#include "support/Harness.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "puzzle/GamePlay.h"

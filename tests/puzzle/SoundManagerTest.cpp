@@ -1,7 +1,7 @@
 // Sound effects by name on the one long-lived player.
 #include <gtest/gtest.h>
 
-#include "backends/headless/Harness.h"
+#include "support/Harness.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/audio/AudioSource.h"
 #include "puzzle/SoundManager.h"

@@ -1,7 +1,7 @@
 // The one level reader of the run.
 #include <gtest/gtest.h>
 
-#include "backends/headless/Harness.h"
+#include "support/Harness.h"
 #include "puzzle/XmlReader.h"
 
 TEST(XmlReader, InstanceMakesTheReaderOfTheShippedDocument) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "appflow/GameManager.h"
-#include "backends/headless/Harness.h"
+#include "support/Harness.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
