@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "backends/headless/Harness.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Graphics.h"
@@ -15,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "support/Harness.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 
 #include <vector>
 
-#include "backends/headless/Harness.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
+#include "support/Harness.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 #include <fstream>
 #include <string>
 
-#include "appflow/Generator.h"
 #include "appflow/GameManager.h"
-#include "backends/headless/Harness.h"
+#include "appflow/Generator.h"
 #include "engine/Random.h"
 #include "puzzle/WordSearchGenerator.h"
 #include "puzzle/WordSearchLayout.h"
 #include "scenes/Autoplay.h"
 #include "scenes/PuzzleScenes.h"
+#include "support/Harness.h"
 
 namespace {
 

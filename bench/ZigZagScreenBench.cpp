@@ -14,10 +14,10 @@
 
 #include "appflow/GameManager.h"
 #include "appflow/ZigZagGenerator.h"
-#include "backends/headless/Harness.h"
 #include "puzzle/LevelData.h"
 #include "scenes/PuzzleScenes.h"
 #include "scenes/ZigZagScene.h"
+#include "support/Harness.h"
 
 namespace {
 

@@ -83,8 +83,8 @@ int parse(int argc, char** argv, Options& o) {
             const char* v = value("a number");
             if (!v) return false;
             if (!parseNumber(v, out) || out < min || out > max) {
-                std::fprintf(stderr, "lexmora: %s needs a whole number from %lld to %lld, not '%s'\n", a.c_str(), min,
-                             max, v);
+                std::fprintf(stderr, "lexmora: %s needs a whole number from %lld to %lld, not '%s'\n",
+                             a.c_str(), min, max, v);
                 return false;
             }
             return true;
@@ -140,29 +140,16 @@ int parse(int argc, char** argv, Options& o) {
     return 0;
 }
 
-// Writes the last frame as a PNG: read back from the window, or drawn offscreen from the headless list.
-bool writeScreenshot(engine::Backend& backend, const engine::DrawList* headlessFrame, const std::string& file) {
+// Writes the last frame drawn as a PNG: read back from the window, or drawn offscreen by the headless
+// backend.
+bool writeScreenshot(engine::Backend& backend, const std::string& file) {
     std::string error;
-    bool ok = false;
-    if (auto* window = dynamic_cast<engine::SdlBackend*>(&backend)) {
-        ok = window->SaveScreenshot(file, error);
-    } else if (!headlessFrame) {
-        error = "no frame was drawn";
-    } else {
-        auto size = backend.ScreenSize();
-        engine::SoftwareCanvas canvas(size.x, size.y);
-        if (canvas.Ok()) {
-            canvas.Render(*headlessFrame);
-            ok = canvas.SavePNG(file, error);
-        } else {
-            error = canvas.Error();
-        }
-    }
-    if (ok)
-        std::printf("lexmora: screenshot written to %s\n", std::filesystem::absolute(file).string().c_str());
-    else
+    if (!backend.SaveScreenshot(file, error)) {
         std::fprintf(stderr, "lexmora: no screenshot (%s)\n", error.c_str());
-    return ok;
+        return false;
+    }
+    std::printf("lexmora: screenshot written to %s\n", std::filesystem::absolute(file).string().c_str());
+    return true;
 }
 
 }  // namespace
@@ -181,7 +168,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    std::filesystem::path data = o.dataDir.empty() ? engine::PlayerPrefs::DefaultDataFolder() : std::filesystem::path(o.dataDir);
+    std::filesystem::path data =
+        o.dataDir.empty() ? engine::PlayerPrefs::DefaultDataFolder() : std::filesystem::path(o.dataDir);
     std::error_code ec;
     std::filesystem::create_directories(data, ec);
     engine::Application::SetPersistentDataPath(data);
@@ -196,18 +184,12 @@ int main(int argc, char** argv) {
         backend = engine::CreateSdlBackend(so, error);
         if (!backend) std::fprintf(stderr, "lexmora: no window (%s); running headless\n", error.c_str());
     }
-    // Headless screenshots: keep the last frame's draw list and draw it once, offscreen, at the end.
-    engine::DrawList lastFrame;
-    bool haveFrame = false;
     if (!backend) {
         auto headless = std::make_unique<engine::HeadlessBackend>();
         // The record of sounds played is for tests; in a long self-playing run it would only grow.
         headless->Sounds().SetRecording(false);
-        if (!o.screenshot.empty())
-            headless->SetPresenter([&](const engine::DrawList& list) {
-                lastFrame = list;
-                haveFrame = true;
-            });
+        // Headless screenshots: the last frame is drawn once, offscreen, by the software renderer.
+        if (!o.screenshot.empty()) headless->SetFrameWriter(&engine::SoftwareCanvas::WriteFramePNG);
         backend = std::move(headless);
     }
     if (!o.screenshot.empty() && o.frames == 0) o.frames = 30;
@@ -219,7 +201,8 @@ int main(int argc, char** argv) {
         std::string start = o.scene.empty() ? StartSceneName() : o.scene;
         auto op = eng.LoadScene(start, engine::LoadSceneMode::Single, false);
         if (op->isDone() && !op->succeeded()) {
-            std::fprintf(stderr, "lexmora: there is no scene named '%s' (see --list-scenes)\n", start.c_str());
+            std::fprintf(stderr, "lexmora: there is no scene named '%s' (see --list-scenes)\n",
+                         start.c_str());
             code = 2;
         } else {
             if (o.autoplay) {
@@ -228,8 +211,7 @@ int main(int argc, char** argv) {
                 if (o.scene.empty()) RoadAutoplay::Launch(driver);
             }
             eng.Run(o.frames);
-            if (!o.screenshot.empty() && !writeScreenshot(*backend, haveFrame ? &lastFrame : nullptr, o.screenshot))
-                code = 1;
+            if (!o.screenshot.empty() && !writeScreenshot(*backend, o.screenshot)) code = 1;
         }
     }
     engine::PlayerPrefs::Close();

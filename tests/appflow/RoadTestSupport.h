@@ -13,7 +13,6 @@
 #include "appflow/GameManager.h"
 #include "appflow/SceneBuilder.h"
 #include "appflow/ZigZagGenerator.h"
-#include "backends/headless/Harness.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Scene.h"
@@ -24,6 +23,7 @@
 #include "plugin/localization/SystemLanguage.h"
 #include "plugin/ui/native/NativeAlertView.h"
 #include "scenes/SceneCatalog.h"
+#include "support/Harness.h"
 
 namespace road_test {
 

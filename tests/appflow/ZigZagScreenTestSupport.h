@@ -11,7 +11,6 @@
 #include "appflow/SceneBuilder.h"
 #include "appflow/ZigZagGenerator.h"
 #include "appflow/ZigZagLine.h"
-#include "backends/headless/Harness.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -21,6 +20,7 @@
 #include "puzzle/XmlReader.h"
 #include "scenes/PuzzleScenes.h"
 #include "scenes/ZigZagScene.h"
+#include "support/Harness.h"
 
 namespace appflow_test {
 

@@ -15,7 +15,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "backends/headless/Harness.h"
 #include "backends/sdl/PixelImage.h"
 #include "engine/GameObject.h"
 #include "engine/Graphics.h"
@@ -24,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "scenes/GalleryScene.h"
 #include "scenes/SceneCatalog.h"
+#include "support/Harness.h"
 
 namespace engine {
 namespace {

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <fstream>
 
-#include "backends/headless/Harness.h"
 #include "engine/Resources.h"
 #include "engine/audio/AudioSource.h"
+#include "support/Harness.h"
 
 namespace engine {
 namespace {

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "backends/headless/Harness.h"
 #include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "support/Harness.h"
 
 namespace enginetest {
 

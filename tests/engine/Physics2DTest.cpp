@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "backends/headless/Harness.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics2D.h"
+#include "support/Harness.h"
 
 namespace engine {
 namespace {

@@ -2,7 +2,6 @@
 // Small builders for UI test scenes on the headless backend.
 #include <string>
 
-#include "backends/headless/Harness.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Graphics.h"
@@ -11,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "support/Harness.h"
 
 namespace engine::testing {
 

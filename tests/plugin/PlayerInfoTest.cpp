@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <random>
 
-#include "backends/headless/Harness.h"
 #include "engine/PlayerPrefs.h"
 #include "plugin/DateTimeExtension.h"
+#include "support/Harness.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <functional>
 #include <thread>
 
-#include "backends/headless/Harness.h"
 #include "engine/Scene.h"
 #include "plugin/BrelkPluginConfig.h"
 #include "plugin/NetworkReachability.h"
@@ -13,6 +12,7 @@
 #include "plugin/PluginPrefab.h"
 #include "plugin/Utilities.h"
 #include "plugin/localization/SystemLanguage.h"
+#include "support/Harness.h"
 
 namespace plugintest {
 

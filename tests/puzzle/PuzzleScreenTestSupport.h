@@ -9,14 +9,14 @@
 
 #include "appflow/GameManager.h"
 #include "appflow/SceneBuilder.h"
-#include "engine/ui/RectTransform.h"
-#include "backends/headless/Harness.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/ui/RectTransform.h"
 #include "puzzle/GamePlay.h"
 #include "puzzle/WordSearchGenerator.h"
 #include "puzzle/WordSearchLayout.h"
 #include "scenes/PuzzleScenes.h"
+#include "support/Harness.h"
 
 namespace puzzle_test {
 

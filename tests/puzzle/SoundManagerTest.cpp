@@ -1,10 +1,10 @@
 // Sound effects by name on the one long-lived player.
 #include <gtest/gtest.h>
 
-#include "backends/headless/Harness.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/audio/AudioSource.h"
 #include "puzzle/SoundManager.h"
+#include "support/Harness.h"
 
 namespace {
 

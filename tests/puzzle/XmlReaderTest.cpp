@@ -1,8 +1,8 @@
 // The one level reader of the run.
 #include <gtest/gtest.h>
 
-#include "backends/headless/Harness.h"
 #include "puzzle/XmlReader.h"
+#include "support/Harness.h"
 
 TEST(XmlReader, InstanceMakesTheReaderOfTheShippedDocument) {
     engine::Harness h;

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "appflow/GameManager.h"
-#include "backends/headless/Harness.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
@@ -17,6 +16,7 @@
 #include "puzzle/WordSearchGenerator.h"
 #include "scenes/Autoplay.h"
 #include "scenes/SceneCatalog.h"
+#include "support/Harness.h"
 
 namespace fs = std::filesystem;
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <ctime>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 
 namespace engine {
@@ -60,8 +60,9 @@ int HeadlessAudio::Play(const SoundPlay& play) {
 }
 
 void HeadlessAudio::Stop(int voice) {
-    voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.id == voice; }),
-                  voices_.end());
+    voices_.erase(
+        std::remove_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.id == voice; }),
+        voices_.end());
 }
 void HeadlessAudio::SetMuted(int, bool) {}
 void HeadlessAudio::SetVolume(int, float) {}
@@ -88,7 +89,9 @@ int64_t HeadlessBackend::FrameTimeNanos() {
     return virtualNanos_;
 }
 
-double HeadlessBackend::LocalUnixTime() { return wallBase_ + (virtualNanos_ - wallSetAt_) / 1e9; }
+double HeadlessBackend::LocalUnixTime() {
+    return wallBase_ + (virtualNanos_ - wallSetAt_) / 1e9;
+}
 
 void HeadlessBackend::SetWallClock(double localUnixSeconds) {
     wallBase_ = localUnixSeconds;
@@ -96,7 +99,29 @@ void HeadlessBackend::SetWallClock(double localUnixSeconds) {
 }
 
 void HeadlessBackend::Present(const DrawList& list) {
-    if (presenter_) presenter_(list);
+    if (!writer_) return;
+    lastFrame_ = list;
+    haveFrame_ = true;
+}
+
+void HeadlessBackend::SetFrameWriter(FrameWriter writer) {
+    writer_ = std::move(writer);
+    if (!writer_) {
+        lastFrame_ = {};
+        haveFrame_ = false;
+    }
+}
+
+bool HeadlessBackend::SaveScreenshot(const std::string& file, std::string& error) {
+    if (!writer_) {
+        error = "the headless backend was given no frame writer";
+        return false;
+    }
+    if (!haveFrame_) {
+        error = "no frame was drawn";
+        return false;
+    }
+    return writer_(lastFrame_, screen_, file, error);
 }
 
 bool HeadlessBackend::OpenURL(const std::string& url) {

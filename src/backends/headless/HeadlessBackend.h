@@ -1,6 +1,10 @@
 #pragma once
 // No window, no sound card: a virtual clock of 1/60 s a frame, a wall clock a test can set, events a test
 // queues, and a record of every sound played.
+//
+// It draws nothing itself. For screenshots the program hands it a frame writer (the software renderer of the
+// desktop backend, say); it then keeps each frame's draw list and lets the writer turn the last one into a
+// picture file. So this library needs no drawing library of its own.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -38,6 +42,10 @@ private:
     std::function<int64_t()> now_;
 };
 
+// Draws a frame's list at the given size and writes it as a PNG file; false with the reason in error.
+using FrameWriter =
+    std::function<bool(const DrawList& frame, Vector2Int size, const std::string& file, std::string& error)>;
+
 class HeadlessBackend : public Backend {
 public:
     static constexpr int64_t kFrameNanosNumerator = 1'000'000'000;
@@ -50,8 +58,11 @@ public:
     int64_t FrameTimeNanos() override;
     double LocalUnixTime() override;
     Vector2Int ScreenSize() const override { return screen_; }
-    bool WantsDrawList() const override { return static_cast<bool>(presenter_); }
+    // A frame is built only when there is a writer to draw it.
+    bool WantsDrawList() const override { return static_cast<bool>(writer_); }
     void Present(const DrawList& list) override;
+    // Hands the last frame drawn to the frame writer.
+    bool SaveScreenshot(const std::string& file, std::string& error) override;
     AudioOutput* Audio() override { return &audio_; }
     bool OpenURL(const std::string& url) override;
 
@@ -64,8 +75,8 @@ public:
     HeadlessAudio& Sounds() { return audio_; }
     const HeadlessAudio& Sounds() const { return audio_; }
     const std::vector<std::string>& OpenedURLs() const { return urls_; }
-    // Receives every frame's draw list (for screenshots); none by default.
-    void SetPresenter(std::function<void(const DrawList&)> p) { presenter_ = std::move(p); }
+    // The writer of screenshots; none by default (then no frame is built and SaveScreenshot says why).
+    void SetFrameWriter(FrameWriter writer);
 
 private:
     Vector2Int screen_;
@@ -76,7 +87,9 @@ private:
     int64_t wallSetAt_ = 0;
     HeadlessAudio audio_;
     std::vector<std::string> urls_;
-    std::function<void(const DrawList&)> presenter_;
+    FrameWriter writer_;
+    DrawList lastFrame_;
+    bool haveFrame_ = false;
 };
 
 }  // namespace engine

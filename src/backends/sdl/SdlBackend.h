@@ -13,7 +13,7 @@ namespace engine {
 
 struct SdlOptions {
     std::string title = "Lexmora";
-    int width = 540;   // window size in pixels; the design is 1080 x 1920, scaled to fit
+    int width = 540;  // window size in pixels; the design is 1080 x 1920, scaled to fit
     int height = 960;
     bool fullscreen = false;
 };
@@ -38,9 +38,9 @@ public:
     bool OpenURL(const std::string& url) override;
     void WaitForNextFrame(int targetFrameRate) override;
     void SetTextInput(bool on) override;
-
     // Draws the last frame presented again and writes the game's viewport as a PNG file.
-    bool SaveScreenshot(const std::string& file, std::string& error);
+    bool SaveScreenshot(const std::string& file, std::string& error) override;
+
     void SetFullscreen(bool on);
     // Resizes the window (in window units); the letterbox follows with the resize event.
     void SetWindowSize(int width, int height);

@@ -38,7 +38,9 @@ SoftwareCanvas::~SoftwareCanvas() {
     s_.reset();
 }
 
-bool SoftwareCanvas::Ok() const { return renderer_ != nullptr; }
+bool SoftwareCanvas::Ok() const {
+    return renderer_ != nullptr;
+}
 
 void SoftwareCanvas::Render(const DrawList& list) {
     if (!Ok()) return;
@@ -67,6 +69,17 @@ bool SoftwareCanvas::SavePNG(const std::string& file, std::string& error) const 
         return false;
     }
     return true;
+}
+
+bool SoftwareCanvas::WriteFramePNG(const DrawList& frame, Vector2Int size, const std::string& file,
+                                   std::string& error) {
+    SoftwareCanvas canvas(size.x, size.y);
+    if (!canvas.Ok()) {
+        error = canvas.Error();
+        return false;
+    }
+    canvas.Render(frame);
+    return canvas.SavePNG(file, error);
 }
 
 }  // namespace engine

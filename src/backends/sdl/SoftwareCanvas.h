@@ -1,6 +1,7 @@
 #pragma once
 // An offscreen picture the DrawListRenderer draws into with SDL's software renderer: no window, no
-// display, no video driver. Headless screenshots, the renderer's tests and its benchmark use it.
+// display, no video driver. Headless screenshots (as the headless backend's frame writer), the renderer's
+// tests and its benchmark use it.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -35,6 +36,11 @@ public:
 
     // Writes the canvas as a PNG file; false with the reason in error.
     bool SavePNG(const std::string& file, std::string& error) const;
+
+    // Draws one frame on a canvas of the given size and writes it as a PNG file (the headless backend's
+    // frame writer); false with the reason in error.
+    static bool WriteFramePNG(const DrawList& frame, Vector2Int size, const std::string& file,
+                              std::string& error);
 
     DrawListRenderer* Renderer() { return renderer_.get(); }
 

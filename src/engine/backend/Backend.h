@@ -1,5 +1,5 @@
 #pragma once
-// The small interface a backend implements: events, clocks, screen, drawing, sound, links.
+// The small interface a backend implements: events, clocks, screen, drawing, screenshots, sound, links.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,6 +30,11 @@ public:
     // Whether this frame should be drawn (a headless backend draws only when a picture is wanted).
     virtual bool WantsDrawList() const { return false; }
     virtual void Present(const DrawList& /*list*/) {}
+    // Writes the last frame drawn as a PNG file; false with the reason in error (by default: not supported).
+    virtual bool SaveScreenshot(const std::string& /*file*/, std::string& error) {
+        error = "the " + Name() + " backend takes no screenshots";
+        return false;
+    }
     virtual AudioOutput* Audio() { return nullptr; }
     // Opens a link with the system's handler; returns whether it could.
     virtual bool OpenURL(const std::string& /*url*/) { return false; }

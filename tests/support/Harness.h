@@ -1,5 +1,5 @@
 #pragma once
-// Drives the engine on the headless backend for tests, benchmarks and autoplay: build or load a scene,
+// Drives the engine on the headless backend for tests and benchmarks: build or load a scene,
 // step frames or seconds of virtual time, set the wall clock, press, drag and release at screen or world
 // points, press back, read the log and the sounds played, find objects by name.
 #include <filesystem>

@@ -1,8 +1,9 @@
-#include "backends/headless/Harness.h"
+#include "support/Harness.h"
+
+#include <unistd.h>
 
 #include <cmath>
 #include <random>
-#include <unistd.h>
 
 #include "engine/Application.h"
 #include "engine/Camera.h"
@@ -82,13 +83,16 @@ void Harness::Drag(Vector2 screen, int id, int steps) {
     Vector2 from = lastPointer_[id & 15];
     steps = std::max(1, steps);
     for (int i = 1; i <= steps; ++i) {
-        backend_.Queue(InputEvent::Of(InputEvent::Type::PointerMove, id, Vector2::Lerp(from, screen, float(i) / steps)));
+        backend_.Queue(
+            InputEvent::Of(InputEvent::Type::PointerMove, id, Vector2::Lerp(from, screen, float(i) / steps)));
         Step();
     }
     lastPointer_[id & 15] = screen;
 }
 
-void Harness::Release(int id) { Release(lastPointer_[id & 15], id); }
+void Harness::Release(int id) {
+    Release(lastPointer_[id & 15], id);
+}
 
 void Harness::Release(Vector2 screen, int id) {
     backend_.Queue(InputEvent::Of(InputEvent::Type::PointerUp, id, screen));
@@ -107,9 +111,15 @@ Vector2 Harness::WorldToScreen(Vector3 world) const {
     return cam->WorldToScreenPoint(world).xy();
 }
 
-void Harness::PressWorld(Vector3 w, int id) { Press(WorldToScreen(w), id); }
-void Harness::DragWorld(Vector3 w, int id, int steps) { Drag(WorldToScreen(w), id, steps); }
-void Harness::ReleaseWorld(Vector3 w, int id) { Release(WorldToScreen(w), id); }
+void Harness::PressWorld(Vector3 w, int id) {
+    Press(WorldToScreen(w), id);
+}
+void Harness::DragWorld(Vector3 w, int id, int steps) {
+    Drag(WorldToScreen(w), id, steps);
+}
+void Harness::ReleaseWorld(Vector3 w, int id) {
+    Release(WorldToScreen(w), id);
+}
 
 void Harness::PressBack() {
     backend_.Queue(InputEvent::Of(InputEvent::Type::Back));
@@ -143,6 +153,8 @@ int Harness::SoundCount(const std::string& clip) const {
     return n;
 }
 
-GameObject* Harness::Find(const std::string& name) const { return engine_->FindObject(name, true); }
+GameObject* Harness::Find(const std::string& name) const {
+    return engine_->FindObject(name, true);
+}
 
 }  // namespace engine
