@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "platform/desktop/DesktopPlatform.h"
 
 namespace fs = std::filesystem;
 using engine::LogCapture;
@@ -92,6 +93,7 @@ bool HasErrors(const LogCapture& log) {
 class PlayerPrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        engine::desktop::InstallDesktopPlatform();
         PlayerPrefs::Close();
         std::string pattern = (fs::temp_directory_path() / "lexmora-prefs-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
