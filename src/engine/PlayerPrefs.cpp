@@ -134,10 +134,10 @@ KeyValueBatch PendingBatch(const State& s) {
 // Writes the pending changes, waiting at most maxWait for a store held by someone else. On success
 // the changes are no longer pending; otherwise they stay, the next try is spaced out, and the first
 // failure of a run of them is logged.
-bool WriteLocked(Locked& l, std::chrono::milliseconds maxWait) {
+StoreOutcome WriteLocked(Locked& l, std::chrono::milliseconds maxWait) {
     State& s = *l;
-    if (!s.store) return false;
-    if (!HasChanges(s)) return true;
+    if (!s.store) return {Status::Failed, "no store is open"};
+    if (!HasChanges(s)) return {};
     StoreOutcome outcome;
     try {
         outcome = s.store->Write(PendingBatch(s), maxWait);
@@ -152,7 +152,7 @@ bool WriteLocked(Locked& l, std::chrono::milliseconds maxWait) {
         if (s.failedTries > 0) l.Log("PlayerPrefs: saved to " + Quoted(s.file.string()) + " again");
         s.failedTries = 0;
         s.retryDelay = 0;
-        return true;
+        return outcome;
     }
     if (s.failedTries == 0) {
         if (outcome.status == Status::Busy)
@@ -166,7 +166,7 @@ bool WriteLocked(Locked& l, std::chrono::milliseconds maxWait) {
     s.retryDelay = s.retryDelay == 0 ? PlayerPrefs::FirstRetryDelay
                                      : std::min(s.retryDelay * 2, PlayerPrefs::MaxRetryDelay);
     s.retryAt = Time::RealtimeSinceStartup() + s.retryDelay;
-    return false;
+    return outcome;
 }
 
 void SaveLocked(Locked& l) {
@@ -188,7 +188,8 @@ void ResetLocked(State& s) {
 void CloseLocked(Locked& l) {
     State& s = *l;
     if (s.store) {
-        if (HasChanges(s) && !WriteLocked(l, PlayerPrefs::CloseWait)) {
+        StoreOutcome written = WriteLocked(l, PlayerPrefs::CloseWait);
+        if (!written.Ok()) {
             std::string lost;
             size_t named = 0;
             for (const std::string& key : s.dirty) {
@@ -202,8 +203,8 @@ void CloseLocked(Locked& l) {
                 lost = "the deletion of every key" + (lost.empty() ? "" : " and the keys " + lost);
             else
                 lost = "the keys " + lost;
-            l.Error("PlayerPrefs: could not save to " + Quoted(s.file.string()) +
-                    " before closing; lost the changes to " + lost);
+            l.Error("PlayerPrefs: could not save to " + Quoted(s.file.string()) + " before closing (" +
+                    written.why + "); lost the changes to " + lost);
         }
         s.store.reset();
         s.file.clear();
