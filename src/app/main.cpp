@@ -19,6 +19,7 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/WebRequest.h"
+#include "platform/desktop/DesktopPlatform.h"
 #include "plugin/BrelkPluginConfig.h"
 #include "scenes/Autoplay.h"
 #include "scenes/PuzzleScenes.h"
@@ -155,6 +156,7 @@ bool writeScreenshot(engine::Backend& backend, const std::string& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::desktop::InstallDesktopPlatform();
     Options o;
     if (int r = parse(argc, argv, o)) return r - 1;
 

@@ -1,52 +1,47 @@
 #include "engine/PlayerPrefs.h"
 
-#include <sqlite3.h>
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
-#include <cctype>
-#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <limits>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
-#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/platform/KeyValueStoreFactory.h"
+#include "engine/platform/Platform.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+using Value = StoredValue;
+using Status = StoreOutcome::Status;
 
-// Marks a database as a preference store of ours ("LxPf"), with the version of its layout.
-constexpr int kApplicationId = 0x4C785066;
-constexpr int kSchemaVersion = 1;
-constexpr int kBusyTimeoutMs = 1000;
-
-constexpr const char* kCreateSchema =
-    "CREATE TABLE prefs("
-    "key TEXT PRIMARY KEY, type INTEGER NOT NULL, ivalue INTEGER, fvalue REAL, svalue TEXT)";
-
-// The stored type codes; the variant's index is the code minus one.
-enum TypeCode : int { kInt = 1, kFloat = 2, kString = 3 };
-using Value = std::variant<int, float, std::string>;
+// Keys named one by one in the log line about changes lost at close; the rest are counted.
+constexpr size_t kMaxKeysNamed = 50;
 
 struct State {
     std::mutex mutex;
     std::map<std::string, Value> values;  // the whole store
     std::set<std::string> dirty;          // keys set or deleted since the last save
     bool clearPending = false;            // DeleteAll since the last save
-    sqlite3* db = nullptr;
+    std::unique_ptr<KeyValueStore> store;
     fs::path file;
-    bool saveFailing = false;  // the last save failed and was logged; don't log every frame
+    // After a write that could not be done: when the next may be tried, and the current spacing.
+    double retryDelay = 0;  // 0: the last write went through
+    double retryAt = 0;     // Time::RealtimeSinceStartup
+    int failedTries = 0;    // since the last write that went through
 };
 
 State& state() {
@@ -71,6 +66,7 @@ public:
 
     State& operator*() { return state(); }
     State* operator->() { return &state(); }
+    void Log(std::string message) { logs_.emplace_back(LogType::Log, std::move(message)); }
     void Error(std::string message) { logs_.emplace_back(LogType::Error, std::move(message)); }
     void Warning(std::string message) { logs_.emplace_back(LogType::Warning, std::move(message)); }
 
@@ -101,373 +97,197 @@ void GuardVoid(const char* function, F&& f) noexcept {
     });
 }
 
-std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
-
-// Finalizes on scope exit.
-struct Statement {
-    sqlite3_stmt* stmt = nullptr;
-    Statement() = default;
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    ~Statement() { sqlite3_finalize(stmt); }
-};
-
-bool IsDamage(int rc) {
-    rc &= 0xff;
-    return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
+std::string Quoted(const std::string& text) {
+    return "'" + text + "'";
 }
 
-std::string ErrorText(sqlite3* db, int rc) {
-    std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    return text + " (code " + std::to_string(rc) + ")";
+// A key for the log: quoted, with control bytes written as \xNN.
+std::string KeyForLog(const std::string& key) {
+    std::string out = "'";
+    for (unsigned char c : key) {
+        if (c < 0x20 || c == 0x7f) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            out += escaped;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "'";
 }
 
-// Runs a statement that returns at most one integer; rc gets the result code.
-int QueryInt(sqlite3* db, const char* sql, int& rc) {
-    Statement s;
-    rc = sqlite3_prepare_v2(db, sql, -1, &s.stmt, nullptr);
-    if (rc != SQLITE_OK) return 0;
-    rc = sqlite3_step(s.stmt);
-    if (rc == SQLITE_ROW) {
-        rc = SQLITE_OK;
-        return sqlite3_column_int(s.stmt, 0);
-    }
-    if (rc == SQLITE_DONE) rc = SQLITE_OK;
-    return 0;
+bool HasChanges(const State& s) {
+    return s.clearPending || !s.dirty.empty();
 }
 
-std::string ColumnText(sqlite3_stmt* s, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
-    int size = sqlite3_column_bytes(s, column);
-    return text ? std::string(text, static_cast<size_t>(size)) : std::string();
+// What the pending changes come to, as one batch.
+KeyValueBatch PendingBatch(const State& s) {
+    KeyValueBatch batch;
+    batch.clearFirst = s.clearPending;
+    for (const std::string& key : s.dirty) {
+        auto found = s.values.find(key);
+        batch.changes[key] = found == s.values.end() ? std::nullopt : std::optional<Value>(found->second);
+    }
+    return batch;
 }
 
-bool LowerEquals(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-enum class OpenResult { Ok, Damaged, Failed };
-
-struct Opened {
-    OpenResult result = OpenResult::Failed;
-    std::string why;  // what went wrong, for the log
-    sqlite3* db = nullptr;
-    std::map<std::string, Value> values;
-    int skipped = 0;  // rows that could not be read as a value
-};
-
-OpenResult Classify(int rc) { return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed; }
-
-// Checks that the database is a sound store of ours (or empty), then loads it. Only reads until it
-// knows the file is ours.
-OpenResult CheckAndLoad(sqlite3* db, Opened& out) {
-    auto fail = [&](int code) {
-        out.why = ErrorText(db, code);
-        return Classify(code);
-    };
-    int rc = SQLITE_OK;
-    {
-        Statement check;
-        rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check.stmt, nullptr);
-        if (rc != SQLITE_OK) return fail(rc);
-        rc = sqlite3_step(check.stmt);
-        if (rc != SQLITE_ROW) return fail(rc);
-        std::string verdict = ColumnText(check.stmt, 0);
-        if (verdict != "ok") {
-            out.why = "integrity check failed: " + verdict;
-            return OpenResult::Damaged;
-        }
-    }
-
-    int tables = QueryInt(db, "SELECT count(*) FROM sqlite_master", rc);
-    if (rc != SQLITE_OK) return fail(rc);
-    int applicationId = QueryInt(db, "PRAGMA application_id", rc);
-    if (rc != SQLITE_OK) return fail(rc);
-    int version = QueryInt(db, "PRAGMA user_version", rc);
-    if (rc != SQLITE_OK) return fail(rc);
-
-    bool empty = tables == 0 && applicationId == 0 && version == 0;
-    if (!empty) {
-        if (applicationId != kApplicationId) {
-            out.why = "not a preference store (application id " + std::to_string(applicationId) + ")";
-            return OpenResult::Damaged;
-        }
-        if (version != kSchemaVersion) {
-            out.why = "unknown store version " + std::to_string(version);
-            return OpenResult::Damaged;
-        }
-        // The table must have exactly our columns.
-        static const std::pair<const char*, const char*> kColumns[] = {
-            {"key", "TEXT"}, {"type", "INTEGER"}, {"ivalue", "INTEGER"}, {"fvalue", "REAL"}, {"svalue", "TEXT"}};
-        Statement info;
-        rc = sqlite3_prepare_v2(db, "PRAGMA table_info(prefs)", -1, &info.stmt, nullptr);
-        if (rc != SQLITE_OK) return fail(rc);
-        size_t n = 0;
-        bool shapeOk = true;
-        while ((rc = sqlite3_step(info.stmt)) == SQLITE_ROW) {
-            if (n >= std::size(kColumns) || !LowerEquals(ColumnText(info.stmt, 1), kColumns[n].first) ||
-                !LowerEquals(ColumnText(info.stmt, 2), kColumns[n].second) ||
-                (sqlite3_column_int(info.stmt, 5) != 0) != (n == 0))
-                shapeOk = false;
-            ++n;
-        }
-        if (rc != SQLITE_DONE) return fail(rc);
-        if (!shapeOk || n != std::size(kColumns)) {
-            out.why = n == 0 ? "the prefs table is missing" : "the prefs table has the wrong columns";
-            return OpenResult::Damaged;
-        }
-    }
-
-    // The file is ours (or empty): write-ahead log, and every commit synced before it returns.
-    rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(rc);
-
-    if (empty) {
-        std::string create = std::string("BEGIN IMMEDIATE; ") + kCreateSchema +
-                             "; PRAGMA application_id=" + std::to_string(kApplicationId) +
-                             "; PRAGMA user_version=" + std::to_string(kSchemaVersion) + "; COMMIT";
-        rc = sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) {
-            out.why = ErrorText(db, rc);
-            if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            return Classify(rc);
-        }
-        return OpenResult::Ok;
-    }
-
-    Statement load;
-    rc = sqlite3_prepare_v2(db, "SELECT key, type, ivalue, fvalue, svalue FROM prefs", -1, &load.stmt, nullptr);
-    if (rc != SQLITE_OK) return fail(rc);
-    while ((rc = sqlite3_step(load.stmt)) == SQLITE_ROW) {
-        std::string key = ColumnText(load.stmt, 0);
-        switch (sqlite3_column_int(load.stmt, 1)) {
-            case kInt: {
-                sqlite3_int64 v = sqlite3_column_int64(load.stmt, 2);
-                if (sqlite3_column_type(load.stmt, 2) != SQLITE_INTEGER || v < std::numeric_limits<int>::min() ||
-                    v > std::numeric_limits<int>::max()) {
-                    ++out.skipped;
-                    break;
-                }
-                out.values[std::move(key)] = static_cast<int>(v);
-                break;
-            }
-            case kFloat:
-                // ivalue holds the float's bits: a REAL column keeps neither -0 (stored as integer 0)
-                // nor NaN (stored as NULL). fvalue is there for people reading the file.
-                if (sqlite3_column_type(load.stmt, 2) == SQLITE_INTEGER)
-                    out.values[std::move(key)] = std::bit_cast<float>(
-                        static_cast<std::uint32_t>(sqlite3_column_int64(load.stmt, 2)));
-                else if (sqlite3_column_type(load.stmt, 3) == SQLITE_NULL)
-                    out.values[std::move(key)] = std::numeric_limits<float>::quiet_NaN();
-                else
-                    out.values[std::move(key)] = static_cast<float>(sqlite3_column_double(load.stmt, 3));
-                break;
-            case kString:
-                out.values[std::move(key)] = ColumnText(load.stmt, 4);
-                break;
-            default:
-                ++out.skipped;
-                break;
-        }
-    }
-    if (rc != SQLITE_DONE) return fail(rc);
-    return OpenResult::Ok;
-}
-
-Opened OpenDatabase(const fs::path& file) {
-    Opened out;
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-        out.why = ErrorText(db, rc);
-        out.result = Classify(rc);
-        sqlite3_close_v2(db);
-        return out;
-    }
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    // Until the file is known to be ours, closing must not fold its write-ahead log into it.
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    out.result = CheckAndLoad(db, out);
-    if (out.result == OpenResult::Ok) {
-        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-        out.db = db;
-    } else {
-        out.values.clear();
-        sqlite3_close_v2(db);
-    }
-    return out;
-}
-
-// Renames file (and the journal files SQLite keeps beside it) to "<name>.damaged-<unix time>".
-// A journal left at the old name would otherwise be replayed into the fresh store.
-bool MoveAside(const fs::path& file, fs::path& aside, std::string& why) {
-    std::error_code ec;
-    std::string base = file.string() + ".damaged-" + std::to_string(static_cast<long long>(std::time(nullptr)));
-    aside = base;
-    for (int n = 2; fs::exists(aside, ec) && n < 1000; ++n) aside = base + "-" + std::to_string(n);
-    fs::rename(file, aside, ec);
-    if (ec) {
-        why = ec.message();
-        return false;
-    }
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-        fs::path side = file.string() + suffix;
-        if (!fs::exists(side, ec)) continue;
-        fs::rename(side, aside.string() + suffix, ec);
-        if (ec && !fs::remove(side, ec)) {
-            why = "cannot move " + side.string() + ": " + ec.message();
-            return false;
-        }
-    }
-    return true;
-}
-
-bool HasChanges(const State& s) { return s.clearPending || !s.dirty.empty(); }
-
-// Writes the pending changes in one transaction. Returns the SQLite result; on failure nothing is
-// written.
-int WriteChanges(State& s, std::string& why) {
-    sqlite3* db = s.db;
-    int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK && s.clearPending) rc = sqlite3_exec(db, "DELETE FROM prefs", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) {
-        Statement upsert, remove;
-        rc = sqlite3_prepare_v2(db,
-                                "INSERT OR REPLACE INTO prefs(key, type, ivalue, fvalue, svalue) "
-                                "VALUES(?1, ?2, ?3, ?4, ?5)",
-                                -1, &upsert.stmt, nullptr);
-        if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &remove.stmt, nullptr);
-        for (auto k = s.dirty.begin(); rc == SQLITE_OK && k != s.dirty.end(); ++k) {
-            const std::string& key = *k;
-            auto found = s.values.find(key);
-            sqlite3_stmt* st = found == s.values.end() ? remove.stmt : upsert.stmt;
-            sqlite3_reset(st);
-            sqlite3_clear_bindings(st);
-            sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-            if (found != s.values.end()) {
-                const Value& v = found->second;
-                sqlite3_bind_int(st, 2, static_cast<int>(v.index()) + 1);
-                if (auto* i = std::get_if<int>(&v)) sqlite3_bind_int(st, 3, *i);
-                if (auto* f = std::get_if<float>(&v)) {
-                    sqlite3_bind_int64(st, 3, std::bit_cast<std::uint32_t>(*f));
-                    sqlite3_bind_double(st, 4, *f);
-                }
-                if (auto* str = std::get_if<std::string>(&v))
-                    sqlite3_bind_text(st, 5, str->data(), static_cast<int>(str->size()), SQLITE_STATIC);
-            }
-            rc = sqlite3_step(st);
-            if (rc == SQLITE_DONE) rc = SQLITE_OK;
-        }
-    }
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        why = ErrorText(db, rc);
-        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-    return rc;
-}
-
-bool SaveLocked(Locked& l) {
+// Writes the pending changes, waiting at most maxWait for a store held by someone else. On success
+// the changes are no longer pending; otherwise they stay, the next try is spaced out, and the first
+// failure of a run of them is logged.
+StoreOutcome WriteLocked(Locked& l, std::chrono::milliseconds maxWait) {
     State& s = *l;
-    if (!s.db) return false;
-    if (!HasChanges(s)) return true;
-    std::string why;
-    if (WriteChanges(s, why) != SQLITE_OK) {
-        if (!s.saveFailing)
-            l.Error("PlayerPrefs: cannot save to " + Quoted(s.file) + ": " + why + "; the changes stay pending");
-        s.saveFailing = true;
-        return false;
+    if (!s.store) return {Status::Failed, "no store is open"};
+    if (!HasChanges(s)) return {};
+    StoreOutcome outcome;
+    try {
+        outcome = s.store->Write(PendingBatch(s), maxWait);
+    } catch (const std::exception& e) {
+        outcome = {Status::Failed, e.what()};
+    } catch (...) {
+        outcome = {Status::Failed, "unknown exception"};
     }
+    if (outcome.Ok()) {
+        s.dirty.clear();
+        s.clearPending = false;
+        if (s.failedTries > 0) l.Log("PlayerPrefs: saved to " + Quoted(s.file.string()) + " again");
+        s.failedTries = 0;
+        s.retryDelay = 0;
+        return outcome;
+    }
+    if (s.failedTries == 0) {
+        if (outcome.status == Status::Busy)
+            l.Warning("PlayerPrefs: " + Quoted(s.file.string()) + " is in use by another program (" +
+                      outcome.why + "); the changes stay pending and the save is tried again");
+        else
+            l.Error("PlayerPrefs: cannot save to " + Quoted(s.file.string()) + ": " + outcome.why +
+                    "; the changes stay pending");
+    }
+    ++s.failedTries;
+    s.retryDelay = s.retryDelay == 0 ? PlayerPrefs::FirstRetryDelay
+                                     : std::min(s.retryDelay * 2, PlayerPrefs::MaxRetryDelay);
+    s.retryAt = Time::RealtimeSinceStartup() + s.retryDelay;
+    return outcome;
+}
+
+void SaveLocked(Locked& l) {
+    State& s = *l;
+    if (!s.store || !HasChanges(s)) return;
+    if (s.retryDelay > 0 && Time::RealtimeSinceStartup() < s.retryAt) return;
+    WriteLocked(l, std::chrono::milliseconds(0));
+}
+
+void ResetLocked(State& s) {
+    s.values.clear();
     s.dirty.clear();
     s.clearPending = false;
-    s.saveFailing = false;
-    return true;
+    s.retryDelay = 0;
+    s.retryAt = 0;
+    s.failedTries = 0;
 }
 
 void CloseLocked(Locked& l) {
     State& s = *l;
-    if (s.db) {
-        if (!SaveLocked(l))
-            l.Error("PlayerPrefs: " + std::to_string(s.dirty.size()) + " unsaved change(s) to " + Quoted(s.file) +
-                    " are lost");
-        sqlite3_close_v2(s.db);
-        s.db = nullptr;
+    if (s.store) {
+        StoreOutcome written = WriteLocked(l, PlayerPrefs::CloseWait);
+        if (!written.Ok()) {
+            std::string lost;
+            size_t named = 0;
+            for (const std::string& key : s.dirty) {
+                if (named == kMaxKeysNamed) {
+                    lost += " and " + std::to_string(s.dirty.size() - named) + " more";
+                    break;
+                }
+                lost += (named++ ? ", " : "") + KeyForLog(key);
+            }
+            if (s.clearPending)
+                lost = "the deletion of every key" + (lost.empty() ? "" : " and the keys " + lost);
+            else
+                lost = "the keys " + lost;
+            l.Error("PlayerPrefs: could not save to " + Quoted(s.file.string()) + " before closing (" +
+                    written.why + "); lost the changes to " + lost);
+        }
+        s.store.reset();
         s.file.clear();
     }
-    s.values.clear();
-    s.dirty.clear();
-    s.clearPending = false;
-    s.saveFailing = false;
+    ResetLocked(s);
+}
+
+// Opens and loads the store at file; Damaged when what is there should be moved aside.
+StoreOutcome OpenAndLoad(KeyValueStoreFactory& factory, const fs::path& file,
+                         std::unique_ptr<KeyValueStore>& store, std::map<std::string, Value>& values,
+                         int& skipped) {
+    KeyValueStoreFactory::Opened opened = factory.Open(file.string());
+    if (!opened.outcome.Ok()) return opened.outcome;
+    if (!opened.store) return {Status::Failed, "the store could not be made"};
+    StoreOutcome loaded = opened.store->LoadAll(values, skipped);
+    if (loaded.Ok()) store = std::move(opened.store);
+    return loaded;
 }
 
 bool OpenLocked(Locked& l, const fs::path& file) {
     State& s = *l;
-    if (s.db) CloseLocked(l);
+    if (s.store) CloseLocked(l);
 
-    std::error_code ec;
-    fs::path folder = file.parent_path();
-    if (!folder.empty()) {
-        fs::create_directories(folder, ec);
-        if (ec) {
-            l.Error("PlayerPrefs: cannot create the folder " + Quoted(folder) + " for " + Quoted(file) + ": " +
-                    ec.message() + "; preferences stay in memory only");
-            return false;
-        }
-    }
-    fs::file_status status = fs::status(file, ec);
-    if (fs::exists(status) && !fs::is_regular_file(status)) {
-        l.Error("PlayerPrefs: " + Quoted(file) + " is not a file; preferences stay in memory only");
+    const std::shared_ptr<KeyValueStoreFactory> factory = Platform::Services().keyValueStores;
+    if (!factory) {
+        l.Warning("PlayerPrefs: no key-value store is installed, cannot open " + Quoted(file.string()) +
+                  "; preferences stay in memory only");
         return false;
     }
 
-    Opened opened = OpenDatabase(file);
-    if (opened.result == OpenResult::Damaged) {
-        fs::path aside;
-        std::string why;
-        if (!MoveAside(file, aside, why)) {
-            l.Error("PlayerPrefs: " + Quoted(file) + " is damaged or not a preference store (" + opened.why +
-                    ") and cannot be moved aside: " + why + "; preferences stay in memory only");
+    std::unique_ptr<KeyValueStore> store;
+    std::map<std::string, Value> values;
+    int skipped = 0;
+    StoreOutcome outcome = OpenAndLoad(*factory, file, store, values, skipped);
+    if (outcome.status == Status::Damaged) {
+        std::string aside;
+        StoreOutcome moved = factory->MoveAside(file.string(), aside);
+        if (!moved.Ok()) {
+            l.Error("PlayerPrefs: " + Quoted(file.string()) + " is damaged or not a preference store (" +
+                    outcome.why + ") and cannot be moved aside: " + moved.why +
+                    "; preferences stay in memory only");
             return false;
         }
-        l.Error("PlayerPrefs: " + Quoted(file) + " is damaged or not a preference store (" + opened.why +
-                "); moved it to " + Quoted(aside) + " and started a fresh store");
-        opened = OpenDatabase(file);
+        l.Error("PlayerPrefs: " + Quoted(file.string()) + " is damaged or not a preference store (" +
+                outcome.why + "); moved it to " + Quoted(aside) + " and started a fresh store");
+        values.clear();
+        outcome = OpenAndLoad(*factory, file, store, values, skipped);
     }
-    if (opened.result != OpenResult::Ok) {
-        l.Error("PlayerPrefs: cannot open " + Quoted(file) + ": " + opened.why + "; preferences stay in memory only");
+    if (!outcome.Ok()) {
+        l.Error("PlayerPrefs: cannot open " + Quoted(file.string()) + ": " + outcome.why +
+                "; preferences stay in memory only");
         return false;
     }
-    if (opened.skipped > 0)
-        l.Warning("PlayerPrefs: skipped " + std::to_string(opened.skipped) + " unreadable entr" +
-                  (opened.skipped == 1 ? "y" : "ies") + " in " + Quoted(file));
-    if (sqlite3_db_readonly(opened.db, "main") == 1)
-        l.Warning("PlayerPrefs: " + Quoted(file) + " is read-only; changes will not be saved");
+    if (skipped > 0)
+        l.Warning("PlayerPrefs: skipped " + std::to_string(skipped) + " unreadable entr" +
+                  (skipped == 1 ? "y" : "ies") + " in " + Quoted(file.string()));
+    if (store->IsReadOnly())
+        l.Warning("PlayerPrefs: " + Quoted(file.string()) + " is read-only; changes will not be saved");
 
-    // Changes made before the store was open are laid over what the file holds.
+    // Changes made before the store was open are laid over what the store holds.
     if (!s.clearPending) {
         for (const std::string& key : s.dirty) {
             auto pending = s.values.find(key);
             if (pending == s.values.end())
-                opened.values.erase(key);
+                values.erase(key);
             else
-                opened.values[key] = pending->second;
+                values[key] = pending->second;
         }
-        s.values = std::move(opened.values);
+        s.values = std::move(values);
     }
-    s.db = opened.db;
+    s.store = std::move(store);
     s.file = file;
-    s.saveFailing = false;
+    s.retryDelay = 0;
+    s.retryAt = 0;
+    s.failedTries = 0;
     return true;
 }
 
 bool SameValue(const Value& a, const Value& b) {
     if (a.index() != b.index()) return false;
     // Floats compare by bits: 0 and -0 differ, a NaN equals itself.
-    if (auto* f = std::get_if<float>(&a)) return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    if (auto* f = std::get_if<float>(&a))
+        return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
     return a == b;
 }
 
@@ -532,7 +352,7 @@ void PlayerPrefs::DeleteAll() {
     GuardVoid("DeleteAll", [&] {
         Locked l;
         // An open store with nothing in it or pending mirrors an empty file.
-        if (l->db && l->values.empty() && l->dirty.empty()) return;
+        if (l->store && l->values.empty() && l->dirty.empty()) return;
         l->values.clear();
         l->dirty.clear();
         l->clearPending = true;
@@ -570,7 +390,7 @@ void PlayerPrefs::Close() {
 bool PlayerPrefs::IsOpen() {
     return Guard("IsOpen", false, [&] {
         Locked l;
-        return l->db != nullptr;
+        return l->store != nullptr;
     });
 }
 

@@ -13,11 +13,12 @@ public:
     static int64_t TimeNanos();
     // Frames begun since start (the first frame is 1).
     static int64_t FrameCount();
-    // The local wall clock in whole seconds since 1970-01-01 00:00:00 (local time counted as universal).
+    // The local wall clock in whole seconds since 1970-01-01 00:00:00 (local time counted as universal),
+    // from the backend while an engine runs, else from the installed Clock.
     static int64_t LocalUnixSeconds();
     // The same with its fraction of a second.
     static double LocalUnixTime();
-    // Seconds since the program started, of the real clock.
+    // Seconds since the program started, of the real clock (the installed Clock).
     static double RealtimeSinceStartup();
 };
 

@@ -1,13 +1,10 @@
 #include "plugin/Utilities.h"
 
-#include <unistd.h>
-
-#include <atomic>
 #include <cstdio>
-#include <fstream>
 
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "engine/PersistentStorage.h"
 #include "engine/Resources.h"
 #include "plugin/BrelkPluginConfig.h"
 #include "plugin/NetworkReachability.h"
@@ -21,17 +18,14 @@ using engine::WebRequestResult;
 
 std::filesystem::path g_assetsPath;
 
-constexpr size_t kMaxPathLength = 1024;
-constexpr size_t kMaxSegmentLength = 255;
-
 void configure(WebRequest& r, double timeout) {
     r.SetTimeout(timeout);
     r.SetMaxBytes(BrelkPluginConfig::MAX_DOWNLOAD_BYTES());
 }
 
 bool unreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-           c == '_' || c == '~';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~';
 }
 
 // Percent-encodes every byte of a path but the unreserved ones and '/'.
@@ -50,37 +44,15 @@ std::string encodePath(std::string_view path) {
     return out;
 }
 
-bool writeFile(const std::string& pathInStorage, const char* data, size_t size) {
+bool writeFile(const std::string& pathInStorage, std::string_view bytes) {
     if (!Utilities::IsSafeRelativePath(pathInStorage)) {
         engine::Debug::LogError("Refused to save outside the persistent folder: '" + pathInStorage + "'");
         return false;
     }
-    std::filesystem::path target = engine::Application::PersistentDataPath() / pathInStorage;
-    // Written beside the target and renamed over it, so that a reader never sees half a file.
-    static std::atomic<unsigned> counter{0};
-    std::filesystem::path temp = target;
-    temp += ".part-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            engine::Debug::LogError("Couldn't save " + pathInStorage + ": its folder is missing or not writable");
-            return false;
-        }
-        out.write(data, static_cast<std::streamsize>(size));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ec;
-            std::filesystem::remove(temp, ec);
-            engine::Debug::LogError("Couldn't save " + pathInStorage + ": writing failed");
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, target, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        engine::Debug::LogError("Couldn't save " + pathInStorage + ": " + ec.message());
+    // Replaces the file as a whole, so that a reader never sees half a file.
+    engine::PersistentStorage::Result written = engine::PersistentStorage::Write(pathInStorage, bytes);
+    if (!written) {
+        engine::Debug::LogError("Couldn't save " + pathInStorage + ": " + written.error);
         return false;
     }
     PluginManager::Log("Saved " + pathInStorage);
@@ -90,18 +62,7 @@ bool writeFile(const std::string& pathInStorage, const char* data, size_t size) 
 }  // namespace
 
 bool Utilities::IsSafeRelativePath(std::string_view path) {
-    if (path.empty() || path.size() > kMaxPathLength || path.front() == '/') return false;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find('/', start);
-        if (end == std::string_view::npos) end = path.size();
-        std::string_view seg = path.substr(start, end - start);
-        if (seg.empty() || seg == "." || seg == ".." || seg.size() > kMaxSegmentLength) return false;
-        for (unsigned char c : seg)
-            if (c < 0x20 || c == 0x7f || c == '\\') return false;
-        start = end + 1;
-    }
-    return true;
+    return engine::PersistentStorage::IsSafePath(path);
 }
 
 std::filesystem::path Utilities::BuiltInAssetsPath() {
@@ -110,7 +71,9 @@ std::filesystem::path Utilities::BuiltInAssetsPath() {
     return roots.empty() ? std::filesystem::path() : roots.front();
 }
 
-void Utilities::SetBuiltInAssetsPath(std::filesystem::path path) { g_assetsPath = std::move(path); }
+void Utilities::SetBuiltInAssetsPath(std::filesystem::path path) {
+    g_assetsPath = std::move(path);
+}
 
 std::string Utilities::FileUrl(const std::filesystem::path& absolutePath) {
     return "file://" + encodePath(absolutePath.generic_string());
@@ -135,7 +98,8 @@ engine::Routine Utilities::FetchRoutine(std::string server, std::string path, Re
         if (action) action(std::move(r));
     };
     if (!IsSafeRelativePath(path)) {
-        engine::Debug::LogError("Refused to fetch a file outside the persistent and built-in folders: '" + path + "'");
+        engine::Debug::LogError("Refused to fetch a file outside the persistent and built-in folders: '" +
+                                path + "'");
         deliver(nullptr);
         co_return;
     }
@@ -190,17 +154,23 @@ engine::Routine Utilities::GET(std::string url, ResponseAction action) {
     if (action) action(request);
 }
 
-void Utilities::SendGetRequest(std::string url, ResponseAction action) { StartRoutine(GET(std::move(url), std::move(action))); }
+void Utilities::SendGetRequest(std::string url, ResponseAction action) {
+    StartRoutine(GET(std::move(url), std::move(action)));
+}
 
-bool Utilities::SaveDataInPersistantStorage(const std::string& pathInStorage, const std::vector<uint8_t>& data) {
-    return writeFile(pathInStorage, reinterpret_cast<const char*>(data.data()), data.size());
+bool Utilities::SaveDataInPersistantStorage(const std::string& pathInStorage,
+                                            const std::vector<uint8_t>& data) {
+    return writeFile(pathInStorage,
+                     std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
 }
 
 bool Utilities::SaveTextInPersistantStorage(const std::string& pathInStorage, const std::string& content) {
-    return writeFile(pathInStorage, content.data(), content.size());
+    return writeFile(pathInStorage, content);
 }
 
-void Utilities::CheckInternetConnection(std::function<void(bool)> action) { StartRoutine(CheckRoutine(std::move(action))); }
+void Utilities::CheckInternetConnection(std::function<void(bool)> action) {
+    StartRoutine(CheckRoutine(std::move(action)));
+}
 
 engine::Routine Utilities::CheckRoutine(std::function<void(bool)> action) {
     const double timeout = BrelkPluginConfig::INTERNET_CHECK_TIMEOUT();

@@ -1,5 +1,3 @@
-#include "engine/PlayerPrefs.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -9,8 +7,10 @@
 
 #include <bit>
 #include <cfloat>
+#include <chrono>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -18,10 +18,14 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/PlatformTestSupport.h"
+#include "engine/PlayerPrefs.h"
+#include "platform/desktop/DesktopPlatform.h"
 
 namespace fs = std::filesystem;
 using engine::LogCapture;
@@ -57,7 +61,8 @@ std::optional<long long> RawInt(const fs::path& file, const std::string& key) {
     std::optional<long long> result;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT ivalue FROM prefs WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
+        if (sqlite3_prepare_v2(db, "SELECT ivalue FROM prefs WHERE key = ?1", -1, &st, nullptr) ==
+            SQLITE_OK) {
             sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
             if (sqlite3_step(st) == SQLITE_ROW) result = sqlite3_column_int64(st, 0);
         } else {
@@ -92,6 +97,7 @@ bool HasErrors(const LogCapture& log) {
 class PlayerPrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        engine::desktop::InstallDesktopPlatform();
         PlayerPrefs::Close();
         std::string pattern = (fs::temp_directory_path() / "lexmora-prefs-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -305,6 +311,110 @@ TEST_F(PlayerPrefsTest, OpeningAnotherStoreSavesAndLeavesTheFirst) {
     EXPECT_EQ(PlayerPrefs::GetInt("x"), 1);
 }
 
+// A second connection holding the store's write lock, as another copy of the game on the same data
+// folder or a backup tool would, until Release or the end of its scope. Readers still get in.
+class LockHolder {
+public:
+    explicit LockHolder(const fs::path& file) {
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+        held_ = sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        EXPECT_TRUE(held_) << sqlite3_errmsg(db_);
+    }
+    ~LockHolder() {
+        Release();
+        sqlite3_close(db_);
+    }
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+    void Release() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (held_) {
+            EXPECT_EQ(sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        held_ = false;
+    }
+
+private:
+    std::mutex mutex_;
+    sqlite3* db_ = nullptr;
+    bool held_ = false;
+};
+
+TEST_F(PlayerPrefsTest, SaveDoesNotWaitForAStoreLockedByAnotherProgramAndWritesOnceItIsFree) {
+    // The real clock of the retries is moved by hand.
+    auto clock = std::make_shared<enginetest::ManualClock>();
+    engine::PlatformServices services = engine::desktop::MakeDesktopServices();
+    services.clock = clock;
+    enginetest::ScopedPlatform platform(services);
+    ASSERT_TRUE(PlayerPrefs::Open(file_));
+    PlayerPrefs::SetInt("coins", 1);
+    PlayerPrefs::Save();
+    ASSERT_EQ(RawInt(file_, "coins"), 1);
+
+    std::optional<long long> rightAfterSave;
+    {
+        LockHolder holder(file_);
+        // The holder lets go by itself after a while, within the time that a save waiting for the
+        // lock would wait; such a save would then write, and the file would hold the new value as
+        // soon as Save returns. A save that does not wait returns long before and tells the holder.
+        std::mutex mutex;
+        std::condition_variable saved;
+        bool done = false;
+        std::thread releaser([&] {
+            std::unique_lock<std::mutex> lock(mutex);
+            saved.wait_for(lock, std::chrono::milliseconds(800), [&] { return done; });
+            holder.Release();
+        });
+        PlayerPrefs::SetInt("coins", 2);
+        PlayerPrefs::Save();
+        rightAfterSave = RawInt(file_, "coins");
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            done = true;
+        }
+        saved.notify_one();
+        releaser.join();
+    }
+    EXPECT_EQ(rightAfterSave, 1) << "Save waited for the lock";
+    EXPECT_TRUE(PlayerPrefs::HasUnsavedChanges());
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 2);
+
+    // The lock is gone; a change made meanwhile goes with the next try, once it is due.
+    PlayerPrefs::SetInt("stars", 5);
+    PlayerPrefs::Save();
+    EXPECT_TRUE(PlayerPrefs::HasUnsavedChanges()) << "the next try is not due yet";
+    clock->Advance(PlayerPrefs::MaxRetryDelay);
+    PlayerPrefs::Save();
+    EXPECT_FALSE(PlayerPrefs::HasUnsavedChanges());
+    EXPECT_EQ(RawInt(file_, "coins"), 2);
+    EXPECT_EQ(RawInt(file_, "stars"), 5);
+}
+
+TEST_F(PlayerPrefsTest, CloseOnAStoreLockedThroughoutNamesTheKeysItCouldNotWrite) {
+    ASSERT_TRUE(PlayerPrefs::Open(file_));
+    PlayerPrefs::SetInt("coins", 1);
+    PlayerPrefs::Save();
+
+    LockHolder holder(file_);
+    PlayerPrefs::SetInt("coins", 2);
+    PlayerPrefs::SetString("name", "Ada");
+    LogCapture log;
+    PlayerPrefs::Close();  // waits its bounded time for the lock, in vain
+    EXPECT_FALSE(PlayerPrefs::IsOpen());
+
+    std::vector<std::string> lost;
+    for (const auto& e : log.Entries())
+        if (e.type == LogType::Error && e.message.find("before closing") != std::string::npos)
+            lost.push_back(e.message);
+    ASSERT_EQ(lost.size(), 1u);
+    EXPECT_NE(lost[0].find(file_.string()), std::string::npos) << lost[0];
+    EXPECT_NE(lost[0].find("'coins'"), std::string::npos) << lost[0];
+    EXPECT_NE(lost[0].find("'name'"), std::string::npos) << lost[0];
+
+    holder.Release();
+    EXPECT_EQ(RawInt(file_, "coins"), 1);
+}
+
 // Forks a child that runs body with the store closed in the parent; the child reports through the
 // pipe's write end and never returns into the test framework.
 template <class Body>
@@ -443,7 +553,8 @@ const DamagedCase kDamagedCases[] = {
     {"TruncatedStore",
      [](const fs::path& f) {
          ASSERT_TRUE(PlayerPrefs::Open(f));
-         for (int k = 0; k < 300; ++k) PlayerPrefs::SetString("key" + std::to_string(k), std::string(100, 'v'));
+         for (int k = 0; k < 300; ++k)
+             PlayerPrefs::SetString("key" + std::to_string(k), std::string(100, 'v'));
          PlayerPrefs::Close();
          auto size = fs::file_size(f);
          ASSERT_GT(size, 8192u);

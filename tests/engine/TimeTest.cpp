@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "engine/EngineTestSupport.h"
+#include "engine/PlatformTestSupport.h"
 #include "engine/Time.h"
 
 using engine::Harness;
@@ -56,6 +58,28 @@ TEST(Time, WallClockSetBeforeTheFirstFrame) {
     h.SetWallClock(1000);
     h.Step(61);
     EXPECT_EQ(Time::LocalUnixSeconds(), 1001);
+}
+
+TEST(Time, RealClockAndWallClockWithoutAnEngineComeFromTheInstalledClock) {
+    auto clock = std::make_shared<enginetest::ManualClock>();
+    engine::PlatformServices services;
+    services.clock = clock;
+    enginetest::ScopedPlatform platform(services);
+
+    EXPECT_DOUBLE_EQ(Time::RealtimeSinceStartup(), 5.0);
+    clock->Advance(1.5);
+    EXPECT_DOUBLE_EQ(Time::RealtimeSinceStartup(), 6.5);
+    EXPECT_DOUBLE_EQ(Time::LocalUnixTime(), 1'700'000'000.25);
+    EXPECT_EQ(Time::LocalUnixSeconds(), 1'700'000'000);
+
+    // While an engine runs, the wall clock is the backend's; the real clock stays the installed one.
+    Harness h;
+    engine::PlatformServices withEngine = engine::Platform::Services();
+    withEngine.clock = clock;
+    engine::Platform::Install(withEngine);
+    h.SetWallClock(1000);
+    EXPECT_EQ(Time::LocalUnixSeconds(), 1000);
+    EXPECT_DOUBLE_EQ(Time::RealtimeSinceStartup(), 6.5);
 }
 
 }  // namespace

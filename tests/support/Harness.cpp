@@ -10,12 +10,14 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "platform/desktop/DesktopPlatform.h"
 
 namespace engine {
 
 int Harness::counter_ = 0;
 
 Harness::Harness(HarnessOptions options) : options_(std::move(options)), backend_(options_.screen) {
+    desktop::InstallDesktopPlatform();
     Debug::SetEcho(options_.echoLog);
     dataDir_ = options_.dataDir;
     if (dataDir_.empty()) {

@@ -1,22 +1,24 @@
 #pragma once
 // The services that differ between the desktop and the browser, behind small interfaces. The program
 // installs one set at start-up (the desktop set lives in src/platform/desktop, the browser brings its
-// own); the engine's facades (PlayerPrefs, WebRequest, Application's persistent folder) use whatever is
-// installed. Game code never sees these interfaces.
+// own); the engine's facades (PlayerPrefs, WebRequest, PersistentStorage, Time's real clock) use whatever
+// is installed. Game code never sees these interfaces.
 #include <memory>
 
 namespace engine {
 
-class KeyValueStore;
+class KeyValueStoreFactory;
 class HttpClient;
 class PersistentFiles;
 class Clock;
 
 struct PlatformServices {
-    // Makes the store behind the preferences (one per opened store).
-    std::shared_ptr<class KeyValueStoreFactory> keyValueStores;
+    // Makes the store behind the preferences (one per opened store); see KeyValueStoreFactory.h.
+    std::shared_ptr<KeyValueStoreFactory> keyValueStores;
     std::shared_ptr<HttpClient> http;
+    // Files of the persistent folder; see PersistentFiles.h.
     std::shared_ptr<PersistentFiles> files;
+    // The real clock; see Clock.h.
     std::shared_ptr<Clock> clock;
 };
 

@@ -1,0 +1,34 @@
+#include "engine/PersistentStorage.h"
+
+#include "engine/platform/Platform.h"
+
+namespace engine {
+namespace {
+
+PersistentFiles::Result None() {
+    return {false, "no persistent file service is installed"};
+}
+
+}  // namespace
+
+PersistentStorage::Result PersistentStorage::Read(std::string_view path, std::string& bytes) {
+    const auto& files = Platform::Services().files;
+    return files ? files->Read(path, bytes) : None();
+}
+
+PersistentStorage::Result PersistentStorage::Write(std::string_view path, std::string_view bytes) {
+    const auto& files = Platform::Services().files;
+    return files ? files->Write(path, bytes) : None();
+}
+
+PersistentStorage::Result PersistentStorage::Remove(std::string_view path) {
+    const auto& files = Platform::Services().files;
+    return files ? files->Remove(path) : None();
+}
+
+bool PersistentStorage::Exists(std::string_view path) {
+    const auto& files = Platform::Services().files;
+    return files && files->Exists(path);
+}
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+// Files of the persistent data folder, for game code: the installed PersistentFiles service (see
+// engine/platform/PersistentFiles.h for the rules on paths). Without an installed service every call
+// fails with a reason.
+#include <string>
+#include <string_view>
+
+#include "engine/platform/PersistentFiles.h"
+
+namespace engine {
+
+class PersistentStorage {
+public:
+    using Result = PersistentFiles::Result;
+
+    static Result Read(std::string_view path, std::string& bytes);
+    static Result Write(std::string_view path, std::string_view bytes);
+    static Result Remove(std::string_view path);
+    static bool Exists(std::string_view path);
+    // Whether path may name a file of the folder.
+    static bool IsSafePath(std::string_view path) { return PersistentFiles::IsSafePath(path); }
+};
+
+}  // namespace engine

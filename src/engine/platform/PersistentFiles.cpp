@@ -1,0 +1,48 @@
+#include "engine/platform/PersistentFiles.h"
+
+namespace engine {
+namespace {
+
+PersistentFiles::Result Refused(std::string_view path) {
+    return {false,
+            "refused the path '" + std::string(path) + "': it could lead outside the persistent folder"};
+}
+
+}  // namespace
+
+bool PersistentFiles::IsSafePath(std::string_view path) {
+    if (path.empty() || path.size() > MaxPathLength || path.front() == '/') return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        std::string_view segment = path.substr(start, end - start);
+        if (segment.empty() || segment == "." || segment == ".." || segment.size() > MaxSegmentLength)
+            return false;
+        for (unsigned char c : segment)
+            if (c < 0x20 || c == 0x7f || c == '\\') return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+PersistentFiles::Result PersistentFiles::Read(std::string_view path, std::string& bytes) {
+    if (!IsSafePath(path)) return Refused(path);
+    return DoRead(std::string(path), bytes);
+}
+
+PersistentFiles::Result PersistentFiles::Write(std::string_view path, std::string_view bytes) {
+    if (!IsSafePath(path)) return Refused(path);
+    return DoWrite(std::string(path), bytes);
+}
+
+PersistentFiles::Result PersistentFiles::Remove(std::string_view path) {
+    if (!IsSafePath(path)) return Refused(path);
+    return DoRemove(std::string(path));
+}
+
+bool PersistentFiles::Exists(std::string_view path) {
+    return IsSafePath(path) && DoExists(std::string(path));
+}
+
+}  // namespace engine

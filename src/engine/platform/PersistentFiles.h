@@ -1,0 +1,53 @@
+#pragma once
+// The files of the persistent data folder: what the program keeps between runs besides the
+// preferences (downloaded files, caches). On the desktop the folder is Application::PersistentDataPath;
+// a browser keeps its files in its own storage.
+//
+// Paths are relative to the folder and '/'-separated. A path that could name anything outside the
+// folder (see IsSafePath) is refused here, before an implementation sees it, so no implementation
+// can be led out of the folder by a name that came from outside.
+//
+// Implementations override the protected Do* functions; callers use the public ones. Game code uses
+// the PersistentStorage facade.
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class PersistentFiles {
+public:
+    struct Result {
+        bool ok = false;
+        std::string error;  // why not, for the log, when !ok
+        explicit operator bool() const { return ok; }
+    };
+
+    // Longest accepted path, and longest segment of one.
+    static constexpr size_t MaxPathLength = 1024;
+    static constexpr size_t MaxSegmentLength = 255;
+
+    virtual ~PersistentFiles() = default;
+
+    // False for an empty or absolute path, an empty, "." or ".." segment, a backslash, a control
+    // character, or a path or segment longer than the limits above.
+    static bool IsSafePath(std::string_view path);
+
+    // Reads the whole file into bytes.
+    Result Read(std::string_view path, std::string& bytes);
+    // Replaces the whole file, so that a reader sees the old contents or the new, never a mix. The
+    // folders on the path must exist.
+    Result Write(std::string_view path, std::string_view bytes);
+    // Removes the file; succeeds when there was none.
+    Result Remove(std::string_view path);
+    // True when a file (not a folder) is there.
+    bool Exists(std::string_view path);
+
+protected:
+    // The path has passed IsSafePath.
+    virtual Result DoRead(const std::string& path, std::string& bytes) = 0;
+    virtual Result DoWrite(const std::string& path, std::string_view bytes) = 0;
+    virtual Result DoRemove(const std::string& path) = 0;
+    virtual bool DoExists(const std::string& path) = 0;
+};
+
+}  // namespace engine
