@@ -8,11 +8,13 @@ namespace engine {
 Camera* Camera::Main() { return Engine::Current() ? Engine::Current()->MainCamera() : nullptr; }
 
 void Camera::OnEnable() {
-    if (Engine::Current()) Engine::Current()->RegisterCamera(this, true);
+    registeredWith_ = Engine::Current();
+    if (registeredWith_) registeredWith_->RegisterCamera(this, true);
 }
 
 void Camera::OnDisable() {
-    if (Engine::Current()) Engine::Current()->RegisterCamera(this, false);
+    if (registeredWith_) registeredWith_->RegisterCamera(this, false);
+    registeredWith_ = nullptr;
 }
 
 float Camera::PixelsPerUnit() const {

@@ -1,9 +1,13 @@
 #pragma once
-// An orthographic camera: it shows orthographicSize world units above and below its position.
+// An orthographic camera: it shows orthographicSize world units above and below its position. It is known
+// to the engine while it is enabled: it registers in OnEnable and leaves in OnDisable, which the engine runs
+// before any camera is destroyed (final, so that no camera class can skip it).
 #include "engine/Component.h"
 #include "engine/Math.h"
 
 namespace engine {
+
+class Engine;
 
 class Camera : public Component {
 public:
@@ -19,8 +23,11 @@ public:
     float PixelsPerUnit() const;
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnEnable() final;
+    void OnDisable() final;
+
+private:
+    Engine* registeredWith_ = nullptr;  // the engine that knows it, while it is enabled
 };
 
 }  // namespace engine

@@ -411,8 +411,6 @@ void Engine::DestroyComponentNow(Component* c) {
         *it = nullptr;
         ++deadComponents_;
     }
-    if (c->gameObject == g)
-        if (c == dynamic_cast<Camera*>(c)) RegisterCamera(static_cast<Camera*>(c), false);
     auto& list = g->components_;
     for (auto cit = list.begin(); cit != list.end(); ++cit)
         if (cit->get() == c) {
@@ -451,7 +449,6 @@ void Engine::DestroyNow(GameObject* root) {
     }
     for (GameObject* o : subtree) {
         for (auto& c : o->components_) {
-            if (auto* cam = dynamic_cast<Camera*>(c.get())) RegisterCamera(cam, false);
             auto it = std::find(components_.begin(), components_.end(), c.get());
             if (it != components_.end()) {
                 *it = nullptr;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/DrawRegistry.h"
 #include "engine/GameObject.h"
+#include "engine/SceneWalker.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/ui/RectTransform.h"
@@ -11,6 +13,22 @@
 namespace engine {
 namespace {
 constexpr float kPi = 3.14159265358979f;
+
+// A fade multiplies the alpha of everything drawn below the object.
+void applyFade(Component& c, WalkState& s, bool /*pressLook*/) {
+    s.alpha *= static_cast<const Animator&>(c).VisualAlpha();
+}
+
+const DrawKind kAnimatorKind{
+    .name = "Animator",
+    .matches = DrawKind::Is<Animator>,
+    .modify = applyFade,
+};
+
+}  // namespace
+
+Animator::Animator() {
+    DrawRegistry::Add(kAnimatorKind);
 }
 
 void Animator::AddTween(const std::string& trigger, TweenKind kind, float duration, float amplitude) {

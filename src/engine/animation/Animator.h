@@ -32,6 +32,7 @@ struct TweenSpec {
 class Animator : public Component {
 public:
     ENGINE_CLONEABLE(Animator)
+    Animator();
 
     // Playback speed (1: the tweens' own durations).
     float speed = 1;

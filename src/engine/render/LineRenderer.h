@@ -12,6 +12,7 @@ namespace engine {
 class LineRenderer : public Component {
 public:
     ENGINE_CLONEABLE(LineRenderer)
+    LineRenderer();
 
     bool useWorldSpace = true;
     int positionCount = 0;

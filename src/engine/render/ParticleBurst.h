@@ -13,6 +13,7 @@ namespace engine {
 class ParticleBurst : public Component {
 public:
     ENGINE_CLONEABLE(ParticleBurst)
+    ParticleBurst();
 
     std::string picture;  // e.g. "Icons/star"; empty: round dots of the colours
     std::vector<Color> colors{Color::FromHex(0xE69F00), Color::FromHex(0x56B4E9), Color::FromHex(0x009E73),

@@ -3,14 +3,64 @@
 #include <algorithm>
 
 #include "engine/Camera.h"
+#include "engine/DrawRegistry.h"
 #include "engine/GameObject.h"
+#include "engine/SceneWalker.h"
 #include "engine/Screen.h"
 #include "engine/Transform.h"
-#include "engine/ui/CanvasWalker.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIKinds.h"
 
 namespace engine {
+namespace {
+
+const Canvas& asCanvas(const Component& c) {
+    return static_cast<const Canvas&>(c);
+}
+
+// A nested canvas brings its RectTransform up to date (and its parents') before its walk.
+void enterCanvas(Component& c) {
+    auto& canvas = static_cast<Canvas&>(c);
+    if (canvas.IsRootCanvas()) return;
+    if (auto* rt = UIKinds::Find<RectTransform>(canvas.gameObject, UIKinds::kRectTransform))
+        rt->ForceUpdate();
+}
+
+// Each object of a canvas's walk is placed in its parent's rectangle (a root canvas on the screen) before it
+// is visited; a nested canvas that sorts on its own is left for its own walk.
+bool prepareObject(Component& group, GameObject* g) {
+    bool isRoot = g == group.gameObject;
+    auto* canvas = UIKinds::Find<Canvas>(g, UIKinds::kCanvas);
+    if (!isRoot && canvas && canvas->Enabled() && canvas->overrideSorting) return false;
+    if (auto* rt = UIKinds::Find<RectTransform>(g, UIKinds::kRectTransform))
+        rt->ApplyLayout();
+    else if (canvas && isRoot)
+        canvas->ApplyScreen();
+    return true;
+}
+
+const DrawKind kCanvasKind{
+    .name = "Canvas",
+    .matches = DrawKind::Is<Canvas>,
+    .root = DrawKind::Root::Group,
+    .sortingOrder = [](const Component& c) { return asCanvas(c).sortingOrder; },
+    .overlay = [](const Component& c) { return asCanvas(c).renderMode == RenderMode::ScreenSpaceOverlay; },
+    .sortsOnItsOwn = [](const Component& c) { return asCanvas(c).overrideSorting; },
+    .inWorldUnits = [](const Component& c) { return asCanvas(c).IsWorldSpace(); },
+    .enter = enterCanvas,
+    .prepare = prepareObject,
+};
+
+}  // namespace
+
+Canvas::Canvas() {
+    DrawRegistry::Add(kCanvasKind);
+}
+
+Canvas* Canvas::OfRoot(const DrawRoot& root) {
+    return root.kind == &kCanvasKind ? static_cast<Canvas*>(root.component) : nullptr;
+}
 
 void Canvas::Awake() { RectTransform::Ensure(gameObject); }
 
@@ -18,9 +68,8 @@ void Canvas::Update() { EventSystem::Process(this); }
 
 void Canvas::LateUpdate() {
     if (!SortsOnItsOwn()) return;
-    DrawRoot root;
-    root.canvas = this;
-    CanvasWalker::Walk(root, [](GameObject*, const WalkState&) {}, false);
+    auto layoutOnly = [](GameObject*, const WalkState&) {};
+    SceneWalker::Walk(SceneWalker::RootOf(this), layoutOnly, false);
 }
 
 RectTransform* Canvas::GetRectTransform() const { return gameObject ? gameObject->GetComponent<RectTransform>() : nullptr; }
@@ -71,8 +120,8 @@ Rect Canvas::ScreenRect() {
 
 std::vector<Canvas*> Canvas::SortedCanvases() {
     std::vector<Canvas*> out;
-    for (auto& root : CanvasWalker::CollectDrawRoots())
-        if (root.canvas) out.push_back(root.canvas);
+    for (auto& root : SceneWalker::CollectRoots())
+        if (Canvas* canvas = OfRoot(root)) out.push_back(canvas);
     return out;
 }
 

@@ -18,12 +18,14 @@
 namespace engine {
 
 class RectTransform;
+struct DrawRoot;
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
 class Canvas : public Component {
 public:
     ENGINE_CLONEABLE(Canvas)
+    Canvas();
 
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     Vector2 referenceResolution{1080, 1920};
@@ -51,6 +53,8 @@ public:
 
     // The canvases in drawing order (bottom first), across the loaded scenes.
     static std::vector<Canvas*> SortedCanvases();
+    // The canvas a root of the scene walk is; nullptr for a root of another kind.
+    static Canvas* OfRoot(const DrawRoot& root);
 
 protected:
     void Awake() override;

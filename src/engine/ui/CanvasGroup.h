@@ -8,6 +8,8 @@ namespace engine {
 class CanvasGroup : public Component {
 public:
     ENGINE_CLONEABLE(CanvasGroup)
+    CanvasGroup();
+
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;

@@ -7,12 +7,13 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Object.h"
+#include "engine/SceneWalker.h"
 #include "engine/Transform.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasWalker.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UIKinds.h"
 
 namespace engine {
 namespace {
@@ -70,16 +71,17 @@ Selectable* topHandler(Vector2 screen, bool& hitSomething) {
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) {
     std::vector<RaycastResult> hits;
-    CanvasWalker::CameraScope scope;
-    for (const DrawRoot& root : CanvasWalker::CollectDrawRoots()) {
-        if (!root.canvas || !root.canvas->RootCanvas()->receivesRaycasts) continue;
-        CanvasWalker::Walk(root, [&](GameObject* g, const WalkState& s) {
+    SceneWalker::CameraScope scope;
+    for (const DrawRoot& root : SceneWalker::CollectRoots()) {
+        Canvas* canvas = Canvas::OfRoot(root);
+        if (!canvas || !canvas->RootCanvas()->receivesRaycasts) continue;
+        SceneWalker::Walk(root, [&](GameObject* g, const WalkState& s) {
             if (!s.blocksRaycasts) return;
-            auto* rt = CanvasWalker::Find<RectTransform>(g, CanvasWalker::kRectTransform);
+            auto* rt = UIKinds::Find<RectTransform>(g, UIKinds::kRectTransform);
             if (!rt) return;
             bool tested = false, inside = false;
             for (auto& c : g->Components()) {
-                if (!(CanvasWalker::KindsOf(c.get()) & CanvasWalker::kGraphic)) continue;
+                if (!(UIKinds::KindsOf(c.get()) & UIKinds::kGraphic)) continue;
                 auto* graphic = static_cast<Graphic*>(c.get());
                 if (!graphic->Enabled() || !graphic->raycastTarget) continue;
                 if (!tested) {
@@ -87,7 +89,7 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) {
                     inside = rt->LocalRect().Contains(local.xy());
                     tested = true;
                 }
-                if (inside) hits.push_back({g, graphic, root.canvas, screen});
+                if (inside) hits.push_back({g, graphic, canvas, screen});
             }
         });
     }

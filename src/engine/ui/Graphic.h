@@ -12,6 +12,8 @@ class RectTransform;
 
 class Graphic : public Component {
 public:
+    Graphic();
+
     Color color = Color::White();
     bool raycastTarget = true;
 

@@ -6,10 +6,11 @@
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/SceneWalker.h"
 #include "engine/Transform.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasWalker.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/UIKinds.h"
 
 namespace engine {
 
@@ -21,7 +22,7 @@ RectTransform* RectTransform::Ensure(GameObject* obj) {
 
 RectTransform* RectTransform::ParentRect() const {
     Transform* p = transform ? transform->Parent() : nullptr;
-    return p ? CanvasWalker::Find<RectTransform>(p->gameObject, CanvasWalker::kRectTransform) : nullptr;
+    return p ? UIKinds::Find<RectTransform>(p->gameObject, UIKinds::kRectTransform) : nullptr;
 }
 
 Canvas* RectTransform::GetCanvas() const { return gameObject ? gameObject->GetComponentInParent<Canvas>() : nullptr; }
@@ -65,7 +66,8 @@ void RectTransform::SetTweenOffset(Vector2 offset) {
 
 void RectTransform::ApplyLayout() {
     if (!transform) return;
-    if (auto* canvas = CanvasWalker::Find<Canvas>(gameObject, CanvasWalker::kCanvas); canvas && canvas->IsRootCanvas()) {
+    if (auto* canvas = UIKinds::Find<Canvas>(gameObject, UIKinds::kCanvas);
+        canvas && canvas->IsRootCanvas()) {
         canvas->ApplyScreen();
     } else if (ParentRect()) {
         Vector2 base = BasePosition();
@@ -85,7 +87,7 @@ void RectTransform::ApplyLayout() {
     lastLocal_ = transform->localPosition.xy();
     synced_ = true;
     for (auto& c : gameObject->Components())
-        if (CanvasWalker::KindsOf(c.get()) & CanvasWalker::kLayoutGroup)
+        if (UIKinds::KindsOf(c.get()) & UIKinds::kLayoutGroup)
             if (auto* group = static_cast<LayoutGroup*>(c.get()); group->Enabled()) group->SetLayout();
 }
 
@@ -133,7 +135,7 @@ Rect RectTransform::GetScreenRect() {
     Vector3 c[4];
     GetWorldCorners(c);
     if (worldSpace(*this)) {
-        Camera* cam = CanvasWalker::MainCamera();
+        Camera* cam = SceneWalker::MainCamera();
         if (!cam) return {};
         for (auto& p : c) p = cam->WorldToScreenPoint(p);
     }
@@ -144,7 +146,7 @@ Vector2 RectTransform::ScreenToLocalPoint(Vector2 screen) {
     ForceUpdate();
     Vector3 p{screen.x, screen.y, 0};
     if (worldSpace(*this)) {
-        Camera* cam = CanvasWalker::MainCamera();
+        Camera* cam = SceneWalker::MainCamera();
         if (!cam) return {std::nanf(""), std::nanf("")};
         p = cam->ScreenToWorldPoint(p);
     }

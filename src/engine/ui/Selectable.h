@@ -44,7 +44,7 @@ public:
     virtual void OnDeselect() {}
 
 protected:
-    Selectable() = default;
+    Selectable();
     Selectable(const Selectable&) = default;
     void LateUpdate() override;
     void OnDisable() override;

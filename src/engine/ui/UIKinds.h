@@ -1,0 +1,26 @@
+#pragma once
+// What a component is to the UI code (a RectTransform, a canvas, a graphic, a layout group): one type lookup
+// per component class, not a cast per component, for the lookups that run for every object of every walk.
+namespace engine {
+
+class Component;
+class GameObject;
+
+class UIKinds {
+public:
+    enum Kind : unsigned {
+        kRectTransform = 1u << 0,
+        kCanvas = 1u << 1,
+        kGraphic = 1u << 2,
+        kLayoutGroup = 1u << 3,
+    };
+    static unsigned KindsOf(const Component* c);
+    // The first component of a kind on an object (enabled or not), cast by the caller.
+    static Component* FindKind(const GameObject* g, unsigned kind);
+    template <class T>
+    static T* Find(const GameObject* g, unsigned kind) {
+        return static_cast<T*>(FindKind(g, kind));
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+# The engine's core (the files at the top of src/engine and in src/engine/backend) includes no header of the
+# modules built on it: those modules register what they do with the core instead.
+#   cmake -DENGINE_DIR=<src/engine> -P CoreLayering.cmake
+if(NOT ENGINE_DIR)
+  message(FATAL_ERROR "ENGINE_DIR is not set")
+endif()
+set(modules animation audio physics render ui video)
+file(GLOB core LIST_DIRECTORIES false
+  "${ENGINE_DIR}/*.h" "${ENGINE_DIR}/*.cpp" "${ENGINE_DIR}/backend/*.h" "${ENGINE_DIR}/backend/*.cpp")
+list(LENGTH core count)
+if(count LESS 10)
+  message(FATAL_ERROR "expected the engine's core in ${ENGINE_DIR}, found ${count} files")
+endif()
+string(REPLACE ";" "|" alternatives "${modules}")
+set(offending "")
+foreach(file ${core})
+  file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include")
+  foreach(line ${includes})
+    # "engine/ui/...", and the same reached relative to the including file ("ui/...", "../ui/...").
+    if(line MATCHES "[\"<](\\.\\./)*(engine/)?(${alternatives})/")
+      file(RELATIVE_PATH name "${ENGINE_DIR}" "${file}")
+      string(STRIP "${line}" line)
+      list(APPEND offending "  ${name}: ${line}")
+    endif()
+  endforeach()
+endforeach()
+if(offending)
+  list(JOIN offending "\n" text)
+  message(FATAL_ERROR "The engine's core includes modules built on it:\n${text}")
+endif()
+message(STATUS "${count} core files checked: none includes ${alternatives}")
