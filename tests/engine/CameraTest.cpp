@@ -6,10 +6,10 @@
 #include <ostream>
 #include <string>
 
-#include "backends/headless/Harness.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "support/Harness.h"
 
 namespace engine {
 namespace {
