@@ -9,8 +9,8 @@
 #include "engine/animation/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "plugin/ui/UIManager.h"
 #include "puzzle/SoundManager.h"
+#include "scenes/LocalizedLabel.h"
 #include "scenes/RoadKit.h"
 #include "scenes/RoadScenes.h"
 #include "scenes/RoadServices.h"
@@ -60,7 +60,8 @@ void BuildHomeScene(Scene&) {
     AddImage(bookIcon, "Icons/stickers");
     GameObject* bookLabel = UiObject("StickerBookLabel", book);
     Place(bookLabel, {0.5f, 0}, {0, 24}, {220, 70});
-    AddText(bookLabel, BrelkPlugin::UI::UIManager::Localized("sticker_book", "Stickers"), 52, true);
+    AddText(bookLabel, "", 52, true);
+    LocalizedLabel::Add(bookLabel, "sticker_book", "Stickers");
     book->AddComponent<Button>()->onClick.AddListener([pop] {
         if (pop) pop->SetTrigger("tapped");
         SoundManager::PlaySound("LevelOrCategorySelect");

@@ -11,7 +11,7 @@
 #include "engine/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "plugin/ui/UIManager.h"
+#include "scenes/LocalizedLabel.h"
 #include "scenes/RoadKit.h"
 #include "scenes/RoadServices.h"
 
@@ -33,8 +33,8 @@ void buildEmptyState(GameObject* canvas) {
     AddImage(card, "", Color::FromHex(0xFFFFFF, 0.85f), 48);
     GameObject* text = UiObject("EmptyText", card);
     Place(text, {0.5f, 0.5f}, {0, 0}, {820, 260});
-    AddText(text, BrelkPlugin::UI::UIManager::Localized("stickers_empty", "Find words to collect stickers!"),
-            76, true);
+    AddText(text, "", 76, true);
+    LocalizedLabel::Add(text, "stickers_empty", "Find words to collect stickers!");
 }
 
 void buildStickers(GameObject* canvas, const StickerBook& book, const std::vector<std::string>& words) {
@@ -85,8 +85,8 @@ void BuildStickerRoom(Scene&) {
     MakeCamera(kFamily);
     GameObject* canvas = MakeCanvas("StickerRoomCanvas");
     MakeBackground(canvas, kFamily);
-    MakeHeader(canvas, kFamily, BrelkPlugin::UI::UIManager::Localized("sticker_room_title", "My stickers"),
-               "Icons/stickers");
+    GameObject* header = MakeHeader(canvas, kFamily, "", "Icons/stickers");
+    LocalizedLabel::Add(header->transform->Find("Title")->gameObject, "sticker_room_title", "My stickers");
 
     const StickerBook book = StickerBook::OfGame();
     std::vector<std::string> words = book.Stickers();
