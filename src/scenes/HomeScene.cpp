@@ -56,11 +56,11 @@ void BuildHomeScene(Scene&) {
     AddImage(book, "", FamilyColor(4), 130, true);
     Ref<Animator> pop(AddTweens(book));
     GameObject* bookIcon = UiObject("StickerBookIcon", book);
-    Place(bookIcon, {0.5f, 0.5f}, {0, 28}, {150, 150});
+    Place(bookIcon, {0.5f, 0.5f}, {0, 34}, {140, 140});
     AddImage(bookIcon, "Icons/stickers");
     GameObject* bookLabel = UiObject("StickerBookLabel", book);
-    Place(bookLabel, {0.5f, 0}, {0, 24}, {220, 70});
-    AddText(bookLabel, "", 52, true);
+    Place(bookLabel, {0.5f, 0}, {0, 40}, {200, 64});
+    AddText(bookLabel, "", 50, true);
     LocalizedLabel::Add(bookLabel, "sticker_book", "Stickers");
     book->AddComponent<Button>()->onClick.AddListener([pop] {
         if (pop) pop->SetTrigger("tapped");
