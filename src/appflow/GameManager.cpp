@@ -179,8 +179,11 @@ void GameManager::OnBack() {
             ShowExitPopUp();
             return;
         }
-        engine::PlayerPrefs::SetInt(FIRST_PLAY, 1);
-        engine::PlayerPrefs::Save();
+        // The sticker room is no game-play screen: leaving it keeps the first play's shortcut.
+        if (name != "StickerRoom") {
+            engine::PlayerPrefs::SetInt(FIRST_PLAY, 1);
+            engine::PlayerPrefs::Save();
+        }
         SoundManager::PlaySound("back");
         GoBack(1);
         return;

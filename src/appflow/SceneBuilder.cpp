@@ -24,6 +24,7 @@ int SceneBuilder::ColorIndexOf(const std::string& n) {
     if (n == "GeneratorDifficulty" || n == "GeneratorEasy" || n == "GeneratorMedium" || n == "GeneratorHard" ||
         n == "GeneratorGamePlay")
         return 5;
+    if (n == "StickerRoom") return 4;
     return 6;
 }
 
@@ -34,7 +35,7 @@ std::vector<engine::Color> SceneBuilder::DefaultColors() {
         Color::FromHex(0x4FC3F7),  // 1 older children: sky blue
         Color::FromHex(0x81C784),  // 2 picture clues: leaf green
         Color::FromHex(0xBA68C8),  // 3 zigzag: lilac
-        Color::FromHex(0x90A4AE),  // 4 (unused)
+        Color::FromHex(0x4DB6AC),  // 4 sticker room: teal
         Color::FromHex(0xF48FB1),  // 5 make-your-own: pink
         Color::FromHex(0xFFD54F),  // 6 everything else: sunflower
     };

@@ -37,7 +37,7 @@ public:
     int64_t previousTiming = 0;
 
     // The colour family of a scene: 0 small children, 1 older children, 2 picture clues, 3 zigzag,
-    // 5 make-your-own, 6 everything else.
+    // 4 the sticker room, 5 make-your-own, 6 everything else.
     static int ColorIndexOf(const std::string& sceneName);
     // The calm bright colour of each family, indices 0 to 6.
     static std::vector<engine::Color> DefaultColors();

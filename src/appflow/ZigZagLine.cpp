@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "appflow/NewStickerMark.h"
 #include "appflow/ZigZagGenerator.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -259,6 +260,7 @@ void ZigZagLine::Verify(std::string drawnAnswer) {
         engine::Debug::Log("Correct Ans line list count :" + std::to_string(lineList.size()));
         RemoveExtraLine(drawnAnswer);
         foundColors_.push_back(colorPicker);
+        NewStickerMark::WordFound(drawnAnswer);
         StartRoutine(CorrectAnswer(drawnAnswer));
     }
     InitialPosition = {};

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "appflow/GameManager.h"
+#include "appflow/NewStickerMark.h"
 #include "appflow/SceneBuilder.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -176,6 +177,7 @@ void drawLine::CheckAnswer() {
     EndDrag();
     if (gp->IsKidsScene) StartRoutine(DisplayImage(selected));
     if (gp->imageClue) StartRoutine(PlayObjectSound(selected));
+    NewStickerMark::WordFound(selected);
     StartRoutine(CorrectAnswer(selected));
 }
 

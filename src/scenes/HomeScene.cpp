@@ -1,9 +1,16 @@
-// "HomeScene": the home screen. The game's name, the mascot and a few pictures on the soft background;
-// the play button, the settings button with its panel and the more-apps button are the navigation
-// controller's top bar, which this screen brings with it when it is the first to need it.
+// "HomeScene": the home screen. The game's name, the mascot and a few pictures on the soft background,
+// and the big sticker-book button that opens the sticker room; the play button, the settings button with
+// its panel and the more-apps button are the navigation controller's top bar, which this screen brings
+// with it when it is the first to need it.
+#include "appflow/GameManager.h"
+#include "appflow/SettingButtonHandler.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/animation/Animator.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "puzzle/SoundManager.h"
+#include "scenes/LocalizedLabel.h"
 #include "scenes/RoadKit.h"
 #include "scenes/RoadScenes.h"
 #include "scenes/RoadServices.h"
@@ -42,4 +49,26 @@ void BuildHomeScene(Scene&) {
         Place(g, {0.5f, 0.5f}, f.position, {f.size, f.size});
         AddImage(g, f.picture);
     }
+
+    // The sticker book: bottom right, clear of the play button, in the sticker room's colour.
+    GameObject* book = UiObject("StickerBookButton", canvas);
+    Place(book, {1, 0}, {-40, 40}, {260, 260});
+    AddImage(book, "", FamilyColor(4), 130, true);
+    Ref<Animator> pop(AddTweens(book));
+    GameObject* bookIcon = UiObject("StickerBookIcon", book);
+    Place(bookIcon, {0.5f, 0.5f}, {0, 34}, {140, 140});
+    AddImage(bookIcon, "Icons/stickers");
+    GameObject* bookLabel = UiObject("StickerBookLabel", book);
+    Place(bookLabel, {0.5f, 0}, {0, 40}, {200, 64});
+    AddText(bookLabel, "", 50, true);
+    LocalizedLabel::Add(bookLabel, "sticker_book", "Stickers");
+    book->AddComponent<Button>()->onClick.AddListener([pop] {
+        if (pop) pop->SetTrigger("tapped");
+        SoundManager::PlaySound("LevelOrCategorySelect");
+        GameManager::LoadScene("StickerRoom");
+        // As the play button does: an open settings panel closes.
+        if (GameManager* gm = GameManager::Existing();
+            gm && gm->settingOnBtn && gm->settingOnBtn->ActiveInHierarchy() && gm->settingButtonHandler)
+            gm->settingButtonHandler->SettingsOnTapped();
+    });
 }

@@ -1,6 +1,7 @@
 #include "scenes/RoadScenes.h"
 
 #include "engine/Scene.h"
+#include "scenes/StickerRoomScene.h"
 
 void RegisterRoadScenes() {
     using engine::SceneManager;
@@ -16,6 +17,7 @@ void RegisterRoadScenes() {
     SceneManager::RegisterScene("ImageClueDifficultyLevel", BuildImageClueDifficultyLevel);
     SceneManager::RegisterScene("ZigZagDifficulty", BuildZigZagDifficulty);
     SceneManager::RegisterScene("GeneratorDifficulty", BuildGeneratorDifficulty);
+    SceneManager::RegisterScene("StickerRoom", BuildStickerRoom);
     // The stand-ins give way to the real screens, whichever is registered first.
     auto standIn = [](const char* name, engine::SceneBuilderFunction builder) {
         if (!SceneManager::IsRegistered(name)) SceneManager::RegisterScene(name, std::move(builder));

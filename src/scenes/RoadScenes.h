@@ -1,7 +1,7 @@
 #pragma once
 // The screens of the road from the splash to the game-play screens and back: the splash, the home
-// screen, the mode choice, the category choices, the level choices, and the stand-ins for the zigzag and
-// word-entry screens until those are built.
+// screen, the mode choice, the category choices, the level choices, the sticker room, and the stand-ins
+// for the zigzag and word-entry screens until those are built.
 #include <string>
 #include <vector>
 

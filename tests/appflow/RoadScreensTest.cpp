@@ -34,6 +34,7 @@ TEST(RoadColours, FamilyOfEveryScreen) {
         {"GeneratorMedium", 5},
         {"GeneratorHard", 5},
         {"GeneratorGamePlay", 5},
+        {"StickerRoom", 4},
         {"HomeScene", 6},
         {"categorySelectionCanvas", 6},
         {"SplashScene", 6},
@@ -44,7 +45,7 @@ TEST(RoadColours, FamilyOfEveryScreen) {
     for (const auto& [name, family] : cases) EXPECT_EQ(SceneBuilder::ColorIndexOf(name), family) << name;
 }
 
-// The overlay takes the target's colour when the change starts; the table's index 4 is never used.
+// The overlay takes the target's colour when the change starts; index 4 is the sticker room's alone.
 TEST(RoadColours, OverlayTintedByTheTarget) {
     const std::pair<const char*, int> cases[] = {
         {"ZigZagDifficulty", 3}, {"categorySelectionCanvas", 6}, {"KidsCategory", 0},
@@ -57,7 +58,7 @@ TEST(RoadColours, OverlayTintedByTheTarget) {
     ASSERT_FALSE(loader.images.empty());
     for (size_t i = 0; i < loader.colors.size(); ++i)
         if (i != 4) {
-            EXPECT_NE(loader.colors[i], loader.colors[4]) << "family " << i << " looks like the unused entry";
+            EXPECT_NE(loader.colors[i], loader.colors[4]) << "family " << i << " looks like the sticker room";
         }
     for (const auto& [name, family] : cases) {
         SCOPED_TRACE(name);

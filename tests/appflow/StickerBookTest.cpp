@@ -1,0 +1,130 @@
+// The sticker book over a real preference file: earning (new, again, any case, words without a picture),
+// what survives closing and reopening the store, and stored values that cannot be read.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "appflow/StickerBook.h"
+#include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "puzzle/ImageScriptable.h"
+
+namespace fs = std::filesystem;
+using engine::LogCapture;
+using engine::PlayerPrefs;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+class StickerBookTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ =
+            fs::temp_directory_path() / ("lexmora-stickers-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        ASSERT_TRUE(PlayerPrefs::Open(file()));
+    }
+    void TearDown() override {
+        PlayerPrefs::Close();
+        fs::remove_all(folder_);
+    }
+    fs::path file() const { return folder_ / PlayerPrefs::FileName; }
+    // Closes the store and opens its file again, as the next run of the game does.
+    void Reopen() {
+        PlayerPrefs::Close();
+        ASSERT_TRUE(PlayerPrefs::Open(file()));
+    }
+    // A value written by someone else (an older version, a hand edit), read back from the file.
+    void Store(const std::string& value) {
+        PlayerPrefs::SetString(StickerBook::STICKERS, value);
+        Reopen();
+    }
+
+    StickerBook book{ImageScriptable::FromWordListText("word\temoji\nCAT\tc\nSUN\ts\nDOG\td\n")};
+    fs::path folder_;
+};
+
+}  // namespace
+
+TEST_F(StickerBookTest, AWordEarnsItsPictureOnce) {
+    struct Case {
+        const char* word;
+        bool isNew;
+    };
+    const Case cases[] = {
+        {"CAT", true},  {"CAT", false},    // found again
+        {"cat", false}, {"Cat", false},    // the same word in any case
+        {"SUN", true},  {"ZEBRA", false},  // no picture in this database, no sticker
+        {"", false},    {"DOG", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(book.Earn(c.word), c.isNew) << c.word;
+    EXPECT_THAT(book.Stickers(), ElementsAre("cat", "sun", "dog"));
+    EXPECT_EQ(book.Count(), 3);
+    EXPECT_TRUE(book.Has("Sun"));
+    EXPECT_FALSE(book.Has("zebra"));
+    EXPECT_EQ(book.PictureOf("cat"), "Pictures/cat");
+    EXPECT_FALSE(book.HasPicture("zebra"));
+}
+
+TEST_F(StickerBookTest, EarnedStickersSurviveTheNextRun) {
+    ASSERT_TRUE(book.Earn("SUN"));
+    ASSERT_TRUE(book.Earn("CAT"));
+    // Saved when earned: nothing waits for the end of the frame.
+    EXPECT_FALSE(PlayerPrefs::HasUnsavedChanges());
+    Reopen();
+    EXPECT_THAT(book.Stickers(), ElementsAre("sun", "cat"));
+    EXPECT_FALSE(book.Earn("CAT"));
+    EXPECT_TRUE(book.Earn("DOG"));
+    Reopen();
+    EXPECT_THAT(book.Stickers(), ElementsAre("sun", "cat", "dog"));
+}
+
+TEST_F(StickerBookTest, AWordWithoutPictureLeavesTheStoreAlone) {
+    EXPECT_FALSE(book.Earn("ZEBRA"));
+    EXPECT_FALSE(PlayerPrefs::HasKey(StickerBook::STICKERS));
+    // Nor has a book without a picture database any sticker to give.
+    StickerBook none(nullptr);
+    EXPECT_FALSE(none.Earn("CAT"));
+    EXPECT_FALSE(PlayerPrefs::HasKey(StickerBook::STICKERS));
+}
+
+TEST_F(StickerBookTest, AStoredValueThatCannotBeReadIsAnEmptyBook) {
+    const char* unreadable[] = {"cat,sun", "[\"cat\"", "{\"cat\":1}", "42", "\"cat\"", "", "null"};
+    for (const char* value : unreadable) {
+        SCOPED_TRACE(value);
+        Store(value);
+        LogCapture log;
+        EXPECT_THAT(book.Stickers(), IsEmpty());
+        EXPECT_TRUE(log.ContainsError("StickerBook: the stored stickers can't be read"));
+        // The next sticker writes a sound list again.
+        EXPECT_TRUE(book.Earn("CAT"));
+        Reopen();
+        EXPECT_THAT(book.Stickers(), ElementsAre("cat"));
+        PlayerPrefs::DeleteKey(StickerBook::STICKERS);
+    }
+}
+
+TEST_F(StickerBookTest, EntriesThatAreNoWordsAreSkipped) {
+    Store(R"(["cat", 5, "c4t", null, ["sun"], "CAT", "", "dog", "d o g", "sun"])");
+    LogCapture log;
+    EXPECT_THAT(book.Stickers(), ElementsAre("cat", "dog", "sun"));
+    EXPECT_EQ(log.Count("StickerBook: skipped the stored sticker"), 6);
+    EXPECT_FALSE(book.Earn("dog"));
+    EXPECT_FALSE(book.Earn("SUN"));
+}
+
+TEST_F(StickerBookTest, AValueStoredAsANumberIsAnEmptyBook) {
+    PlayerPrefs::SetInt(StickerBook::STICKERS, 7);
+    Reopen();
+    LogCapture log;
+    EXPECT_THAT(book.Stickers(), IsEmpty());
+    EXPECT_TRUE(log.ContainsError("StickerBook"));
+    EXPECT_TRUE(book.Earn("CAT"));
+    EXPECT_THAT(book.Stickers(), ElementsAre("cat"));
+}
