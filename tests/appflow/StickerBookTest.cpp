@@ -11,6 +11,7 @@
 #include "appflow/StickerBook.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "platform/desktop/DesktopPlatform.h"
 #include "puzzle/ImageScriptable.h"
 
 namespace fs = std::filesystem;
@@ -24,6 +25,7 @@ namespace {
 class StickerBookTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        engine::desktop::InstallDesktopPlatform();
         folder_ =
             fs::temp_directory_path() / ("lexmora-stickers-" + std::to_string(::getpid()) + "-" +
                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
