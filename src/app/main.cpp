@@ -19,6 +19,7 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/WebRequest.h"
+#include "platform/desktop/DesktopPlatform.h"
 #include "plugin/BrelkPluginConfig.h"
 #include "scenes/Autoplay.h"
 #include "scenes/PuzzleScenes.h"
@@ -181,6 +182,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    engine::desktop::InstallDesktopPlatform();
     std::filesystem::path data = o.dataDir.empty() ? engine::PlayerPrefs::DefaultDataFolder() : std::filesystem::path(o.dataDir);
     std::error_code ec;
     std::filesystem::create_directories(data, ec);

@@ -21,6 +21,7 @@
 
 #include "engine/Log.h"
 #include "engine/MainThreadDispatcher.h"
+#include "platform/desktop/DesktopPlatform.h"
 
 namespace {
 
@@ -198,6 +199,7 @@ bool DrainUntilDone(const WebRequest& r, std::chrono::milliseconds limit = 10s) 
 class WebRequestTest : public ::testing::Test {
 public:  // the case tables reach the server and the folder through the fixture
     void SetUp() override {
+        engine::desktop::InstallDesktopPlatform();
         ASSERT_TRUE(server.bound());
         dir = std::filesystem::path(::testing::TempDir()) /
               ("webrequest-" + std::to_string(::getpid()) + "-" +

@@ -9,6 +9,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "platform/desktop/DesktopPlatform.h"
 
 namespace engine {
 
@@ -16,6 +17,7 @@ int Harness::counter_ = 0;
 
 Harness::Harness(HarnessOptions options) : options_(std::move(options)), backend_(options_.screen) {
     Debug::SetEcho(options_.echoLog);
+    desktop::InstallDesktopPlatform();
     dataDir_ = options_.dataDir;
     if (dataDir_.empty()) {
         std::random_device rd;
