@@ -82,16 +82,6 @@ void RememberClient(const std::shared_ptr<HttpClient>& client) {
     used.push_back(client);
 }
 
-std::string Describe(const std::exception_ptr& e) {
-    try {
-        std::rethrow_exception(e);
-    } catch (const std::exception& x) {
-        return x.what();
-    } catch (...) {
-        return "an exception of unknown type";
-    }
-}
-
 }  // namespace
 
 struct WebOutcome {
@@ -333,7 +323,8 @@ std::shared_ptr<WebRequestOperation> WebRequest::SendWebRequest() {
         op->state_->transfer =
             client->Start(std::move(request), WebRequestDelivery::CallbacksFor(op, maxBytes_));
     } catch (...) {
-        std::string why = "The request could not be started: " + Describe(std::current_exception());
+        std::string why =
+            "The request could not be started: " + Debug::ExceptionText(std::current_exception());
         WebRequestDelivery::Post(op, {Result::ConnectionError, 0, {}, std::move(why)});
     }
     return op;

@@ -19,21 +19,6 @@ namespace {
 
 const char* kAbortedText = "Request aborted";
 
-// What an exception says, for an error text. Never throws.
-std::string Describe(const std::exception_ptr& e) noexcept {
-    try {
-        try {
-            std::rethrow_exception(e);
-        } catch (const std::exception& x) {
-            return x.what();
-        } catch (...) {
-            return "an exception of unknown type";
-        }
-    } catch (...) {
-        return {};
-    }
-}
-
 bool HasLineBreak(const std::string& s) {
     return s.find_first_of("\r\n") != std::string::npos;
 }
@@ -67,7 +52,7 @@ struct Transfer {
     void RecordFault(const std::exception_ptr& e) noexcept {
         faulted = true;
         try {
-            fault = "The transfer failed in a callback: " + Describe(e);
+            fault = "The transfer failed in a callback: " + Debug::ExceptionText(e);
         } catch (...) {
         }
     }
@@ -83,7 +68,8 @@ void Complete(Transfer& t, HttpTransferOutcome outcome) noexcept {
         done(std::move(outcome));
     } catch (...) {
         try {
-            Debug::LogError("HttpClient: a completion callback threw: " + Describe(std::current_exception()));
+            Debug::LogError("HttpClient: a completion callback threw: " +
+                            Debug::ExceptionText(std::current_exception()));
         } catch (...) {
         }
     }
@@ -278,7 +264,7 @@ private:
     void FailAll(CURLM* m, const std::exception_ptr& e) noexcept {
         std::string why;
         try {
-            why = "The network worker failed: " + Describe(e);
+            why = "The network worker failed: " + Debug::ExceptionText(e);
             Debug::LogError("HttpClient: " + why);
         } catch (...) {
         }
@@ -415,7 +401,7 @@ private:
             }
         } catch (...) {
             CompleteWith(t, HttpTransferResult::Failed,
-                         "The transfer failed: " + Describe(std::current_exception()), status);
+                         "The transfer failed: " + Debug::ExceptionText(std::current_exception()), status);
         }
     }
 };
