@@ -57,6 +57,20 @@ void Debug::LogException(const std::exception& e, const GameObject* c) { Write(L
 void Debug::LogException(std::string_view what, const GameObject* c) { Write(LogType::Exception, what, c); }
 void Debug::SetEcho(bool echo) { sink().echo = echo; }
 
+std::string Debug::ExceptionText(const std::exception_ptr& e) noexcept {
+    try {
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::exception& x) {
+            return x.what();
+        } catch (...) {
+            return "an exception of unknown type";
+        }
+    } catch (...) {
+        return {};  // the text itself could not be made
+    }
+}
+
 int Debug::AddListener(Listener listener) {
     Sink& s = sink();
     std::lock_guard lock(s.mutex);

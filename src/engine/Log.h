@@ -27,6 +27,8 @@ public:
     static void LogError(std::string_view message, const GameObject* context = nullptr);
     static void LogException(const std::exception& e, const GameObject* context = nullptr);
     static void LogException(std::string_view what, const GameObject* context = nullptr);
+    // What a caught exception says: its what(), or a stand-in for a throw of another type. Never throws.
+    static std::string ExceptionText(const std::exception_ptr& e) noexcept;
 
     // Whether messages are echoed to stderr (on by default).
     static void SetEcho(bool echo);

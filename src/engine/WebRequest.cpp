@@ -1,30 +1,32 @@
 #include "engine/WebRequest.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cctype>
-#include <chrono>
-#include <map>
-#include <mutex>
-#include <thread>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 
+#include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/MainThreadDispatcher.h"
+#include "engine/PercentEncoding.h"
+#include "engine/platform/HttpClient.h"
+#include "engine/platform/Platform.h"
 
 namespace engine {
 
-// Shared by a request's operation (main thread) and its transfer (worker thread).
+// Shared by a request's operation (main thread) and the callbacks of its transfer (any thread).
 struct WebTransferState {
     std::atomic<bool> aborted{false};
     std::atomic<float> progress{0.f};
     std::atomic<bool> progressQueued{false};
+    // Main thread only: the client's transfer, while it runs.
+    std::shared_ptr<HttpTransfer> transfer;
 };
 
 namespace {
-
-std::atomic<bool> workerExists{false};
 
 const char* kAbortedText = "Request aborted";
 
@@ -34,7 +36,9 @@ std::string ToLower(std::string_view s) {
     return out;
 }
 
-bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+bool HasLineBreak(std::string_view s) {
+    return s.find_first_of("\r\n") != std::string_view::npos;
+}
 
 // The scheme of an absolute address in lower case, or empty when it has none.
 std::string SchemeOf(std::string_view url) {
@@ -59,38 +63,26 @@ std::string CheckRequest(const std::string& url, const std::string& method) {
     return {};
 }
 
+std::string TooLargeText(size_t maxBytes) {
+    return "Response is larger than the limit of " + std::to_string(maxBytes) + " bytes";
+}
+
+// The clients that requests went to since the last Shutdown (main thread).
+std::vector<std::weak_ptr<HttpClient>>& UsedClients() {
+    static std::vector<std::weak_ptr<HttpClient>> clients;
+    return clients;
+}
+
+void RememberClient(const std::shared_ptr<HttpClient>& client) {
+    auto& used = UsedClients();
+    used.erase(std::remove_if(used.begin(), used.end(), [](const auto& w) { return w.expired(); }),
+               used.end());
+    for (const auto& w : used)
+        if (w.lock() == client) return;
+    used.push_back(client);
+}
+
 }  // namespace
-
-// The worker's record of one request in flight.
-struct WebTransfer {
-    std::string url;
-    std::string method;
-    std::string body;
-    std::vector<std::string> headers;  // "Name: value"
-    long timeoutMs = 0;
-    long connectTimeoutMs = 0;
-    size_t maxBytes = 0;
-    std::shared_ptr<WebTransferState> state;
-    // Held until the outcome is delivered; released only on the main thread, so that its listeners
-    // never run or die on the worker.
-    std::shared_ptr<WebRequestOperation> op;
-
-    // Worker side.
-    CURL* easy = nullptr;
-    curl_slist* headerList = nullptr;
-    std::vector<uint8_t> received;
-    bool tooLarge = false;
-    float lastProgress = 0.f;
-    char errorText[CURL_ERROR_SIZE] = {};
-
-    ~WebTransfer() { Release(); }
-    void Release() {
-        if (easy) curl_easy_cleanup(easy);
-        easy = nullptr;
-        if (headerList) curl_slist_free_all(headerList);
-        headerList = nullptr;
-    }
-};
 
 struct WebOutcome {
     WebRequestResult result = WebRequestResult::ConnectionError;
@@ -99,69 +91,10 @@ struct WebOutcome {
     std::string error;
 };
 
-// Owns the network thread and its curl multi handle. Requests are submitted and outcomes delivered
-// on the main thread; the thread itself only runs curl and queues outcomes on the dispatcher.
-class WebRequestWorker {
-public:
-    static WebRequestWorker& Instance() {
-        static WebRequestWorker worker;
-        return worker;
-    }
-
-    WebRequestWorker() {
-        curlReady_ = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-        // The dispatcher's queue must outlive this object, which may still queue outcomes while it
-        // stops: touching it now constructs it first, so it is destroyed after.
-        MainThreadDispatcher::Pending();
-        workerExists = true;
-    }
-
-    ~WebRequestWorker() {
-        // At exit nothing drains the queue any more: let the leftovers go here, on this thread.
-        Stop(false);
-        if (curlReady_) curl_global_cleanup();
-        workerExists = false;
-    }
-
-    void Submit(std::unique_ptr<WebTransfer> t) {
-        if (!curlReady_) {
-            Post(std::move(t->op), {WebRequestResult::ConnectionError, 0, {}, "The network library failed to start"});
-            return;
-        }
-        std::lock_guard lock(mutex_);
-        incoming_.push_back(std::move(t));
-        if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
-        if (multi_) curl_multi_wakeup(multi_);
-    }
-
-    void Wake() {
-        std::lock_guard lock(mutex_);
-        if (multi_) curl_multi_wakeup(multi_);
-    }
-
-    // Stops the thread; every request still in flight is aborted, and, when deliver is set, its
-    // outcome queued for the main thread.
-    void Stop(bool deliver) {
-        {
-            std::lock_guard lock(mutex_);
-            if (!thread_.joinable()) return;
-            stop_ = true;
-            if (multi_) curl_multi_wakeup(multi_);
-        }
-        thread_.join();
-        std::vector<std::unique_ptr<WebTransfer>> left;
-        {
-            std::lock_guard lock(mutex_);
-            stop_ = false;
-            left.swap(leftovers_);
-        }
-        for (auto& t : left) {
-            t->state->aborted = true;
-            if (deliver) Post(std::move(t->op), {WebRequestResult::ConnectionError, 0, {}, kAbortedText});
-        }
-    }
-
-    // Queues the outcome for the main thread; the operation travels with it.
+// How outcomes reach the main thread, whoever produced them.
+struct WebRequestDelivery {
+    // Queues the outcome for the main thread; the operation travels with it, so that it is released
+    // there and its listeners never run or die elsewhere.
     static void Post(std::shared_ptr<WebRequestOperation> op, WebOutcome outcome) {
         if (!op) return;
         MainThreadDispatcher::Enqueue([op = std::move(op), outcome = std::move(outcome)]() mutable {
@@ -171,6 +104,7 @@ public:
 
     // Main thread: records the outcome and completes the operation, unless it is already done.
     static void Finish(WebRequestOperation& op, WebOutcome outcome) {
+        if (op.state_) op.state_->transfer.reset();
         if (op.isDone()) return;
         if (op.state_ && op.state_->aborted && outcome.error != kAbortedText)
             outcome = {WebRequestResult::ConnectionError, outcome.responseCode, {}, kAbortedText};
@@ -178,181 +112,103 @@ public:
         op.responseCode_ = outcome.responseCode;
         op.bytes_ = std::move(outcome.bytes);
         bool ok = outcome.result == WebRequestResult::Success;
-        if (!ok) Debug::LogWarning("WebRequest " + op.method_ + " " + op.logUrl_ + " failed: " + outcome.error);
+        if (!ok)
+            Debug::LogWarning("WebRequest " + op.method_ + " " + op.logUrl_ + " failed: " + outcome.error);
         op.Complete(ok, ok ? std::string() : std::move(outcome.error));
     }
 
-private:
-    void Run() {
-        CURLM* multi = curl_multi_init();
-        {
-            std::lock_guard lock(mutex_);
-            multi_ = multi;
-        }
-        std::map<CURL*, std::unique_ptr<WebTransfer>> active;
-        for (;;) {
-            std::vector<std::unique_ptr<WebTransfer>> fresh;
-            bool stop;
-            {
-                std::lock_guard lock(mutex_);
-                fresh.swap(incoming_);
-                stop = stop_;
-            }
-            if (!multi) {
-                // Without a multi handle nothing can be sent; fail what arrives until told to stop.
-                for (auto& t : fresh) Deliver(std::move(t), CURLE_FAILED_INIT);
-                if (stop) break;
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                continue;
-            }
-            if (stop) {
-                std::lock_guard lock(mutex_);
-                for (auto& [easy, t] : active) {
-                    curl_multi_remove_handle(multi, easy);
-                    t->Release();
-                    leftovers_.push_back(std::move(t));
-                }
-                for (auto& t : fresh) leftovers_.push_back(std::move(t));
+    // What the client reported, as the request's result.
+    static WebOutcome FromTransfer(HttpTransferOutcome o, size_t maxBytes) {
+        switch (o.result) {
+            case HttpTransferResult::Response:
+                if (o.status >= 400)
+                    return {WebRequestResult::ProtocolError, o.status, std::move(o.body),
+                            "HTTP " + std::to_string(o.status)};
+                return {WebRequestResult::Success, o.status, std::move(o.body), {}};
+            case HttpTransferResult::TooLarge:
+                return {WebRequestResult::DataProcessingError, o.status, {}, TooLargeText(maxBytes)};
+            case HttpTransferResult::Aborted:
+                return {WebRequestResult::ConnectionError, o.status, {}, kAbortedText};
+            case HttpTransferResult::Failed:
                 break;
-            }
-            for (auto& t : fresh) {
-                if (t->state->aborted) {
-                    Deliver(std::move(t), CURLE_ABORTED_BY_CALLBACK);
-                } else if (Start(multi, *t)) {
-                    CURL* easy = t->easy;
-                    active[easy] = std::move(t);
-                } else {
-                    Deliver(std::move(t), CURLE_FAILED_INIT);
-                }
-            }
-            for (auto it = active.begin(); it != active.end();) {
-                if (it->second->state->aborted) {
-                    curl_multi_remove_handle(multi, it->first);
-                    Deliver(std::move(it->second), CURLE_ABORTED_BY_CALLBACK);
-                    it = active.erase(it);
-                } else {
-                    ++it;
-                }
-            }
-            int running = 0;
-            curl_multi_perform(multi, &running);
-            int left = 0;
-            while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
-                if (msg->msg != CURLMSG_DONE) continue;
-                auto it = active.find(msg->easy_handle);
-                if (it == active.end()) continue;
-                CURLcode code = msg->data.result;
-                curl_multi_remove_handle(multi, it->first);
-                Deliver(std::move(it->second), code);
-                active.erase(it);
-            }
-            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
         }
-        {
-            std::lock_guard lock(mutex_);
-            multi_ = nullptr;
-        }
-        if (multi) curl_multi_cleanup(multi);
+        return {WebRequestResult::ConnectionError,
+                o.status,
+                {},
+                o.error.empty() ? std::string("The transfer failed") : std::move(o.error)};
     }
 
-    static bool Start(CURLM* multi, WebTransfer& t) {
-        CURL* e = curl_easy_init();
-        if (!e) return false;
-        t.easy = e;
-        curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(WebRequest::kMaxRedirects));
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, t.timeoutMs);
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, t.connectTimeoutMs);
-        // No Accept-Encoding: the limit then holds for the bytes on the wire and the bytes kept alike,
-        // and a body announced as too large is refused before it is sent.
-        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.maxBytes));
-        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &WebRequestWorker::OnWrite);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-        curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &WebRequestWorker::OnProgress);
-        curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t);
-#ifdef LEXMORA_VERSION
-        curl_easy_setopt(e, CURLOPT_USERAGENT, "Lexmora/" LEXMORA_VERSION);
-#endif
-        for (const std::string& h : t.headers) t.headerList = curl_slist_append(t.headerList, h.c_str());
-        if (t.method == "POST") {
-            curl_easy_setopt(e, CURLOPT_POST, 1L);
-            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
-            curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.body.c_str());
-            t.headerList = curl_slist_append(t.headerList, "Expect:");
-        }
-        if (t.headerList) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headerList);
-        return curl_multi_add_handle(multi, e) == CURLM_OK;
-    }
-
-    static size_t OnWrite(char* data, size_t size, size_t count, void* user) {
-        auto* t = static_cast<WebTransfer*>(user);
-        size_t n = size * count;
-        if (t->state->aborted) return 0;
-        if (n > t->maxBytes - t->received.size()) {
-            t->tooLarge = true;
-            return 0;  // stops the download at once
-        }
-        t->received.insert(t->received.end(), data, data + n);
-        return n;
-    }
-
-    static int OnProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t, curl_off_t) {
-        auto* t = static_cast<WebTransfer*>(user);
-        if (t->state->aborted) return 1;
-        if (dlTotal <= 0) return 0;
-        float p = std::clamp(static_cast<float>(dlNow) / static_cast<float>(dlTotal), 0.f, 1.f);
-        if (p - t->lastProgress < 0.01f) return 0;
-        t->lastProgress = p;
-        t->state->progress = p;
-        if (!t->state->progressQueued.exchange(true)) {
-            std::weak_ptr<WebRequestOperation> weak = t->op;
-            MainThreadDispatcher::Enqueue([weak, state = t->state] {
+    // The callbacks of one transfer. They run on the client's thread: they only queue work for the
+    // main thread.
+    static HttpTransferCallbacks CallbacksFor(const std::shared_ptr<WebRequestOperation>& op,
+                                              size_t maxBytes) {
+        HttpTransferCallbacks c;
+        std::weak_ptr<WebRequestOperation> weak = op;
+        std::shared_ptr<WebTransferState> state = op->state_;
+        c.onProgress = [weak, state](uint64_t received, uint64_t total) {
+            if (total == 0 || state->aborted) return;
+            float p = std::clamp(static_cast<float>(received) / static_cast<float>(total), 0.f, 1.f);
+            state->progress = p;
+            if (state->progressQueued.exchange(true)) return;
+            MainThreadDispatcher::Enqueue([weak, state] {
                 state->progressQueued = false;
-                if (auto op = weak.lock(); op && !op->isDone()) op->SetProgress(state->progress);
+                if (auto o = weak.lock(); o && !o->isDone()) o->SetProgress(state->progress);
             });
-        }
-        return 0;
+        };
+        // Holds the operation until its outcome is queued; a second report finds it gone.
+        c.onComplete = [op, maxBytes](HttpTransferOutcome outcome) mutable {
+            if (!op) return;
+            Post(std::move(op), FromTransfer(std::move(outcome), maxBytes));
+        };
+        return c;
     }
 
-    // Worker: turns a finished transfer into its outcome and queues it for the main thread.
-    static void Deliver(std::unique_ptr<WebTransfer> t, CURLcode code) {
-        WebOutcome o;
-        if (t->easy) curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &o.responseCode);
-        if (t->state->aborted) {
-            o = {WebRequestResult::ConnectionError, o.responseCode, {}, kAbortedText};
-        } else if (t->tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-            o.result = WebRequestResult::DataProcessingError;
-            o.error = "Response is larger than the limit of " + std::to_string(t->maxBytes) + " bytes";
-        } else if (code != CURLE_OK) {
-            o.result = WebRequestResult::ConnectionError;
-            o.error = t->errorText[0] ? std::string(t->errorText) : std::string(curl_easy_strerror(code));
-            if (code == CURLE_OPERATION_TIMEDOUT && o.error.find("imed out") == std::string::npos)
-                o.error = "Timed out: " + o.error;
-        } else if (o.responseCode >= 400) {
-            o.result = WebRequestResult::ProtocolError;
-            o.error = "HTTP " + std::to_string(o.responseCode);
-            o.bytes = std::move(t->received);
-        } else {
-            o.result = WebRequestResult::Success;
-            o.bytes = std::move(t->received);
-        }
-        t->Release();
-        Post(std::move(t->op), std::move(o));
-    }
+    // Reads a file:// address here and now, within the size limit.
+    static WebOutcome ReadLocalFile(const std::string& url, size_t maxBytes) {
+        std::string_view rest = std::string_view(url).substr(url.find(':') + 1);
+        if (rest.substr(0, 2) != "//")
+            return {WebRequestResult::ConnectionError, 0, {}, "Malformed file:// address"};
+        rest.remove_prefix(2);
+        rest = rest.substr(0, rest.find_first_of("?#"));
+        size_t slash = rest.find('/');
+        std::string host = ToLower(rest.substr(0, slash));
+        if (slash == std::string_view::npos || (!host.empty() && host != "localhost"))
+            return {WebRequestResult::ConnectionError,
+                    0,
+                    {},
+                    "A file:// address must name a local absolute path"};
+        std::optional<std::string> path = PercentEncoding::Decode(rest.substr(slash));
+        if (!path || path->find('\0') != std::string::npos)
+            return {WebRequestResult::ConnectionError, 0, {}, "Malformed escape in a file:// address"};
 
-    bool curlReady_ = false;
-    std::mutex mutex_;
-    std::vector<std::unique_ptr<WebTransfer>> incoming_;
-    std::vector<std::unique_ptr<WebTransfer>> leftovers_;
-    bool stop_ = false;
-    CURLM* multi_ = nullptr;
-    std::thread thread_;
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        fs::file_status status = fs::status(*path, ec);
+        if (ec || !fs::exists(status))
+            return {WebRequestResult::ConnectionError, 0, {}, "Couldn't open file " + *path};
+        // A pipe or a device could block the main thread for ever.
+        if (!fs::is_regular_file(status))
+            return {WebRequestResult::ConnectionError, 0, {}, "Not a regular file: " + *path};
+        uintmax_t size = fs::file_size(*path, ec);
+        if (!ec && size > maxBytes)
+            return {WebRequestResult::DataProcessingError, 0, {}, TooLargeText(maxBytes)};
+        std::ifstream in(*path, std::ios::binary);
+        if (!in) return {WebRequestResult::ConnectionError, 0, {}, "Couldn't open file " + *path};
+        std::vector<uint8_t> bytes(static_cast<size_t>(ec ? 0 : size));
+        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (static_cast<size_t>(in.gcount()) != bytes.size())
+            return {WebRequestResult::ConnectionError, 0, {}, "Couldn't read file " + *path};
+        // The file may have grown since its size was taken: read on, up to one byte past the limit.
+        char chunk[4096];
+        while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+            size_t n = static_cast<size_t>(in.gcount());
+            if (n > maxBytes - bytes.size())
+                return {WebRequestResult::DataProcessingError, 0, {}, TooLargeText(maxBytes)};
+            bytes.insert(bytes.end(), chunk, chunk + n);
+        }
+        if (in.bad()) return {WebRequestResult::ConnectionError, 0, {}, "Couldn't read file " + *path};
+        return {WebRequestResult::Success, 0, std::move(bytes), {}};
+    }
 };
 
 // ---- WebRequest ----
@@ -437,51 +293,61 @@ std::shared_ptr<WebRequestOperation> WebRequest::SendWebRequest() {
     std::string problem = CheckRequest(url_, method_);
     if (!problem.empty()) {
         Debug::LogError("WebRequest " + method_ + " " + op->logUrl_ + ": " + problem);
-        WebRequestWorker::Post(op, {Result::ConnectionError, 0, {}, problem});
+        WebRequestDelivery::Post(op, {Result::ConnectionError, 0, {}, problem});
         return op;
     }
 
-    auto t = std::make_unique<WebTransfer>();
-    t->url = url_;
-    t->method = method_;
-    t->body = body_;
-    for (const auto& [name, value] : headers_) t->headers.push_back(name + ": " + value);
-    t->timeoutMs = std::max(1L, static_cast<long>(timeout_ * 1000.0));
-    t->connectTimeoutMs = std::min(t->timeoutMs, static_cast<long>(kDefaultConnectTimeout * 1000.0));
-    t->maxBytes = maxBytes_;
-    t->state = op->state_;
-    t->op = op;
-    WebRequestWorker::Instance().Submit(std::move(t));
+    if (SchemeOf(url_) == "file") {
+        WebRequestDelivery::Post(op, WebRequestDelivery::ReadLocalFile(url_, maxBytes_));
+        return op;
+    }
+
+    std::shared_ptr<HttpClient> client = Platform::Services().http;
+    if (!client) {
+        // The failure's warning at delivery is the one line this leaves in the log.
+        WebRequestDelivery::Post(op, {Result::ConnectionError, 0, {}, "No HTTP client is installed"});
+        return op;
+    }
+    HttpTransferRequest request;
+    request.method = method_;
+    request.url = url_;
+    request.headers = headers_;
+    request.body = body_;
+    request.timeoutSeconds = timeout_;
+    request.connectTimeoutSeconds = std::min(timeout_, kDefaultConnectTimeout);
+    request.maxBytes = maxBytes_;
+    request.maxRedirects = kMaxRedirects;
+    request.userAgent = "Lexmora/" + Application::Version();
+    try {
+        RememberClient(client);
+        op->state_->transfer =
+            client->Start(std::move(request), WebRequestDelivery::CallbacksFor(op, maxBytes_));
+    } catch (...) {
+        std::string why =
+            "The request could not be started: " + Debug::ExceptionText(std::current_exception());
+        WebRequestDelivery::Post(op, {Result::ConnectionError, 0, {}, std::move(why)});
+    }
     return op;
 }
 
 void WebRequest::Abort() {
     if (!operation_ || operation_->isDone()) return;
     if (operation_->state_->aborted.exchange(true)) return;
-    if (workerExists) WebRequestWorker::Instance().Wake();
-    WebRequestWorker::Post(operation_, {Result::ConnectionError, 0, {}, kAbortedText});
+    if (auto transfer = operation_->state_->transfer) transfer->Abort();
+    WebRequestDelivery::Post(operation_, {Result::ConnectionError, 0, {}, kAbortedText});
 }
 
 void WebRequest::Shutdown() {
-    if (workerExists) WebRequestWorker::Instance().Stop(true);
+    // Every client a request went to since the last shut-down, also one that has since been replaced.
+    std::vector<std::shared_ptr<HttpClient>> clients;
+    for (auto& weak : UsedClients())
+        if (auto c = weak.lock()) clients.push_back(std::move(c));
+    UsedClients().clear();
+    for (auto& c : clients) c->Shutdown();
 }
 
 std::string WebRequest::EscapeURL(std::string_view text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size() * 3);
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else if (c == ' ') {
-            out += '+';
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
+    return PercentEncoding::Encode(text, {}, PercentEncoding::Space::Plus);
 }
 
 std::string WebRequest::RedactUrl(std::string_view url) {

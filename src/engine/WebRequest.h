@@ -1,11 +1,14 @@
 #pragma once
-// HTTP(S) requests and local file reads, run on the network worker thread.
+// HTTP(S) requests and local file reads.
 //
 //   auto request = engine::WebRequest::Get("https://example.org/words.xml");
 //   request->SetTimeout(10);
 //   co_await request->SendWebRequest();
 //   if (request->result() == engine::WebRequest::Result::Success) Parse(request->text());
 //
+// http:// and https:// requests go through the installed platform HttpClient (engine::Platform), on
+// the desktop a libcurl worker thread; with none installed they fail with ConnectionError. file://
+// addresses are read by the engine itself when the request is sent, within the same size limit.
 // Everything a request reports (progress, status, body, error, completion) reaches it on the main
 // thread, through MainThreadDispatcher: nothing changes before the next Drain(). A request keeps
 // running when its owner lets go of it; its completion listeners still run then.
@@ -24,7 +27,7 @@
 namespace engine {
 
 class WebRequest;
-class WebRequestWorker;
+struct WebRequestDelivery;
 struct WebTransferState;
 
 enum class WebRequestResult { InProgress, Success, ConnectionError, ProtocolError, DataProcessingError };
@@ -48,7 +51,7 @@ public:
 
 private:
     friend class WebRequest;
-    friend class WebRequestWorker;
+    friend struct WebRequestDelivery;
 
     Result result_ = Result::InProgress;
     long responseCode_ = 0;
@@ -91,13 +94,14 @@ public:
     // unless it had already completed. Does nothing before SendWebRequest. Main thread only.
     void Abort();
 
-    // Aborts every request in flight and stops the network worker; the app calls it at quit.
-    // Aborted requests complete on the next Drain(). Safe to call more than once or never; a request
-    // sent afterwards starts a new worker.
+    // Aborts every request in flight and stops the network worker; the engine calls it at its end.
+    // When it returns, the completion of every request it aborted is queued: the next Drain()
+    // delivers each exactly once ("Request aborted"), and nothing of theirs arrives after. Safe to
+    // call more than once or never; a request sent afterwards starts a new worker.
     static void Shutdown();
 
     // Percent-encodes text the way form fields are sent: letters, digits and -._~ stay, a space
-    // becomes '+', every other byte %XX.
+    // becomes '+', every other byte %XX (PercentEncoding with Space::Plus).
     static std::string EscapeURL(std::string_view text);
     // The address as it may be written to the log: no user name or password, no query, no fragment.
     static std::string RedactUrl(std::string_view url);

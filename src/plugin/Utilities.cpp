@@ -5,6 +5,7 @@
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/PersistentStorage.h"
+#include "engine/PercentEncoding.h"
 #include "engine/Resources.h"
 #include "plugin/BrelkPluginConfig.h"
 #include "plugin/NetworkReachability.h"
@@ -23,25 +24,9 @@ void configure(WebRequest& r, double timeout) {
     r.SetMaxBytes(BrelkPluginConfig::MAX_DOWNLOAD_BYTES());
 }
 
-bool unreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '.' || c == '_' || c == '~';
-}
-
 // Percent-encodes every byte of a path but the unreserved ones and '/'.
 std::string encodePath(std::string_view path) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : path) {
-        if (unreserved(c) || c == '/') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
+    return engine::PercentEncoding::Encode(path, "/");
 }
 
 bool writeFile(const std::string& pathInStorage, std::string_view bytes) {

@@ -3,14 +3,13 @@
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,149 +19,22 @@
 #include <thread>
 
 #include "engine/Log.h"
+#include "engine/LoopbackServer.h"
 #include "engine/MainThreadDispatcher.h"
+#include "engine/PercentEncoding.h"
+#include "engine/platform/HttpClient.h"
+#include "engine/platform/Platform.h"
+#include "platform/desktop/DesktopPlatform.h"
 
 namespace {
 
+using enginetest::BinaryPayload;
+using enginetest::LoopbackServer;
 using engine::MainThreadDispatcher;
 using engine::WebRequest;
 using Result = engine::WebRequestResult;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
-
-std::vector<uint8_t> BinaryPayload(size_t n) {
-    std::vector<uint8_t> v(n);
-    for (size_t i = 0; i < n; ++i) v[i] = static_cast<uint8_t>((i * 7 + 3) % 256);
-    return v;
-}
-
-// A loopback HTTP server on a port the system chooses, serving on its own thread.
-class LoopbackServer {
-public:
-    static constexpr size_t kEndlessTotal = 256u * 1024u * 1024u;
-    static constexpr size_t kHalfwaySize = 200000;
-
-    LoopbackServer() {
-        server_.set_keep_alive_max_count(1);  // one request a connection, so that stop() is quick
-        server_.Get("/text", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("hello, world", "text/plain");
-        });
-        server_.Get("/bytes", [](const httplib::Request&, httplib::Response& res) {
-            auto b = BinaryPayload(3000);
-            res.set_content(std::string(b.begin(), b.end()), "application/octet-stream");
-        });
-        server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
-            res.status = 404;
-            res.set_content("no such page", "text/plain");
-        });
-        server_.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/text"); });
-        server_.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
-        server_.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
-            res.set_redirect("file:///etc/hostname");
-        });
-        server_.Get("/header", [](const httplib::Request& req, httplib::Response& res) {
-            res.set_content(req.get_header_value("X-Lexmora-Test"), "text/plain");
-        });
-        server_.Get("/silent", [this](const httplib::Request&, httplib::Response& res) {
-            WaitForRelease(10s);
-            res.set_content("too late", "text/plain");
-        });
-        server_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(std::string(64 * 1024, 'x'), "text/plain");
-        });
-        // No length announced: only counting the bytes as they arrive can stop it.
-        server_.Get("/endless", [this](const httplib::Request&, httplib::Response& res) {
-            res.set_chunked_content_provider("application/octet-stream", [this](size_t, httplib::DataSink& sink) {
-                static const std::string chunk(16 * 1024, 'z');
-                while (endlessSent_ < kEndlessTotal) {
-                    if (!sink.write(chunk.data(), chunk.size())) return false;
-                    endlessSent_ += chunk.size();
-                }
-                sink.done();
-                return true;
-            });
-        });
-        // Chunked, so it announces no length and the worker queues no progress: its answer is the
-        // only thing it puts on the dispatcher.
-        server_.Get("/chunked", [](const httplib::Request&, httplib::Response& res) {
-            res.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {
-                sink.write("hello", 5);
-                sink.done();
-                return true;
-            });
-        });
-        // Sends half of its announced length, then waits to be released before the rest.
-        server_.Get("/halfway", [this](const httplib::Request&, httplib::Response& res) {
-            res.set_content_provider(2 * kHalfwaySize, "application/octet-stream",
-                                     [this](size_t offset, size_t, httplib::DataSink& sink) {
-                                         if (offset >= kHalfwaySize) WaitForRelease(10s);
-                                         std::string part(kHalfwaySize, 'h');
-                                         return sink.write(part.data(), part.size());
-                                     });
-        });
-        server_.Post("/form", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(mutex_);
-            formBody_ = req.body;
-            formContentType_ = req.get_header_value("Content-Type");
-            formFields_.clear();
-            for (const auto& [k, v] : req.params) formFields_.emplace(k, v);
-            res.set_content("thanks", "text/plain");
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-    }
-
-    ~LoopbackServer() {
-        Release();
-        // A stop() before the server has started listening is lost and the join would hang.
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (port_ > 0 && !server_.is_running() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        server_.stop();
-        thread_.join();
-    }
-
-    bool bound() const { return port_ > 0; }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-    int port() const { return port_; }
-
-    void Release() {
-        std::lock_guard lock(mutex_);
-        released_ = true;
-        cv_.notify_all();
-    }
-
-    size_t endlessSent() const { return endlessSent_; }
-    std::string formBody() {
-        std::lock_guard lock(mutex_);
-        return formBody_;
-    }
-    std::string formContentType() {
-        std::lock_guard lock(mutex_);
-        return formContentType_;
-    }
-    std::multimap<std::string, std::string> formFields() {
-        std::lock_guard lock(mutex_);
-        return formFields_;
-    }
-
-private:
-    void WaitForRelease(std::chrono::seconds limit) {
-        std::unique_lock lock(mutex_);
-        cv_.wait_for(lock, limit, [this] { return released_; });
-    }
-
-    httplib::Server server_;
-    int port_ = -1;
-    std::thread thread_;
-    std::mutex mutex_;
-    std::condition_variable cv_;
-    bool released_ = false;
-    std::atomic<size_t> endlessSent_{0};
-    std::string formBody_;
-    std::string formContentType_;
-    std::multimap<std::string, std::string> formFields_;
-};
 
 // A port on 127.0.0.1 that nothing listens on.
 int ClosedPort() {
@@ -198,6 +70,7 @@ bool DrainUntilDone(const WebRequest& r, std::chrono::milliseconds limit = 10s) 
 class WebRequestTest : public ::testing::Test {
 public:  // the case tables reach the server and the folder through the fixture
     void SetUp() override {
+        engine::desktop::InstallDesktopPlatform();
         ASSERT_TRUE(server.bound());
         dir = std::filesystem::path(::testing::TempDir()) /
               ("webrequest-" + std::to_string(::getpid()) + "-" +
@@ -209,6 +82,7 @@ public:  // the case tables reach the server and the folder through the fixture
         // Leave nothing behind for the next test: no transfer in flight, nothing on the dispatcher.
         WebRequest::Shutdown();
         MainThreadDispatcher::Drain();
+        engine::desktop::InstallDesktopPlatform();  // a test may have replaced the client
         std::filesystem::remove_all(dir);
     }
 
@@ -251,6 +125,20 @@ TEST_F(WebRequestTest, SuccessfulRequestsDeliverTheirBody) {
          text("replaced"), 200},
         {"file read", [](WebRequestTest& t) { return WebRequest::Get(t.WriteFile("words.txt", "CAT\nDOG\n")); },
          text("CAT\nDOG\n"), 0},
+        {"file with an escaped name",
+         [](WebRequestTest& t) {
+             t.WriteFile("two words 100%.txt", "FOX");
+             return WebRequest::Get("file://" +
+                                    engine::PercentEncoding::Encode((t.dir / "two words 100%.txt").string(), "/"));
+         },
+         text("FOX"), 0},
+        {"file on localhost, query left out",
+         [](WebRequestTest& t) {
+             t.WriteFile("local.txt", "OWL");
+             return WebRequest::Get("file://localhost" + (t.dir / "local.txt").string() + "?v=2");
+         },
+         text("OWL"), 0},
+        {"empty file", [](WebRequestTest& t) { return WebRequest::Get(t.WriteFile("empty.txt", "")); }, text(""), 0},
         {"body exactly at the limit",
          [](WebRequestTest& t) {
              auto r = WebRequest::Get(t.server.Url("/text"));
@@ -355,6 +243,21 @@ TEST_F(WebRequestTest, FailuresReportTheirKind) {
              return r;
          },
          Result::DataProcessingError, 0, "1000 bytes"},
+        {"folder instead of a file", [](WebRequestTest& t) { return WebRequest::Get("file://" + t.dir.string()); },
+         Result::ConnectionError, 0, "Not a regular file"},
+        // Reading a pipe would wait for a writer, for ever.
+        {"named pipe",
+         [](WebRequestTest& t) {
+             auto fifo = t.dir / "pipe";
+             EXPECT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+             return WebRequest::Get("file://" + fifo.string());
+         },
+         Result::ConnectionError, 0, "Not a regular file"},
+        {"file on another host", [](WebRequestTest&) { return WebRequest::Get("file://example.org/etc/hostname"); },
+         Result::ConnectionError, 0, "local absolute path"},
+        {"cut-short escape in a file address",
+         [](WebRequestTest& t) { return WebRequest::Get("file://" + t.dir.string() + "/a%2"); },
+         Result::ConnectionError, 0, "Malformed escape"},
         {"post to a file", [](WebRequestTest& t) { return WebRequest::Post(t.WriteFile("f.txt", "x"), {{"a", "b"}}); },
          Result::ConnectionError, 0, "file://"},
         {"ftp scheme", [](WebRequestTest&) { return WebRequest::Get("ftp://127.0.0.1/words.txt"); },
@@ -532,6 +435,133 @@ TEST_F(WebRequestTest, ShutdownAbortsRequestsInFlightAndLaterRequestsStillWork) 
     again->SendWebRequest();
     ASSERT_TRUE(DrainUntilDone(*again));
     EXPECT_EQ(again->text(), "hello, world");
+}
+
+TEST_F(WebRequestTest, ShutdownQueuesEveryAbortedOutcomeForOneDrain) {
+    // Requests at each stage: connected and waiting, halfway through a body, just sent, and one
+    // aborted already (its outcome queued before the shut-down).
+    auto waiting = WebRequest::Get(server.Url("/silent"));
+    auto halfway = WebRequest::Get(server.Url("/halfway"));
+    auto justSent = WebRequest::Get(server.Url("/silent"));
+    auto abortedFirst = WebRequest::Get(server.Url("/silent"));
+    const std::shared_ptr<WebRequest> requests[] = {waiting, halfway, justSent, abortedFirst};
+    int completions[4] = {};
+    for (int i = 0; i < 4; ++i) requests[i]->SetTimeout(30);
+    for (int i = 0; i < 2; ++i)
+        requests[i]->SendWebRequest()->OnCompleted([&, i](auto&) { ++completions[i]; });
+    ASSERT_TRUE(DrainUntil([&] { return halfway->downloadProgress() >= 0.45f; }));
+    for (int i = 2; i < 4; ++i)
+        requests[i]->SendWebRequest()->OnCompleted([&, i](auto&) { ++completions[i]; });
+    abortedFirst->Abort();
+
+    WebRequest::Shutdown();
+    MainThreadDispatcher::Drain();  // one drain, right away: nothing may still be on its way
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(requests[i]->isDone());
+        EXPECT_EQ(requests[i]->result(), Result::ConnectionError);
+        EXPECT_EQ(requests[i]->error(), "Request aborted");
+        EXPECT_EQ(completions[i], 1);
+    }
+    EXPECT_EQ(MainThreadDispatcher::Pending(), 0u);
+
+    // Once the server answers, nothing of theirs arrives late.
+    server.Release();
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(MainThreadDispatcher::Pending(), 0u);
+    MainThreadDispatcher::Drain();
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(completions[i], 1) << i;
+    EXPECT_EQ(halfway->error(), "Request aborted");
+}
+
+// ---- the platform's HTTP client ----
+
+TEST_F(WebRequestTest, WithoutAnHttpClientRequestsFailWithOneLogLine) {
+    engine::Platform::Install({});
+    engine::LogCapture log;
+    auto r = WebRequest::Get(server.Url("/text"));
+    r->SendWebRequest();
+    ASSERT_TRUE(DrainUntilDone(*r));
+    EXPECT_EQ(r->result(), Result::ConnectionError);
+    EXPECT_NE(r->error().find("No HTTP client"), std::string::npos) << r->error();
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_NE(log.Entries()[0].message.find("No HTTP client"), std::string::npos);
+
+    // Local files need no client.
+    auto file = WebRequest::Get(WriteFile("words.txt", "CAT"));
+    file->SendWebRequest();
+    ASSERT_TRUE(DrainUntilDone(*file));
+    EXPECT_EQ(file->text(), "CAT");
+}
+
+// A client that does what each case tells it to.
+class ScriptedClient : public engine::HttpClient {
+public:
+    using Script = std::function<void(engine::HttpTransferCallbacks&)>;
+    explicit ScriptedClient(Script script) : script_(std::move(script)) {}
+    std::shared_ptr<engine::HttpTransfer> Start(engine::HttpTransferRequest,
+                                                engine::HttpTransferCallbacks callbacks) override {
+        script_(callbacks);
+        return nullptr;
+    }
+    void Shutdown() override {}
+
+private:
+    Script script_;
+};
+
+TEST_F(WebRequestTest, WhateverTheClientDoesARequestCompletesOnceOnTheNextDrain) {
+    using engine::HttpTransferOutcome;
+    using engine::HttpTransferResult;
+    auto response = [](long status, std::string body) {
+        HttpTransferOutcome o;
+        o.result = HttpTransferResult::Response;
+        o.status = status;
+        o.body.assign(body.begin(), body.end());
+        return o;
+    };
+    struct Case {
+        const char* name;
+        ScriptedClient::Script script;
+        Result result;
+        const char* text;  // the body on success, a part of the error otherwise
+    };
+    const Case cases[] = {
+        {"reports from inside Start, twice",
+         [&](auto& c) {
+             c.onComplete(response(200, "first"));
+             c.onComplete(response(200, "second"));
+         },
+         Result::Success, "first"},
+        {"Start throws", [](auto&) { throw std::runtime_error("no sockets left"); }, Result::ConnectionError,
+         "no sockets left"},
+        {"Start throws after reporting",
+         [&](auto& c) {
+             c.onComplete(response(404, "gone"));
+             throw 5;
+         },
+         Result::ProtocolError, "HTTP 404"},
+        {"a failure without a reason", [](auto& c) { c.onComplete({}); }, Result::ConnectionError, "failed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::PlatformServices services;
+        services.http = std::make_shared<ScriptedClient>(c.script);
+        engine::Platform::Install(services);
+        auto r = WebRequest::Get(server.Url("/text"));
+        int completions = 0;
+        r->SendWebRequest()->OnCompleted([&](auto&) { ++completions; });
+        EXPECT_FALSE(r->isDone());
+        MainThreadDispatcher::Drain();
+        MainThreadDispatcher::Drain();
+        ASSERT_TRUE(r->isDone());
+        EXPECT_EQ(completions, 1);
+        EXPECT_EQ(r->result(), c.result);
+        if (c.result == Result::Success)
+            EXPECT_EQ(r->text(), c.text);
+        else
+            EXPECT_NE(r->error().find(c.text), std::string::npos) << r->error();
+    }
 }
 
 // ---- settings ----

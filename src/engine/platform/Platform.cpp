@@ -1,10 +1,19 @@
 #include "engine/platform/Platform.h"
 
+#include "engine/MainThreadDispatcher.h"
+
 namespace engine {
 namespace {
+// The services may still queue work for the main thread while they stop at exit (a network worker
+// ending): the dispatcher's queue is made before this set is complete, and so outlives it.
+struct Installed {
+    Installed() { MainThreadDispatcher::Pending(); }
+    PlatformServices services;
+};
+
 PlatformServices& installed() {
-    static PlatformServices s;
-    return s;
+    static Installed s;
+    return s.services;
 }
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "platform/desktop/DesktopPlatform.h"
 
+#include "platform/desktop/CurlHttpClient.h"
 #include "platform/desktop/PosixPersistentFiles.h"
 #include "platform/desktop/SqliteKeyValueStoreFactory.h"
 #include "platform/desktop/SystemClock.h"
@@ -8,15 +9,20 @@ namespace engine::desktop {
 
 PlatformServices MakeDesktopServices() {
     PlatformServices s;
-    // Each service's desktop implementation is filled in here.
     s.keyValueStores = std::make_shared<SqliteKeyValueStoreFactory>();
     s.files = std::make_shared<PosixPersistentFiles>();
     s.clock = std::make_shared<SystemClock>();
+    s.http = std::make_shared<CurlHttpClient>();
     return s;
 }
 
 void InstallDesktopPlatform() {
-    Platform::Install(MakeDesktopServices());
+    // Platform's own set first, so that this one is made after it and let go of before it at exit.
+    Platform::Services();
+    // One set for the whole process: calling this again installs the same services, and so does
+    // not start a second network worker or open a second store.
+    static const PlatformServices desktop = MakeDesktopServices();
+    Platform::Install(desktop);
 }
 
 }  // namespace engine::desktop

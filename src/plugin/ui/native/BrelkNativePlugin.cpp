@@ -2,32 +2,12 @@
 
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "engine/PercentEncoding.h"
 #include "engine/WebRequest.h"
 #include "plugin/ui/native/NativeAlertView.h"
 
 namespace BrelkPlugin::Native {
 namespace {
-
-bool unreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-           c == '_' || c == '~';
-}
-
-// Percent-encodes every byte but the unreserved ones and those in keep.
-std::string encode(std::string_view text, std::string_view keep = {}) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (unreserved(c) || keep.find(static_cast<char>(c)) != std::string_view::npos) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
 
 bool plainMailAddress(std::string_view a) {
     size_t at = a.find('@');
@@ -129,6 +109,10 @@ std::string BrelkNativePlugin::MailtoUrl(std::string_view sendTo, std::string_vi
             b += c;
         }
     }
+    // A space is %20 in a mailto: link ('+' would be a plus sign there).
+    auto encode = [](std::string_view text, std::string_view keep = {}) {
+        return engine::PercentEncoding::Encode(text, keep, engine::PercentEncoding::Space::Percent20);
+    };
     std::string url = "mailto:" + encode(sendTo, "@");
     std::string sep = "?";
     if (!s.empty()) {
