@@ -3,7 +3,7 @@
 // controller's top bar, which this screen brings with it when it is the first to need it.
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/UiBuilder.h"
 #include "scenes/RoadKit.h"
 #include "scenes/RoadScenes.h"
 #include "scenes/RoadServices.h"
@@ -18,11 +18,9 @@ void BuildHomeScene(Scene&) {
     GameObject* canvas = MakeCanvas("HomeCanvas");
     MakeBackground(canvas, kFamily);
 
-    GameObject* name = UiObject("GameName", canvas);
-    Place(name, {0.5f, 1}, {0, -250}, {900, 220});
+    GameObject* name = UiBuilder::Create("GameName", canvas, {0.5f, 1}, {0, -250}, {900, 220});
     AddText(name, "Lexmora", 170, true);
-    GameObject* tagline = UiObject("Tagline", canvas);
-    Place(tagline, {0.5f, 1}, {0, -440}, {900, 100});
+    GameObject* tagline = UiBuilder::Create("Tagline", canvas, {0.5f, 1}, {0, -440}, {900, 100});
     AddText(tagline, "Find the hidden words!", 60);
 
     MakeMascot(canvas, {0.5f, 0.5f}, {0, 170}, 460);
@@ -38,8 +36,8 @@ void BuildHomeScene(Scene&) {
                               {"Pictures/car", {-350, -70}, 180},
                               {"Pictures/sun", {350, -40}, 190}};
     for (const Friend& f : friends) {
-        GameObject* g = UiObject(std::string("Friend_") + f.picture, canvas);
-        Place(g, {0.5f, 0.5f}, f.position, {f.size, f.size});
-        AddImage(g, f.picture);
+        GameObject* g = UiBuilder::Create(std::string("Friend_") + f.picture, canvas, {0.5f, 0.5f},
+                                          f.position, {f.size, f.size});
+        UiBuilder::AddImage(g, f.picture);
     }
 }
