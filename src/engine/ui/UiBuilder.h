@@ -13,7 +13,7 @@ namespace engine {
 class Image;
 class Text;
 
-// How a label reads. Labels made with a style take no clicks.
+// How a label reads; the defaults are those of a new Text. Labels made with a style take no clicks.
 struct TextStyle {
     float fontSize = 40;
     Color color = Color::FromHex(0x323232);
