@@ -3,60 +3,23 @@
 #include <algorithm>
 
 #include "appflow/GameManager.h"
-#include "appflow/SceneBuilder.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/ui/Text.h"
 #include "puzzle/GamePlay.h"
 #include "puzzle/XmlReader.h"
 
-engine::Ref<ZigZagGenerator> ZigZagGenerator::instance;
 std::vector<engine::Ref<engine::GameObject>> ZigZagGenerator::blockArr;
 std::string ZigZagGenerator::questring = "Chocolates";
 int ZigZagGenerator::wordIndex = 0;
 int ZigZagGenerator::restartCount = 0;
 
-ZigZagGenerator::ZigZagGenerator()
-    : layout_([](int a, int b) { return engine::Random::Range(a, b); },
-              [](const std::string& line) { engine::Debug::Log(line); }) {}
-
-ZigZagGenerator* ZigZagGenerator::Instance() { return instance.Get(); }
-
-void ZigZagGenerator::Awake() { instance = this; }
-
-void ZigZagGenerator::OnDestroy() {
-    if (instance.Get() == this) instance.Reset();
-}
-
-void ZigZagGenerator::Start() {
-    built_ = GenerateGrid();
-    StartRoutine(HideTransition());
-}
-
-int ZigZagGenerator::CellOf(const engine::GameObject* tile) {
-    if (!tile) return -1;
-    for (size_t i = 0; i < blockArr.size(); ++i)
-        if (blockArr[i].Get() == tile) return static_cast<int>(i);
-    return -1;
-}
-
-std::string ZigZagGenerator::Letters() const {
-    std::string out;
-    out.reserve(labelList.size());
-    for (const auto& label : labelList) out += label && !label->text.empty() ? label->text[0] : ' ';
-    return out;
-}
+ZigZagGenerator::ZigZagGenerator() : GridGenerator("ZigZagGenerator"), layout_(LayoutRandom, LayoutLog) {}
 
 bool ZigZagGenerator::GenerateGrid() {
-    GamePlay* gp = GamePlay::Instance();
-    if (!gp) {
-        engine::Debug::LogError("ZigZagGenerator: the screen has no GamePlay controller", gameObject);
-        return false;
-    }
-    gp->hintBlocksList.clear();
-    blockArr.clear();
+    GamePlay* gp = ClearBoard();
+    if (!gp) return false;
     wordBlock.clear();
     labelList.clear();
     occupied.clear();
@@ -81,37 +44,20 @@ bool ZigZagGenerator::GenerateGrid() {
     if (!error.empty()) {
         for (const std::string& problem : layout_.diagnostics)
             engine::Debug::LogWarning("ZigZagGenerator: " + problem, gameObject);
-        engine::Debug::LogError("ZigZagGenerator: no puzzle for level " + std::to_string(level) + ": " + error,
-                                gameObject);
+        engine::Debug::LogError(
+            "ZigZagGenerator: no puzzle for level " + std::to_string(level) + ": " + error, gameObject);
         status_ = ZigZagLayout::Status::Partial;
         return false;
     }
     words = layout_.words;
     gridX = gridY = layout_.gridX;
 
-    const std::vector<engine::GameObject*> tiles = gp->placeBlocks(static_cast<float>(gridX));
-    const size_t cells = static_cast<size_t>(gridX * gridX);
-    if (tiles.size() != cells) {
-        engine::Debug::LogError("ZigZagGenerator: the board laid out " + std::to_string(tiles.size()) +
-                                    " tiles for a " + std::to_string(gridX) + "x" + std::to_string(gridX) + " grid",
-                                gameObject);
+    if (!LayTiles(
+            *gp, gridX, layout_.letters, [this](int cell) { return layout_.tileName(cell); }, labelList)) {
         status_ = ZigZagLayout::Status::Partial;
         return false;
     }
-    blockArr.reserve(cells);
-    labelList.reserve(cells);
-    for (size_t k = 0; k < cells; ++k) {
-        engine::GameObject* tile = tiles[k];
-        tile->name = layout_.tileName(static_cast<int>(k));
-        blockArr.emplace_back(tile);
-        engine::Text* label = GamePlay::LetterLabel(tile);
-        if (label) {
-            label->text.assign(1, layout_.letters[k]);
-            label->font = gridFont;
-        }
-        labelList.emplace_back(label);
-    }
-    occupied.assign(cells, false);
+    occupied.assign(blockArr.size(), false);
     wordBlock.push_back(blockArr);
 
     IsGridsAvailable();
@@ -140,9 +86,9 @@ void ZigZagGenerator::IsGridsAvailable() {
     for (const std::string& problem : layout_.diagnostics)
         engine::Debug::LogWarning("ZigZagGenerator: " + problem, gameObject);
     if (status_ == ZigZagLayout::Status::Partial)
-        engine::Debug::LogWarning("ZigZagGenerator: level " + std::to_string(GameManager::levelNumber) + " plays " +
-                                      std::to_string(layout_.questionArray.size()) + " of its words after " +
-                                      std::to_string(restarts) + " restarts",
+        engine::Debug::LogWarning("ZigZagGenerator: level " + std::to_string(GameManager::levelNumber) +
+                                      " plays " + std::to_string(layout_.questionArray.size()) +
+                                      " of its words after " + std::to_string(restarts) + " restarts",
                                   gameObject);
     ShowLayout();
 }
@@ -156,7 +102,8 @@ void ZigZagGenerator::ShowLayout() {
     gp->placeWordsInHolder(questionArray);
     gp->hintBlocksList.clear();
     for (int cell : layout_.firstCells)
-        if (cell >= 0 && static_cast<size_t>(cell) < blockArr.size()) gp->hintBlocksList.push_back(blockArr[cell]);
+        if (cell >= 0 && static_cast<size_t>(cell) < blockArr.size())
+            gp->hintBlocksList.push_back(blockArr[cell]);
 }
 
 void ZigZagGenerator::EraseAndStart() {
@@ -172,9 +119,4 @@ void ZigZagGenerator::EraseAndStart() {
     engine::Scene* active = engine::SceneManager::GetActiveScene();
     const std::string name = own ? own->Name() : active ? active->Name() : std::string("ZigZag");
     engine::SceneManager::LoadScene(name);
-}
-
-engine::Routine ZigZagGenerator::HideTransition() {
-    co_await engine::WaitForSeconds{1.0};
-    if (auto* builder = SceneBuilder::Instance(); builder && builder->Transition) builder->Transition->SetActive(false);
 }

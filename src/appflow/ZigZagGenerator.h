@@ -14,20 +14,17 @@
 #include <vector>
 
 #include "appflow/ZigZagLayout.h"
-#include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
-#include "engine/backend/DrawList.h"
+#include "puzzle/GridGenerator.h"
 
 namespace engine {
 class Text;
 }
 
-class ZigZagGenerator : public engine::Component {
+class ZigZagGenerator : public GridGenerator<ZigZagGenerator> {
 public:
     ZigZagGenerator();
-
-    static ZigZagGenerator* Instance();
 
     int gridX = 0;
     int gridY = 0;
@@ -54,7 +51,6 @@ public:
     // Templates of the tracing: the probe that follows the finger, and the group of one traced line.
     engine::Ref<engine::GameObject> hitObject;
     engine::Ref<engine::GameObject> ParentObject;
-    engine::FontFace gridFont = engine::FontFace::Letters;
     // One-word levels: the position in the level's list of the next word to play. Back from a
     // game-play screen sets it to 0.
     static int wordIndex;
@@ -68,27 +64,20 @@ public:
     ZigZagLayout::Status LayoutStatus() const { return status_; }
     // A puzzle is on the board and can be played.
     bool Playable() const { return built_ && status_ != ZigZagLayout::Status::NeedsRestart; }
-    // The cell of a tile, or -1.
-    static int CellOf(const engine::GameObject* tile);
     // The letters on the tiles by cell (as shown).
-    std::string Letters() const;
+    std::string Letters() const { return LettersOf(labelList, ' '); }
 
     // Builds the puzzle (or asks for a reload); returns whether a puzzle is on the board.
-    bool GenerateGrid();
+    bool GenerateGrid() override;
 
 protected:
-    void Awake() override;
-    void Start() override;
-    void OnDestroy() override;
+    engine::Routine HideTransition() override { return HideTransitionAfter(1.0); }
 
 private:
     void IsGridsAvailable();
     void EraseAndStart();
     void ShowLayout();
-    engine::Routine HideTransition();
 
     ZigZagLayout layout_;
     ZigZagLayout::Status status_ = ZigZagLayout::Status::NeedsRestart;
-    bool built_ = false;
-    static engine::Ref<ZigZagGenerator> instance;
 };

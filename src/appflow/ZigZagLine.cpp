@@ -5,7 +5,6 @@
 
 #include "appflow/NewStickerMark.h"
 #include "appflow/ZigZagGenerator.h"
-#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -13,15 +12,11 @@
 #include "engine/Scene.h"
 #include "engine/animation/Animator.h"
 #include "engine/physics/BoxCollider2D.h"
-#include "engine/physics/Physics2D.h"
 #include "engine/render/LineRenderer.h"
-#include "engine/render/ParticleBurst.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "puzzle/BoardLines.h"
 #include "puzzle/GamePlay.h"
-#include "puzzle/ShowHint.h"
 #include "puzzle/SoundManager.h"
 
 using engine::GameObject;
@@ -29,7 +24,9 @@ using engine::Ref;
 
 namespace {
 
-engine::BoxCollider2D* colliderOf(const GameObject* g) { return g ? g->GetComponent<engine::BoxCollider2D>() : nullptr; }
+engine::BoxCollider2D* colliderOf(const GameObject* g) {
+    return g ? g->GetComponent<engine::BoxCollider2D>() : nullptr;
+}
 
 void setCollider(const GameObject* tile, bool on) {
     if (auto* c = colliderOf(tile)) c->SetEnabled(on);
@@ -68,18 +65,13 @@ void ZigZagLine::OnDestroy() {
 }
 
 GameObject* ZigZagLine::TileUnder(engine::Vector2 world) const {
-    for (engine::BoxCollider2D* hit : engine::Physics2D::OverlapPointAll(world, 1 << tileLayer)) {
-        if (hit->gameObject->CompareTag("block") && hit->IsActiveAndEnabled()) return hit->gameObject;
-    }
-    return nullptr;
+    return GamePlay::TileUnder(world, tileLayer);
 }
 
 void ZigZagLine::Update() {
-    engine::Camera* cam = engine::Camera::Main();
-    if (!cam) return;
-    const engine::Vector2 screen = engine::Input::PointerPosition();
-    engine::Vector3 p = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
-    p.z = 0;
+    const std::optional<engine::Vector3> pointer = GamePlay::PointerOnBoard();
+    if (!pointer) return;
+    const engine::Vector3 p = *pointer;
     if (trail) trail->transform->SetPosition(p);
 
     // Start: a press on a tile, while there are words left to find (not during the victory).
@@ -128,7 +120,8 @@ void ZigZagLine::DrawLineObject(GameObject* tile) {
 
     hitBlockList.clear();
     if (ZigZagGenerator* generator = ZigZagGenerator::Instance())
-        for (const auto& list : generator->wordBlock) hitBlockList.insert(hitBlockList.end(), list.begin(), list.end());
+        for (const auto& list : generator->wordBlock)
+            hitBlockList.insert(hitBlockList.end(), list.begin(), list.end());
 
     setCollider(tile, false);
     colliderObjects.emplace_back(tile);
@@ -144,7 +137,8 @@ void ZigZagLine::DrawLineObject(GameObject* tile) {
             const auto& tiles = ZigZagGenerator::blockArr;
             const float width = 0.7f * (tiles.empty() ? tileWidth(tile) : tileWidth(tiles.front().Get()));
             line->startWidth = line->endWidth = width;
-            if (!colors.empty()) line->startColor = line->endColor = colors[static_cast<size_t>(colorPicker) % colors.size()];
+            if (!colors.empty())
+                line->startColor = line->endColor = colors[static_cast<size_t>(colorPicker) % colors.size()];
             line->positionCount = 2;
             line->SetPosition(0, InitialPosition);
             line->SetPosition(1, InitialPosition);
@@ -183,7 +177,8 @@ void ZigZagLine::FollowTo(engine::Vector3 p) {
     const float distance = (p - from).Magnitude();
     const int steps = std::clamp(static_cast<int>(std::ceil(distance / step)), 1, 400);
     for (int k = 1; k <= steps && startPointDone; ++k) {
-        const engine::Vector3 at = engine::Vector3::Lerp(from, p, static_cast<float>(k) / static_cast<float>(steps));
+        const engine::Vector3 at =
+            engine::Vector3::Lerp(from, p, static_cast<float>(k) / static_cast<float>(steps));
         if (lineObject) {
             lineObject->SetPosition(0, InitialPosition);
             lineObject->SetPosition(1, at);
@@ -245,8 +240,9 @@ void ZigZagLine::Verify(std::string drawnAnswer) {
     engine::Debug::Log("word = " + drawnAnswer);
     ZigZagGenerator* generator = ZigZagGenerator::Instance();
     GamePlay* gp = GamePlay::Instance();
-    const bool found = generator && std::find(generator->questionArray.begin(), generator->questionArray.end(),
-                                              drawnAnswer) != generator->questionArray.end();
+    const bool found =
+        generator && std::find(generator->questionArray.begin(), generator->questionArray.end(),
+                               drawnAnswer) != generator->questionArray.end();
     if (!found) {
         engine::Debug::Log("Wrong Ans");
         if (go) engine::Destroy(go.Get());
@@ -288,33 +284,19 @@ engine::Routine ZigZagLine::CorrectAnswer(std::string removeWord) {
     ZigZagGenerator* generator = ZigZagGenerator::Instance();
     if (!gp || !generator) co_return;
 
-    if (GameObject* holder = gp->FindHolder(removeWord)) {
-        if (auto* label = holder->GetComponent<engine::Text>()) {
-            label->color = {0, 0, 0, 0.5f};
-            label->strikethrough = true;
-        }
-    } else {
-        engine::Debug::LogWarning("ZigZagLine: no holder shows the word \"" + removeWord + "\"", gameObject);
-    }
-
-    SoundManager::PlaySound("right");
     auto& words = generator->questionArray;
-    gp->RemoveFoundWord(words, removeWord);
+    gp->WordFound(words, removeWord);
     generator->Layout().removeFound(removeWord);
     onWordFound.Invoke(removeWord);
 
     if (!words.empty()) {
-        if (gp->CharacterAnim) gp->CharacterAnim->SetTrigger("thumbsUp");
+        co_await gp->PraiseFoundWord();
         co_return;
     }
     if (victoryStarted_) co_return;
     victoryStarted_ = true;
 
-    co_await gp->CelebrateVictory();
-
-    gp->ClearHolders(true);
-    for (const auto& tile : ZigZagGenerator::blockArr)
-        if (tile) engine::Destroy(tile.Get());
+    co_await gp->FinishBoard(ZigZagGenerator::blockArr);
     engine::Scene* own = gameObject->GetScene();
     const std::string sceneName = own ? own->Name() : std::string("ZigZag");
     onVictory.Invoke(sceneName);

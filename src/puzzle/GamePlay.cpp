@@ -4,13 +4,17 @@
 
 #include "appflow/GameManager.h"
 #include "appflow/SceneBuilder.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/animation/Animator.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/ParticleBurst.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/animation/Animator.h"
-#include "engine/render/ParticleBurst.h"
 #include "engine/ui/Text.h"
 #include "puzzle/BlockPlacing.h"
 #include "puzzle/ImageScriptable.h"
@@ -19,9 +23,13 @@
 
 engine::Ref<GamePlay> GamePlay::instance;
 
-GamePlay* GamePlay::Instance() { return instance.Get(); }
+GamePlay* GamePlay::Instance() {
+    return instance.Get();
+}
 
-void GamePlay::Awake() { instance = this; }
+void GamePlay::Awake() {
+    instance = this;
+}
 
 void GamePlay::OnDestroy() {
     if (instance.Get() == this) instance.Reset();
@@ -30,7 +38,8 @@ void GamePlay::OnDestroy() {
 void GamePlay::Start() {
     if (auto* area = engine::GameObject::Find("BlocksContainer"))
         BlockContainer = area->GetComponent<engine::RectTransform>();
-    if (!BlockContainer) engine::Debug::LogError("GamePlay: the screen has no board area \"BlocksContainer\"", gameObject);
+    if (!BlockContainer)
+        engine::Debug::LogError("GamePlay: the screen has no board area \"BlocksContainer\"", gameObject);
     ClearHolders(false);
     if (PopupCanvas) PopupCanvas->SetActive(false);
     if (particles) particles->SetActive(false);
@@ -43,6 +52,21 @@ engine::Image* GamePlay::BackgroundImage(const engine::GameObject* tile) {
 engine::Text* GamePlay::LetterLabel(const engine::GameObject* tile) {
     if (!tile || tile->transform->ChildCount() == 0) return nullptr;
     return tile->transform->GetChild(0)->gameObject->GetComponent<engine::Text>();
+}
+
+std::optional<engine::Vector3> GamePlay::PointerOnBoard() {
+    engine::Camera* cam = engine::Camera::Main();
+    if (!cam) return std::nullopt;
+    const engine::Vector2 screen = engine::Input::PointerPosition();
+    engine::Vector3 p = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
+    p.z = 0;
+    return p;
+}
+
+engine::GameObject* GamePlay::TileUnder(engine::Vector2 world, int layer) {
+    for (engine::BoxCollider2D* hit : engine::Physics2D::OverlapPointAll(world, 1 << layer))
+        if (hit->gameObject->CompareTag("block") && hit->IsActiveAndEnabled()) return hit->gameObject;
+    return nullptr;
 }
 
 std::vector<engine::GameObject*> GamePlay::placeBlocks(float gridSize) {
@@ -76,7 +100,8 @@ void GamePlay::placeWordsInHolder(const std::vector<std::string>& wordsArr) {
                 if (auto* text = caption->gameObject->GetComponent<engine::Text>())
                     text->text = picture.empty() ? ImageScriptable::ToUpper(wordsArr[i]) : "";
             if (picture.empty())
-                engine::Debug::LogWarning("GamePlay: no picture for the word \"" + wordsArr[i] + "\"", gameObject);
+                engine::Debug::LogWarning("GamePlay: no picture for the word \"" + wordsArr[i] + "\"",
+                                          gameObject);
         }
     } else {
         for (size_t i = 0; i < n; ++i) {
@@ -106,7 +131,8 @@ void GamePlay::ClearHolders(bool recolour) {
             if (!holder) continue;
             holder->sprite.clear();
             if (recolour) holder->color = {0, 0, 0, 1};
-            if (holder->transform->ChildCount() > 0) holder->transform->GetChild(0)->gameObject->SetActive(false);
+            if (holder->transform->ChildCount() > 0)
+                holder->transform->GetChild(0)->gameObject->SetActive(false);
             if (engine::Transform* caption = holder->transform->Find("Caption"))
                 if (auto* text = caption->gameObject->GetComponent<engine::Text>()) text->text.clear();
         }
@@ -129,7 +155,8 @@ engine::Routine GamePlay::newPuzzlesss(std::string recentScene) {
     leaving_ = true;
     SoundManager::PlaySound("play");
     if (recentScene != "GeneratorGamePlay") {
-        if (auto* builder = SceneBuilder::Instance(); builder && builder->Transition) builder->Transition->SetActive(true);
+        if (auto* builder = SceneBuilder::Instance(); builder && builder->Transition)
+            builder->Transition->SetActive(true);
         SoundManager::PlaySound("transitionFirstPart");
         co_await engine::WaitForSeconds{1.5};
         engine::SceneManager::LoadScene(recentScene);
@@ -139,7 +166,41 @@ engine::Routine GamePlay::newPuzzlesss(std::string recentScene) {
     }
 }
 
-engine::Routine GamePlay::CelebrateVictory() {
+void GamePlay::WordFound(std::vector<std::string>& words, const std::string& word) {
+    if (engine::GameObject* holder = FindHolder(word)) {
+        if (imageClue) {
+            if (auto* image = holder->GetComponent<engine::Image>()) image->color = {1, 1, 1, 0.5f};
+            if (holder->transform->ChildCount() > 0)
+                holder->transform->GetChild(0)->gameObject->SetActive(true);
+        } else if (auto* label = holder->GetComponent<engine::Text>()) {
+            label->color = {0, 0, 0, 0.5f};
+            label->strikethrough = true;
+        }
+    } else {
+        engine::Debug::LogWarning("GamePlay: no holder shows the word \"" + word + "\"", gameObject);
+    }
+    SoundManager::PlaySound("right");
+
+    const auto k = static_cast<size_t>(std::find(words.begin(), words.end(), word) - words.begin());
+    engine::Ref<engine::GameObject> firstLetterTile;
+    if (k < hintBlocksList.size()) {
+        firstLetterTile = hintBlocksList[k];
+        hintBlocksList.erase(hintBlocksList.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+    if (engine::Image* marker = BackgroundImage(firstLetterTile.Get())) {
+        marker->sprite.clear();
+        marker->color = {1, 1, 1, 0};
+    }
+    if (ShowHint* hint = ShowHint::Instance()) hint->changeHintSprite();
+    words.erase(std::remove(words.begin(), words.end(), word), words.end());
+}
+
+engine::Routine GamePlay::PraiseFoundWord() {
+    if (IsKidsScene) co_await engine::WaitForSeconds{2.55};
+    if (CharacterAnim) CharacterAnim->SetTrigger("thumbsUp");
+}
+
+engine::Routine GamePlay::FinishBoard(const std::vector<engine::Ref<engine::GameObject>>& tiles) {
     co_await engine::WaitForSeconds{1.55};
     SoundManager::PlaySound("victory");
     if (CharacterAnim) CharacterAnim->SetTrigger("dance");
@@ -153,19 +214,8 @@ engine::Routine GamePlay::CelebrateVictory() {
     if (builder && builder->Transition) builder->Transition->SetActive(true);
     SoundManager::PlaySound("transitionFirstPart");
     co_await engine::WaitForSeconds{0.8};
-}
 
-void GamePlay::RemoveFoundWord(std::vector<std::string>& words, const std::string& word) {
-    const auto k = static_cast<size_t>(std::find(words.begin(), words.end(), word) - words.begin());
-    engine::Ref<engine::GameObject> firstLetterTile;
-    if (k < hintBlocksList.size()) {
-        firstLetterTile = hintBlocksList[k];
-        hintBlocksList.erase(hintBlocksList.begin() + static_cast<std::ptrdiff_t>(k));
-    }
-    if (engine::Image* marker = BackgroundImage(firstLetterTile.Get())) {
-        marker->sprite.clear();
-        marker->color = {1, 1, 1, 0};
-    }
-    if (ShowHint* hint = ShowHint::Instance()) hint->changeHintSprite();
-    words.erase(std::remove(words.begin(), words.end(), word), words.end());
+    ClearHolders(true);
+    for (const auto& tile : tiles)
+        if (tile) engine::Destroy(tile.Get());
 }

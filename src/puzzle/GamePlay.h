@@ -7,10 +7,12 @@
 // A tile (the template blockPref and its copies) is a rectangle tagged "block" with a BoxCollider2D as
 // its pointer target, a background image of its own (transparent; the hint picture when hinted), and as
 // its first child the label of its letter.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "puzzle/GameCategory.h"
@@ -59,14 +61,23 @@ public:
     engine::GameObject* FindHolder(const std::string& word) const;
     // Empties every holder (no picture or text); with recolour also colours it (0, 0, 0, 1).
     void ClearHolders(bool recolour);
-    // The victory both boards share: fanfare, the mascot's dance and the confetti, then the overlay comes
-    // back over the board. Awaited by the selection component, whose routine it then is.
-    engine::Routine CelebrateVictory();
-    // A found word leaves the board's lists: its own first-letter tile leaves hintBlocksList and loses its
-    // hint marker (also when the word was found where its letters are spelled again by chance; a marker
-    // on any other tile belongs to another word and stays), the hint button is updated, and the word
-    // leaves words, the list to find (parallel to hintBlocksList).
-    void RemoveFoundWord(std::vector<std::string>& words, const std::string& word);
+    // The found-word path both boards share, in three steps the board's selection component takes.
+    //
+    // WordFound: the word is struck out in its holder (on picture-clue screens its card is dimmed and
+    // ticked; a word no holder shows is taken all the same, with a warning), "right" is heard, and the
+    // word leaves the board's lists: words (the list to find, parallel to hintBlocksList) and its own
+    // first-letter tile leaves hintBlocksList with its hint marker (also when the word was found where
+    // its letters are spelled again by chance; a marker on any other tile belongs to another word and
+    // stays); the hint button is updated.
+    void WordFound(std::vector<std::string>& words, const std::string& word);
+    // With words left: the mascot's thumbs-up, on the small children's screens once the picture popup
+    // is over.
+    engine::Routine PraiseFoundWord();
+    // After the last word: the victory (fanfare, the mascot's dance and the confetti, then the overlay
+    // comes back over the board), then the holders are emptied and the tiles destroyed. The board goes
+    // on to its next screen. tiles is the board's own list of its tiles (a list that outlives the
+    // routine), read when the board is cleared.
+    engine::Routine FinishBoard(const std::vector<engine::Ref<engine::GameObject>>& tiles);
 
     // Bound to the new-puzzle button: a fresh puzzle of the same level (on the make-your-own play
     // screen: back to the word entry).
@@ -76,6 +87,10 @@ public:
     // The pieces of a tile.
     static engine::Image* BackgroundImage(const engine::GameObject* tile);
     static engine::Text* LetterLabel(const engine::GameObject* tile);
+    // The pointer in world units, on the board's plane (z 0); none while there is no main camera.
+    static std::optional<engine::Vector3> PointerOnBoard();
+    // The tile whose pointer target (on the layer, switched on) contains a world point, or nullptr.
+    static engine::GameObject* TileUnder(engine::Vector2 world, int layer);
 
 protected:
     void Awake() override;

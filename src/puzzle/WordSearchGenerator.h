@@ -12,22 +12,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
-#include "engine/backend/DrawList.h"
 #include "puzzle/DifficultyLecvel.h"
+#include "puzzle/GridGenerator.h"
 #include "puzzle/WordSearchLayout.h"
 
 namespace engine {
 class Text;
 }
 
-class WordSearchGenerator : public engine::Component {
+class WordSearchGenerator : public GridGenerator<WordSearchGenerator> {
 public:
     WordSearchGenerator();
-
-    static WordSearchGenerator* Instance();
 
     // The words still to be found, upper case, in placement order.
     std::vector<std::string> questionArray;
@@ -45,30 +42,21 @@ public:
     int column = 0;
     int wordsCount = 0;
     DifficultyLecvel _difficultyLecvel = DifficultyLecvel::EASY;
-    engine::FontFace gridFont = engine::FontFace::Letters;
 
     // The computed puzzle of this screen.
     const WordSearchLayout& Layout() const { return layout_; }
     // Whether the last build made a puzzle.
     bool Built() const { return built_; }
     // The letters of the tiles by cell index (as shown).
-    std::string Letters() const;
-    // The cell index of a tile, or -1.
-    static int CellOf(const engine::GameObject* tile);
+    std::string Letters() const { return LettersOf(blockTMPList, '?'); }
 
-    // Builds the puzzle; returns whether it was built (errors go to the log).
-    bool GenerateGrid();
+    bool GenerateGrid() override;
 
 protected:
-    void Awake() override;
-    void Start() override;
-    void OnDestroy() override;
+    engine::Routine HideTransition() override;
 
 private:
-    engine::Routine HideTransition();
     engine::Routine AskRateUs();
 
     WordSearchLayout layout_;
-    bool built_ = false;
-    static engine::Ref<WordSearchGenerator> instance;
 };

@@ -5,7 +5,6 @@
 #include "appflow/GameManager.h"
 #include "appflow/NewStickerMark.h"
 #include "appflow/SceneBuilder.h"
-#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -14,16 +13,12 @@
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider2D.h"
-#include "engine/physics/Physics2D.h"
 #include "engine/render/LineRenderer.h"
-#include "engine/render/ParticleBurst.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 #include "puzzle/BoardLines.h"
 #include "puzzle/GamePlay.h"
 #include "puzzle/ImageScriptable.h"
-#include "puzzle/ShowHint.h"
 #include "puzzle/SoundManager.h"
 #include "puzzle/WordSearchGenerator.h"
 
@@ -39,19 +34,13 @@ void drawLine::Start() {
 GameObject* drawLine::TileAt(engine::Vector2 world) const {
     GamePlay* gp = GamePlay::Instance();
     if (gp && gp->PopupCanvas && gp->PopupCanvas->ActiveInHierarchy()) return nullptr;
-    for (engine::BoxCollider2D* hit : engine::Physics2D::OverlapPointAll(world, 1 << tileLayer)) {
-        GameObject* tile = hit->gameObject;
-        if (tile->CompareTag("block") && hit->IsActiveAndEnabled()) return tile;
-    }
-    return nullptr;
+    return GamePlay::TileUnder(world, tileLayer);
 }
 
 void drawLine::Update() {
-    engine::Camera* cam = engine::Camera::Main();
-    if (!cam) return;
-    const engine::Vector2 screen = engine::Input::PointerPosition();
-    engine::Vector3 p = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
-    p.z = 0;
+    const std::optional<engine::Vector3> pointer = GamePlay::PointerOnBoard();
+    if (!pointer) return;
+    const engine::Vector3 p = *pointer;
     if (trail) trail->transform->SetPosition(p);
 
     WordSearchGenerator* generator = WordSearchGenerator::Instance();
@@ -130,7 +119,8 @@ void drawLine::RestrictTargets(int cell) {
     const int G = gp ? gp->gridX : 0;
     for (int i : BoardLines::TargetCells(G, cell)) {
         if (static_cast<size_t>(i) >= tiles.size() || !tiles[static_cast<size_t>(i)]) continue;
-        if (auto* target = tiles[static_cast<size_t>(i)]->GetComponent<engine::BoxCollider2D>()) target->SetEnabled(true);
+        if (auto* target = tiles[static_cast<size_t>(i)]->GetComponent<engine::BoxCollider2D>())
+            target->SetEnabled(true);
     }
 }
 
@@ -156,7 +146,8 @@ void drawLine::CheckAnswer() {
     // The letters from the start cell to the end cell along the chosen ray, both included.
     const int start = WordSearchGenerator::CellOf(startObject.Get());
     const int end = endObject ? WordSearchGenerator::CellOf(endObject.Get()) : start;
-    const std::string selected = BoardLines::LettersOf(BoardLines::CellsAlong(gp->gridX, start, end), generator->Letters());
+    const std::string selected =
+        BoardLines::LettersOf(BoardLines::CellsAlong(gp->gridX, start, end), generator->Letters());
     engine::Debug::Log("word = " + selected);
 
     auto& words = generator->questionArray;
@@ -186,37 +177,18 @@ engine::Routine drawLine::CorrectAnswer(std::string removeWord) {
     WordSearchGenerator* generator = WordSearchGenerator::Instance();
     if (!gp || !generator) co_return;
 
-    GameObject* holder = gp->FindHolder(removeWord);
-    if (!holder) {
-        engine::Debug::LogError("drawLine: no holder shows the word \"" + removeWord + "\"", gameObject);
-        co_return;
-    }
-    if (gp->imageClue) {
-        if (auto* image = holder->GetComponent<engine::Image>()) image->color = {1, 1, 1, 0.5f};
-        if (holder->transform->ChildCount() > 0) holder->transform->GetChild(0)->gameObject->SetActive(true);
-    } else if (auto* label = holder->GetComponent<engine::Text>()) {
-        label->color = {0, 0, 0, 0.5f};
-        label->strikethrough = true;
-    }
-    SoundManager::PlaySound("right");
-
     auto& words = generator->questionArray;
-    gp->RemoveFoundWord(words, removeWord);
+    gp->WordFound(words, removeWord);
     onWordFound.Invoke(removeWord);
 
     if (!words.empty()) {
-        if (gp->IsKidsScene) co_await engine::WaitForSeconds{2.55};
-        if (gp->CharacterAnim) gp->CharacterAnim->SetTrigger("thumbsUp");
+        co_await gp->PraiseFoundWord();
         co_return;
     }
     if (victoryStarted_) co_return;
     victoryStarted_ = true;
 
-    co_await gp->CelebrateVictory();
-
-    gp->ClearHolders(true);
-    for (const auto& tile : WordSearchGenerator::blockArr)
-        if (tile) engine::Destroy(tile.Get());
+    co_await gp->FinishBoard(WordSearchGenerator::blockArr);
     for (const auto& line : linesList)
         if (line) engine::Destroy(line.Get());
     linesList.clear();
@@ -228,7 +200,8 @@ engine::Routine drawLine::CorrectAnswer(std::string removeWord) {
     if (gp->Generator) {
         GameManager::Instance()->OnBack();
         co_await engine::WaitForSeconds{1.1};
-        if (auto* builder = SceneBuilder::Instance(); builder && builder->Transition) builder->Transition->SetActive(false);
+        if (auto* builder = SceneBuilder::Instance(); builder && builder->Transition)
+            builder->Transition->SetActive(false);
     } else {
         StartRoutine(NextScreen(sceneName));
     }
@@ -238,7 +211,8 @@ engine::Routine drawLine::NextScreen(std::string recentScene) {
     co_await engine::WaitForSeconds{0.4};
     engine::SceneManager::LoadScene(recentScene);
     co_await engine::WaitForSeconds{0.1};
-    if (auto* builder = SceneBuilder::Instance(); builder && builder->Transition) builder->Transition->SetActive(false);
+    if (auto* builder = SceneBuilder::Instance(); builder && builder->Transition)
+        builder->Transition->SetActive(false);
 }
 
 engine::Routine drawLine::DisplayImage(std::string word) {

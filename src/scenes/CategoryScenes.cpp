@@ -5,8 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiBuilder.h"
 #include "scenes/RoadKit.h"
 #include "scenes/RoadScenes.h"
 #include "scenes/RoadServices.h"
@@ -16,8 +15,8 @@ using namespace road;
 
 const std::vector<CategoryInfo>& RoadCategories() {
     static const std::vector<CategoryInfo> categories{
-        {"Icons/animals", "Animals"}, {"Icons/food", "Food"},      {"Icons/vehicles", "Things that go"},
-        {"Icons/nature", "Nature"},   {"Icons/body", "My body"},   {"Icons/home_cat", "At home"},
+        {"Icons/animals", "Animals"}, {"Icons/food", "Food"},    {"Icons/vehicles", "Things that go"},
+        {"Icons/nature", "Nature"},   {"Icons/body", "My body"}, {"Icons/home_cat", "At home"},
     };
     return categories;
 }
@@ -38,38 +37,39 @@ void buildCategoryScreen(int family, const std::string& title, const std::string
     for (size_t i = 0; i < categories.size(); ++i) {
         const int row = static_cast<int>(i) / 2, column = static_cast<int>(i) % 2;
         const std::string number = std::to_string(i + 1);
-        GameObject* card = UiObject(number, canvas);
         const float x = (column == 0 ? -1.f : 1.f) * (kCardWidth + kColumnGap) / 2;
         const float y = -(kHeaderHeight + 70) - row * (kCardHeight + kRowGap);
-        Place(card, {0.5f, 1}, {x, y}, {kCardWidth, kCardHeight});
-        AddImage(card, "", Color::FromHex(0xFFFFFF, 0.95f), 56, true);
+        GameObject* card = UiBuilder::Create(number, canvas, {0.5f, 1}, {x, y}, {kCardWidth, kCardHeight});
+        UiBuilder::AddImage(card, "", Color::FromHex(0xFFFFFF, 0.95f), 56, true);
         auto* loader = card->AddComponent<SceneLoader>();
-        card->AddComponent<Button>()->onClick.AddListener([loader, levelScreen] { loader->LoadSceneByName(levelScreen); });
+        card->AddComponent<Button>()->onClick.AddListener(
+            [loader, levelScreen] { loader->LoadSceneByName(levelScreen); });
 
-        GameObject* band = UiObject("Band", card);
-        Place(band, {0.5f, 0}, {0, 0}, {kCardWidth, 120});
-        AddImage(band, "", Tint(FamilyColor(family), 0.2f), 56);
-        GameObject* picture = UiObject("Picture", card);
-        Place(picture, {0.5f, 0.5f}, {0, 50}, {230, 230});
-        AddImage(picture, categories[i].picture);
+        GameObject* band = UiBuilder::Create("Band", card, {0.5f, 0}, {0, 0}, {kCardWidth, 120});
+        UiBuilder::AddImage(band, "", Tint(FamilyColor(family), 0.2f), 56);
+        GameObject* picture = UiBuilder::Create("Picture", card, {0.5f, 0.5f}, {0, 50}, {230, 230});
+        UiBuilder::AddImage(picture, categories[i].picture);
         AddTweens(picture);
-        GameObject* name = UiObject("Name", card);
-        Place(name, {0.5f, 0}, {0, 10}, {kCardWidth - 40, 100});
+        GameObject* name = UiBuilder::Create("Name", card, {0.5f, 0}, {0, 10}, {kCardWidth - 40, 100});
         AddText(name, categories[i].name, 56, true);
-        GameObject* badge = UiObject("Number", card);
-        Place(badge, {0, 1}, {24, -24}, {80, 80});
-        AddImage(badge, "", FamilyColor(family), 40);
-        GameObject* digit = UiObject("Digit", badge);
-        RectTransform::Ensure(digit)->Stretch();
+        GameObject* badge = UiBuilder::Create("Number", card, {0, 1}, {24, -24}, {80, 80});
+        UiBuilder::AddImage(badge, "", FamilyColor(family), 40);
+        GameObject* digit = UiBuilder::CreateStretched("Digit", badge);
         AddText(digit, number, 50, true);
     }
 }
 
 }  // namespace
 
-void BuildKidsCategory(Scene&) { buildCategoryScreen(0, "Little ones", "Icons/abc", "KidsDifficultyLevel"); }
-void BuildBigKidsCategory(Scene&) { buildCategoryScreen(1, "Big kids", "Icons/puzzle", "BigKidsDifficultyLevel"); }
+void BuildKidsCategory(Scene&) {
+    buildCategoryScreen(0, "Little ones", "Icons/abc", "KidsDifficultyLevel");
+}
+void BuildBigKidsCategory(Scene&) {
+    buildCategoryScreen(1, "Big kids", "Icons/puzzle", "BigKidsDifficultyLevel");
+}
 void BuildImageClueCategory(Scene&) {
     buildCategoryScreen(2, "Picture clues", "Icons/picture", "ImageClueDifficultyLevel");
 }
-void BuildZigZagCategorySelect(Scene&) { buildCategoryScreen(3, "Zigzag words", "Icons/zigzag", "ZigZagDifficulty"); }
+void BuildZigZagCategorySelect(Scene&) {
+    buildCategoryScreen(3, "Zigzag words", "Icons/zigzag", "ZigZagDifficulty");
+}

@@ -5,8 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiBuilder.h"
 #include "puzzle/LevelGenerator.h"
 #include "scenes/RoadKit.h"
 #include "scenes/RoadScenes.h"
@@ -33,14 +32,11 @@ void buildLevelScreen(int family, const std::string& title, const std::string& m
     const int category = GameManager::difficulty;
     if (topicCard && category >= 1 && category <= static_cast<int>(categories.size())) {
         // What the child picked on the screen before, as a reminder.
-        GameObject* topic = UiObject("Topic", canvas);
-        Place(topic, {0.5f, 1}, {0, top}, {600, 200});
-        AddImage(topic, "", Color::FromHex(0xFFFFFF, 0.8f), 50);
-        GameObject* picture = UiObject("TopicPicture", topic);
-        Place(picture, {0, 0.5f}, {30, 0}, {160, 160});
-        AddImage(picture, categories[static_cast<size_t>(category - 1)].picture);
-        GameObject* name = UiObject("TopicName", topic);
-        Place(name, {0.5f, 0.5f}, {80, 0}, {380, 120});
+        GameObject* topic = UiBuilder::Create("Topic", canvas, {0.5f, 1}, {0, top}, {600, 200});
+        UiBuilder::AddImage(topic, "", Color::FromHex(0xFFFFFF, 0.8f), 50);
+        GameObject* picture = UiBuilder::Create("TopicPicture", topic, {0, 0.5f}, {30, 0}, {160, 160});
+        UiBuilder::AddImage(picture, categories[static_cast<size_t>(category - 1)].picture);
+        GameObject* name = UiBuilder::Create("TopicName", topic, {0.5f, 0.5f}, {80, 0}, {380, 120});
         AddText(name, categories[static_cast<size_t>(category - 1)].name, 56, true);
         top -= 240;
     } else {
@@ -48,20 +44,19 @@ void buildLevelScreen(int family, const std::string& title, const std::string& m
     }
 
     for (int n = 1; n <= 3; ++n) {
-        GameObject* button = UiObject("Level" + std::to_string(n), canvas);
-        Place(button, {0.5f, 1}, {0, top}, {kButtonWidth, kButtonHeight});
+        GameObject* button = UiBuilder::Create("Level" + std::to_string(n), canvas, {0.5f, 1}, {0, top},
+                                               {kButtonWidth, kButtonHeight});
         top -= kButtonHeight + kGap;
-        AddImage(button, "", Tint(FamilyColor(family), 0.1f * (3 - n)), 70, true);
+        UiBuilder::AddImage(button, "", Tint(FamilyColor(family), 0.1f * (3 - n)), 70, true);
         button->AddComponent<Button>()->onClick.AddListener([levels, n] { levels->DifficultyLevel(n); });
         AddTweens(button);
 
-        GameObject* label = UiObject("Label", button);
-        Place(label, {0, 0.5f}, {50, 0}, {340, 200});
+        GameObject* label = UiBuilder::Create("Label", button, {0, 0.5f}, {50, 0}, {340, 200});
         AddText(label, labels[n - 1], labels[n - 1][1] == '\0' ? 160 : 80, true);
         for (int s = 0; s < n; ++s) {
-            GameObject* star = UiObject("Star" + std::to_string(s + 1), button);
-            Place(star, {1, 0.5f}, {-60 - s * 135.f, 0}, {130, 130});
-            AddImage(star, "Icons/star");
+            GameObject* star = UiBuilder::Create("Star" + std::to_string(s + 1), button, {1, 0.5f},
+                                                 {-60 - s * 135.f, 0}, {130, 130});
+            UiBuilder::AddImage(star, "Icons/star");
         }
     }
     // The owl waits below the buttons, clear of the banner.
@@ -73,10 +68,18 @@ const char* const kDifficulties[3] = {"Easy", "Medium", "Hard"};
 
 }  // namespace
 
-void BuildKidsDifficultyLevel(Scene&) { buildLevelScreen(0, "Pick a level", "Icons/abc", true, kNumbers); }
-void BuildBigKidsDifficultyLevel(Scene&) { buildLevelScreen(1, "Pick a level", "Icons/puzzle", true, kNumbers); }
-void BuildImageClueDifficultyLevel(Scene&) { buildLevelScreen(2, "Pick a level", "Icons/picture", true, kNumbers); }
-void BuildZigZagDifficulty(Scene&) { buildLevelScreen(3, "Pick a level", "Icons/zigzag", true, kNumbers); }
+void BuildKidsDifficultyLevel(Scene&) {
+    buildLevelScreen(0, "Pick a level", "Icons/abc", true, kNumbers);
+}
+void BuildBigKidsDifficultyLevel(Scene&) {
+    buildLevelScreen(1, "Pick a level", "Icons/puzzle", true, kNumbers);
+}
+void BuildImageClueDifficultyLevel(Scene&) {
+    buildLevelScreen(2, "Pick a level", "Icons/picture", true, kNumbers);
+}
+void BuildZigZagDifficulty(Scene&) {
+    buildLevelScreen(3, "Pick a level", "Icons/zigzag", true, kNumbers);
+}
 void BuildGeneratorDifficulty(Scene&) {
     buildLevelScreen(5, "Make your own", "Icons/pencil", false, kDifficulties);
 }

@@ -24,6 +24,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiBuilder.h"
 
 using namespace engine;
 
@@ -49,53 +50,37 @@ constexpr int kColumns = 5;
 constexpr int kRows = 3;
 constexpr int kPerPage = kColumns * kRows;
 
-Color Darker(Color c, float k = 0.78f) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+Color Darker(Color c, float k = 0.78f) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
 
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return s;
 }
 
-// A UI object placed at a point of its parent (anchor and pivot together), top-centre by default.
-RectTransform* UI(const std::string& name, GameObject* parent, Vector2 position, Vector2 size,
-                  Vector2 anchor = {0.5f, 1.f}) {
-    GameObject* g = GameObject::Create(name, parent);
-    RectTransform* rt = RectTransform::Ensure(g);
-    rt->Place(anchor, position, size);
-    return rt;
+// The gallery places its objects from the top centre of their parent unless told otherwise.
+constexpr Vector2 kTop{0.5f, 1.f};
+constexpr Vector2 kCentre{0.5f, 0.5f};
+
+Image* Panel(const std::string& name, GameObject* parent, Vector2 position, Vector2 size, Color color,
+             float radius, Vector2 anchor = kTop) {
+    return UiBuilder::AddImage(UiBuilder::Create(name, parent, anchor, position, size), "", color, radius);
 }
 
-Image* Panel(const std::string& name, GameObject* parent, Vector2 position, Vector2 size, Color color, float radius,
-             Vector2 anchor = {0.5f, 1.f}) {
-    Image* img = UI(name, parent, position, size, anchor)->gameObject->AddComponent<Image>();
-    img->color = color;
-    img->cornerRadius = radius;
-    img->raycastTarget = false;
-    return img;
-}
-
-Image* Picture(const std::string& name, GameObject* parent, const std::string& sprite, Vector2 position, Vector2 size,
-               Vector2 anchor = {0.5f, 0.5f}) {
-    Image* img = UI(name, parent, position, size, anchor)->gameObject->AddComponent<Image>();
-    img->sprite = sprite;
+// A picture kept in its aspect, also when its sprite comes later.
+Image* Picture(const std::string& name, GameObject* parent, const std::string& sprite, Vector2 position,
+               Vector2 size, Vector2 anchor = kCentre) {
+    Image* img = UiBuilder::AddImage(UiBuilder::Create(name, parent, anchor, position, size), sprite);
     img->preserveAspect = true;
-    img->raycastTarget = false;
     return img;
 }
 
-// A label filling its parent (less a margin), or placed when a size is given.
+// A label filling its parent; placed elsewhere through its rectangle.
 Text* Label(const std::string& name, GameObject* parent, const std::string& text, float size,
             TextAnchor alignment = TextAnchor::MiddleCenter, bool bold = false) {
-    GameObject* g = GameObject::Create(name, parent);
-    RectTransform::Ensure(g)->Stretch();
-    Text* t = g->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->alignment = alignment;
-    t->bold = bold;
-    t->color = kInk;
-    t->raycastTarget = false;
-    return t;
+    return UiBuilder::AddText(UiBuilder::CreateStretched(name, parent), text,
+                              {.fontSize = size, .color = kInk, .alignment = alignment, .bold = bold});
 }
 
 // A rounded button with a soft shadow below its face, a label, and a short pop when tapped.
@@ -105,13 +90,12 @@ struct ButtonParts {
     GameObject* content;  // where the label (or icon) goes
 };
 
-ButtonParts MakeButton(const std::string& name, GameObject* parent, Vector2 position, Vector2 size, Color color,
-                       Vector2 anchor = {0.5f, 1.f}) {
-    RectTransform* root = UI(name, parent, position, size, anchor);
-    GameObject* g = root->gameObject;
-    Image* shadow = Panel("Shadow", g, {0, -8}, size, Darker(color, 0.72f), 36, {0.5f, 0.5f});
+ButtonParts MakeButton(const std::string& name, GameObject* parent, Vector2 position, Vector2 size,
+                       Color color, Vector2 anchor = kTop) {
+    GameObject* g = UiBuilder::Create(name, parent, anchor, position, size);
+    Image* shadow = Panel("Shadow", g, {0, -8}, size, Darker(color, 0.72f), 36, kCentre);
     shadow->color.a = 0.9f;
-    Image* face = Panel("Face", g, {0, 0}, size, color, 36, {0.5f, 0.5f});
+    Image* face = Panel("Face", g, {0, 0}, size, color, 36, kCentre);
     face->raycastTarget = true;
     auto* button = g->AddComponent<Button>();
     button->targetGraphic = face;
@@ -121,15 +105,16 @@ ButtonParts MakeButton(const std::string& name, GameObject* parent, Vector2 posi
 }
 
 ButtonParts TextButton(const std::string& name, GameObject* parent, const std::string& text, Vector2 position,
-                       Vector2 size, Color color, float fontSize = 60, Vector2 anchor = {0.5f, 1.f}) {
+                       Vector2 size, Color color, float fontSize = 60, Vector2 anchor = kTop) {
     ButtonParts b = MakeButton(name, parent, position, size, color, anchor);
     Label("Label", b.content, text, fontSize, TextAnchor::MiddleCenter, true);
     return b;
 }
 
 // A button with a picture above a short caption.
-ButtonParts IconButton(const std::string& name, GameObject* parent, const std::string& icon, const std::string& caption,
-                       Vector2 position, Vector2 size, Color color, Vector2 anchor = {0.5f, 1.f}) {
+ButtonParts IconButton(const std::string& name, GameObject* parent, const std::string& icon,
+                       const std::string& caption, Vector2 position, Vector2 size, Color color,
+                       Vector2 anchor = kTop) {
     ButtonParts b = MakeButton(name, parent, position, size, color, anchor);
     float iconSize = std::min(size.x, size.y) * 0.5f;
     Picture("Icon", b.content, icon, {0, size.y * 0.14f}, {iconSize, iconSize});
@@ -199,7 +184,7 @@ void BuildHeader(GameObject* canvas) {
 
 void BuildControls(GameObject* canvas, GalleryController* ctl) {
     // Three buttons in a row, placed by a layout group.
-    GameObject* row = UI("Buttons", canvas, {0, -170}, {1040, 150})->gameObject;
+    GameObject* row = UiBuilder::Create("Buttons", canvas, kTop, {0, -170}, {1040, 150});
     auto* layout = row->AddComponent<HorizontalLayoutGroup>();
     layout->spacing = 40;
     layout->childAlignment = TextAnchor::MiddleCenter;
@@ -209,9 +194,11 @@ void BuildControls(GameObject* canvas, GalleryController* ctl) {
         Color color;
         const char* sound;
     };
-    for (const ButtonLook& s : {ButtonLook{"Play", "Play", kGreen, "Sounds/right"}, ButtonLook{"Sound", "Sound", kBlue, "Sounds/hint"},
-                          ButtonLook{"Hint", "Hint", kOrange, "Sounds/hint"}}) {
-        ButtonParts b = TextButton(std::string(s.name) + " Button", row, s.label, {}, {320, 140}, s.color, 62);
+    for (const ButtonLook& s : {ButtonLook{"Play", "Play", kGreen, "Sounds/right"},
+                                ButtonLook{"Sound", "Sound", kBlue, "Sounds/hint"},
+                                ButtonLook{"Hint", "Hint", kOrange, "Sounds/hint"}}) {
+        ButtonParts b =
+            TextButton(std::string(s.name) + " Button", row, s.label, {}, {320, 140}, s.color, 62);
         std::string clip = s.sound;
         Ref<GalleryController> c = ctl;
         b.button->onClick.AddListener([c, clip] {
@@ -220,13 +207,11 @@ void BuildControls(GameObject* canvas, GalleryController* ctl) {
     }
 
     // A toggle (a box with a check mark) and its label.
-    GameObject* toggleRoot = UI("Music Toggle", canvas, {-330, -345}, {380, 140})->gameObject;
-    Image* hit = toggleRoot->AddComponent<Image>();
-    hit->color = kPanel;
-    hit->cornerRadius = 40;
+    GameObject* toggleRoot = UiBuilder::Create("Music Toggle", canvas, kTop, {-330, -345}, {380, 140});
+    Image* hit = UiBuilder::AddImage(toggleRoot, "", kPanel, 40, true);
     Image* box = Panel("Box", toggleRoot, {24, 0}, {104, 104}, Color::White(), 26, {0.f, 0.5f});
-    Panel("Border", box->gameObject, {0, 0}, {104, 104}, Darker(kPurple, 0.8f), 26, {0.5f, 0.5f});
-    Panel("Inside", box->gameObject, {0, 0}, {88, 88}, Color::White(), 20, {0.5f, 0.5f});
+    Panel("Border", box->gameObject, {0, 0}, {104, 104}, Darker(kPurple, 0.8f), 26, kCentre);
+    Panel("Inside", box->gameObject, {0, 0}, {88, 88}, Color::White(), 20, kCentre);
     Image* check = Picture("Check", box->gameObject, "Icons/check", {0, 0}, {80, 80});
     Text* toggleLabel = Label("Label", toggleRoot, "Music", 56, TextAnchor::MiddleLeft, true);
     toggleLabel->GetRectTransform()->Place({0.f, 0.5f}, {150, 0}, {220, 120});
@@ -243,16 +228,14 @@ void BuildControls(GameObject* canvas, GalleryController* ctl) {
 
     // A text field with a placeholder.
     Panel("Name Field Shadow", canvas, {210, -353}, {620, 140}, Darker(kBlue, 0.8f), 40);
-    GameObject* fieldRoot = UI("Name Field", canvas, {210, -345}, {620, 140})->gameObject;
-    Image* fieldBg = fieldRoot->AddComponent<Image>();
-    fieldBg->color = Color::White();
-    fieldBg->cornerRadius = 40;
+    GameObject* fieldRoot = UiBuilder::Create("Name Field", canvas, kTop, {210, -345}, {620, 140});
+    UiBuilder::AddImage(fieldRoot, "", Color::White(), 40, true);
     Text* fieldText = Label("Text", fieldRoot, "", 56, TextAnchor::MiddleLeft);
     fieldText->richText = false;
-    fieldText->GetRectTransform()->Place({0.5f, 0.5f}, {0, 0}, {560, 120});
+    fieldText->GetRectTransform()->Place(kCentre, {0, 0}, {560, 120});
     Text* placeholder = Label("Placeholder", fieldRoot, "Type your name", 52, TextAnchor::MiddleLeft);
     placeholder->color = Color::FromHex(0x5F6B7A);
-    placeholder->GetRectTransform()->Place({0.5f, 0.5f}, {0, 0}, {560, 120});
+    placeholder->GetRectTransform()->Place(kCentre, {0, 0}, {560, 120});
     auto* field = fieldRoot->AddComponent<InputField>();
     field->textComponent = fieldText;
     field->placeholder = placeholder;
@@ -261,13 +244,13 @@ void BuildControls(GameObject* canvas, GalleryController* ctl) {
 
 void BuildMascot(GameObject* canvas, GalleryController* ctl) {
     Image* panel = Panel("Mascot Panel", canvas, {0, -505}, {1040, 270}, kPanel, 48);
-    GameObject* mascot = Picture("Mascot", panel->gameObject, "Icons/mascot", {40, 0}, {230, 230}, {0.f, 0.5f})->gameObject;
+    GameObject* mascot =
+        Picture("Mascot", panel->gameObject, "Icons/mascot", {40, 0}, {230, 230}, {0.f, 0.5f})->gameObject;
     auto* anim = mascot->AddComponent<Animator>();
     anim->AddTween("wrong", TweenKind::Shake, 0.5f, 28);
     anim->AddTween("thumbsUp", TweenKind::Hop, 0.55f, 70);
     anim->AddTween("dance", TweenKind::Dance, 1.0f, 14);
-    GameObject* burstObject = GameObject::Create("Confetti", mascot);
-    RectTransform::Ensure(burstObject)->Place({0.5f, 0.5f}, {0, 40}, {10, 10});
+    GameObject* burstObject = UiBuilder::Create("Confetti", mascot, kCentre, {0, 40}, {10, 10});
     auto* burst = burstObject->AddComponent<ParticleBurst>();
     burst->picture = "Icons/star";
     burst->count = 18;
@@ -282,10 +265,10 @@ void BuildMascot(GameObject* canvas, GalleryController* ctl) {
     };
     float x = 330;
     for (const ButtonLook& s : {ButtonLook{"wrong", "Icons/close", "Oops", kPink, "Sounds/wrong"},
-                          ButtonLook{"thumbsUp", "Icons/thumbsup", "Yes!", kGreen, "Sounds/goodjob"},
-                          ButtonLook{"dance", "Icons/party", "Dance", kPurple, "Sounds/victory"}}) {
-        ButtonParts b = IconButton(std::string(s.caption) + " Button", panel->gameObject, s.icon, s.caption, {x, 0},
-                                   {200, 210}, s.color, {0.f, 0.5f});
+                                ButtonLook{"thumbsUp", "Icons/thumbsup", "Yes!", kGreen, "Sounds/goodjob"},
+                                ButtonLook{"dance", "Icons/party", "Dance", kPurple, "Sounds/victory"}}) {
+        ButtonParts b = IconButton(std::string(s.caption) + " Button", panel->gameObject, s.icon, s.caption,
+                                   {x, 0}, {200, 210}, s.color, {0.f, 0.5f});
         x += 230;
         Ref<Animator> a = anim;
         Ref<ParticleBurst> pb = burst;
@@ -307,12 +290,11 @@ void BuildLines(GameObject* canvas) {
     const float tile = 112, step = 128, left = -step * 3;
     for (size_t i = 0; i < letters.size(); ++i) {
         Image* t = Panel(std::string("Tile ") + letters[i], p, {left + step * float(i), 58}, {tile, tile},
-                         Color::FromHex(0xFFF8E8), 22, {0.5f, 0.5f});
+                         Color::FromHex(0xFFF8E8), 22, kCentre);
         Label("Letter", t->gameObject, std::string(1, letters[i]), 80);
     }
     auto line = [&](const std::string& name, std::vector<Vector3> points, float width, Color from, Color to) {
-        GameObject* g = GameObject::Create(name, p);
-        RectTransform::Ensure(g)->Place({0.5f, 0.5f}, {0, 0}, {10, 10});
+        GameObject* g = UiBuilder::Create(name, p, kCentre, {0, 0}, {10, 10});
         auto* lr = g->AddComponent<LineRenderer>();
         lr->useWorldSpace = false;
         lr->SetPositions(points);
@@ -332,9 +314,10 @@ void BuildLines(GameObject* canvas) {
 }
 
 void BuildTextSamples(GameObject* canvas) {
-    GameObject* row = UI("Text Samples", canvas, {0, -1075}, {1040, 80})->gameObject;
-    Text* rich = Label("Rich", row, "<b>Bold</b>, <s>CAT</s> found, <size=70%>small</size> and <color=#0072B2>blue</color>",
-                       48, TextAnchor::MiddleLeft);
+    GameObject* row = UiBuilder::Create("Text Samples", canvas, kTop, {0, -1075}, {1040, 80});
+    Text* rich = Label(
+        "Rich", row, "<b>Bold</b>, <s>CAT</s> found, <size=70%>small</size> and <color=#0072B2>blue</color>",
+        48, TextAnchor::MiddleLeft);
     rich->GetRectTransform()->Stretch();
 }
 
@@ -345,7 +328,7 @@ void BuildPictures(GameObject* canvas, GalleryController* ctl) {
         int col = i % kColumns, row = i / kColumns;
         Vector2 pos{startX + cellW * col, startY - cellH * row};
         ButtonParts b = MakeButton("Cell " + std::to_string(i), panel->gameObject, pos, {188, 184},
-                                   Color::FromHex(0xFFFDF7), {0.5f, 0.5f});
+                                   Color::FromHex(0xFFFDF7), kCentre);
         b.face->cornerRadius = 30;
         Image* pic = Picture("Picture", b.content, "", {0, 22}, {124, 124});
         Text* name = Label("Name", b.content, "", 36, TextAnchor::LowerCenter, true);
@@ -359,11 +342,13 @@ void BuildPictures(GameObject* canvas, GalleryController* ctl) {
 
     // The pager below the pictures.
     Ref<GalleryController> c = ctl;
-    ButtonParts prev = IconButton("Previous Button", canvas, "Icons/back", "Back", {-380, -1766}, {220, 140}, kBlue);
+    ButtonParts prev =
+        IconButton("Previous Button", canvas, "Icons/back", "Back", {-380, -1766}, {220, 140}, kBlue);
     prev.button->onClick.AddListener([c] {
         if (c) c->Previous();
     });
-    ButtonParts next = IconButton("Next Button", canvas, "Icons/play", "Next", {380, -1766}, {220, 140}, kBlue);
+    ButtonParts next =
+        IconButton("Next Button", canvas, "Icons/play", "Next", {380, -1766}, {220, 140}, kBlue);
     next.button->onClick.AddListener([c] {
         if (c) c->Next();
     });
@@ -376,17 +361,15 @@ void BuildGallery(Scene&) {
     cameraObject->tag = "MainCamera";
     cameraObject->AddComponent<Camera>()->backgroundColor = kBackground;
 
-    GameObject* canvasObject = GameObject::Create("Canvas");
-    RectTransform::Ensure(canvasObject);
+    GameObject* canvasObject = UiBuilder::Create("Canvas", nullptr);
     canvasObject->AddComponent<Canvas>();
 
     // Soft shapes in the background.
     Panel("Blob 1", canvasObject, {-420, 120}, {520, 520}, kBlue.WithAlpha(0.22f), 260, {0.5f, 0.f});
-    Panel("Blob 2", canvasObject, {460, -560}, {420, 420}, kPink.WithAlpha(0.22f), 210, {0.5f, 1.f});
+    Panel("Blob 2", canvasObject, {460, -560}, {420, 420}, kPink.WithAlpha(0.22f), 210);
     Panel("Blob 3", canvasObject, {470, 260}, {360, 360}, kYellow.WithAlpha(0.3f), 180, {0.5f, 0.f});
 
-    GameObject* controllerObject = GameObject::Create("Gallery", canvasObject);
-    RectTransform::Ensure(controllerObject)->Stretch();
+    GameObject* controllerObject = UiBuilder::CreateStretched("Gallery", canvasObject);
     auto* ctl = controllerObject->AddComponent<GalleryController>();
     ctl->source = controllerObject->AddComponent<AudioSource>();
     ctl->words = GalleryWords();
@@ -428,4 +411,6 @@ std::vector<std::string> GalleryWords() {
     return words;
 }
 
-void RegisterGalleryScene() { SceneManager::RegisterScene(kGallerySceneName, BuildGallery); }
+void RegisterGalleryScene() {
+    SceneManager::RegisterScene(kGallerySceneName, BuildGallery);
+}

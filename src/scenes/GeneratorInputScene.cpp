@@ -16,10 +16,10 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuilder.h"
 #include "plugin/PluginManager.h"
 #include "plugin/PluginPrefab.h"
 #include "scenes/PuzzleServices.h"
-#include "scenes/RoadKit.h"
 #include "scenes/WordFieldFlow.h"
 
 using namespace engine;
@@ -31,32 +31,22 @@ constexpr float kHeaderHeight = 210;
 const Color kInk = Color::FromHex(0x263238);
 const Color kHintInk = Color::FromHex(0x5F6B70);  // placeholder text, 5.3 : 1 on white
 
-GameObject* uiObject(const std::string& name, GameObject* parent) {
-    GameObject* g = GameObject::Create(name, parent);
-    RectTransform::Ensure(g);
-    return g;
-}
-
-RectTransform* rectOf(GameObject* g) { return g->GetComponent<RectTransform>(); }
-
-Text* addText(GameObject* g, const std::string& text, float size, Color color, TextAnchor alignment) {
-    auto* label = g->AddComponent<Text>();
-    label->text = text;
-    label->fontSize = size;
-    label->color = color;
-    label->alignment = alignment;
-    label->wrap = false;
-    label->raycastTarget = false;
-    return label;
+// The screen's labels: one line each, in the ink unless told.
+TextStyle line(float size, bool bold = false, TextAnchor alignment = TextAnchor::MiddleCenter,
+               Color color = kInk) {
+    return {.fontSize = size, .color = color, .alignment = alignment, .bold = bold, .wrap = false};
 }
 
 }  // namespace
 
 int GeneratorInputFieldCount(DifficultyLecvel difficulty) {
     switch (difficulty) {
-        case DifficultyLecvel::EASY: return 5;
-        case DifficultyLecvel::MEDIUM: return 7;
-        case DifficultyLecvel::HARD: return 9;
+        case DifficultyLecvel::EASY:
+            return 5;
+        case DifficultyLecvel::MEDIUM:
+            return 7;
+        case DifficultyLecvel::HARD:
+            return 9;
     }
     return 5;
 }
@@ -75,7 +65,8 @@ void BuildGeneratorEasyScene(Scene& scene) {
     BuildGeneratorInputScene(scene, DifficultyLecvel::EASY, GeneratorInputFieldCount(DifficultyLecvel::EASY));
 }
 void BuildGeneratorMediumScene(Scene& scene) {
-    BuildGeneratorInputScene(scene, DifficultyLecvel::MEDIUM, GeneratorInputFieldCount(DifficultyLecvel::MEDIUM));
+    BuildGeneratorInputScene(scene, DifficultyLecvel::MEDIUM,
+                             GeneratorInputFieldCount(DifficultyLecvel::MEDIUM));
 }
 void BuildGeneratorHardScene(Scene& scene) {
     BuildGeneratorInputScene(scene, DifficultyLecvel::HARD, GeneratorInputFieldCount(DifficultyLecvel::HARD));
@@ -99,45 +90,40 @@ void BuildGeneratorInputScene(Scene& scene, DifficultyLecvel difficulty, int fie
     cam->orthographicSize = 960;
     cam->backgroundColor = Color::Lerp(mode, Color::White(), 0.85f);
 
-    GameObject* hud = uiObject("HUD", nullptr);
+    GameObject* hud = UiBuilder::Create("HUD", nullptr);
     hud->AddComponent<Canvas>()->renderMode = RenderMode::ScreenSpaceOverlay;
 
     // ---- header: back button and title
-    GameObject* header = uiObject("Header", hud);
-    rectOf(header)->Place({0.5f, 1}, {0, 0}, {1080, kHeaderHeight});
-    road::AddImage(header, "", mode);
+    GameObject* header = UiBuilder::Create("Header", hud, {0.5f, 1}, {0, 0}, {1080, kHeaderHeight});
+    UiBuilder::AddImage(header, "", mode);
 
-    GameObject* back = uiObject("BackButton", hud);
-    rectOf(back)->Place({0, 1}, {30, -30}, {150, 150});
-    road::AddImage(back, "", Color::FromHex(0xFFFFFF, 0.9f), 75, true);
+    GameObject* back = UiBuilder::Create("BackButton", hud, {0, 1}, {30, -30}, {150, 150});
+    UiBuilder::AddImage(back, "", Color::FromHex(0xFFFFFF, 0.9f), 75, true);
     back->AddComponent<Button>()->onClick.AddListener([] {
         if (GameManager* gm = GameManager::Existing()) gm->OnBack();
     });
-    GameObject* backIcon = uiObject("BackButtonIcon", back);
-    rectOf(backIcon)->Place({0.5f, 0.5f}, {0, 0}, {110, 110});
-    road::AddImage(backIcon, "Icons/back", Color::White());
+    GameObject* backIcon = UiBuilder::Create("BackButtonIcon", back, {0.5f, 0.5f}, {0, 0}, {110, 110});
+    UiBuilder::AddImage(backIcon, "Icons/back");
 
-    GameObject* title = uiObject("Title", hud);
-    rectOf(title)->Place({0.5f, 1}, {60, -30}, {760, 150});
-    addText(title, "Make a puzzle", 72, kInk, TextAnchor::MiddleCenter)->bold = true;
+    GameObject* title = UiBuilder::Create("Title", hud, {0.5f, 1}, {60, -30}, {760, 150});
+    UiBuilder::AddText(title, "Make a puzzle", line(72, true));
 
-    GameObject* pencil = uiObject("TitleIcon", hud);
-    rectOf(pencil)->Place({1, 1}, {-30, -40}, {130, 130});
-    road::AddImage(pencil, "Icons/pencil", Color::White());
+    GameObject* pencil = UiBuilder::Create("TitleIcon", hud, {1, 1}, {-30, -40}, {130, 130});
+    UiBuilder::AddImage(pencil, "Icons/pencil");
 
     // ---- what to type
-    GameObject* intro = uiObject("Instructions", hud);
-    rectOf(intro)->Place({0.5f, 1}, {0, -kHeaderHeight - 20}, {980, 110});
-    auto* introText = addText(intro,
-                              "Type " + std::to_string(fields) + " words, letters only, up to " +
-                                  std::to_string(limit) + " each",
-                              46, kInk, TextAnchor::MiddleCenter);
-    introText->resizeTextForBestFit = true;
-    introText->resizeTextMinSize = 30;
+    GameObject* intro =
+        UiBuilder::Create("Instructions", hud, {0.5f, 1}, {0, -kHeaderHeight - 20}, {980, 110});
+    TextStyle introStyle = line(46);
+    introStyle.bestFitMinSize = 30;
+    UiBuilder::AddText(
+        intro,
+        "Type " + std::to_string(fields) + " words, letters only, up to " + std::to_string(limit) + " each",
+        introStyle);
 
     // ---- the word fields, one row each: a number disc and a large field
-    const float top = kHeaderHeight + 150;      // below the instructions
-    const float bottom = 300;                   // room for the submit button
+    const float top = kHeaderHeight + 150;  // below the instructions
+    const float bottom = 300;               // room for the submit button
     const float available = 1920 - top - bottom;
     const float row = std::min(200.f, available / static_cast<float>(fields));
     const float fieldHeight = std::min(150.f, row - 22);
@@ -153,37 +139,36 @@ void BuildGeneratorInputScene(Scene& scene, DifficultyLecvel difficulty, int fie
         const std::string n = std::to_string(i + 1);
         const float y = -(firstRow + row * static_cast<float>(i) + row / 2);
 
-        GameObject* disc = uiObject("FieldNumber" + n, hud);
-        rectOf(disc)->Place({0, 1}, {60, y + fieldHeight / 2}, {fieldHeight, fieldHeight});
-        road::AddImage(disc, "", Color::Lerp(mode, Color::White(), 0.35f), fieldHeight / 2);
-        GameObject* number = uiObject("FieldNumberText" + n, disc);
-        rectOf(number)->Stretch();
-        addText(number, n, fieldHeight * 0.5f, kInk, TextAnchor::MiddleCenter)->bold = true;
+        GameObject* disc = UiBuilder::Create("FieldNumber" + n, hud, {0, 1}, {60, y + fieldHeight / 2},
+                                             {fieldHeight, fieldHeight});
+        UiBuilder::AddImage(disc, "", Color::Lerp(mode, Color::White(), 0.35f), fieldHeight / 2);
+        GameObject* number = UiBuilder::CreateStretched("FieldNumberText" + n, disc);
+        UiBuilder::AddText(number, n, line(fieldHeight * 0.5f, true));
 
         const float left = 60 + fieldHeight + 24;
         // The ring of the field being typed in, under the field.
-        GameObject* ring = uiObject("FocusRing" + n, hud);
-        rectOf(ring)->Place({0, 1}, {left - 8, y + fieldHeight / 2 + 8}, {1080 - left - 60 + 16, fieldHeight + 16});
-        road::AddImage(ring, "", Color::Lerp(mode, kInk, 0.35f), 34);
+        GameObject* ring =
+            UiBuilder::Create("FocusRing" + n, hud, {0, 1}, {left - 8, y + fieldHeight / 2 + 8},
+                              {1080 - left - 60 + 16, fieldHeight + 16});
+        UiBuilder::AddImage(ring, "", Color::Lerp(mode, kInk, 0.35f), 34);
         ring->SetActive(false);
 
-        GameObject* box = uiObject("WordField" + n, hud);
-        rectOf(box)->Place({0, 1}, {left, y + fieldHeight / 2}, {1080 - left - 60, fieldHeight});
-        road::AddImage(box, "", Color::White(), 28, true);
+        GameObject* box = UiBuilder::Create("WordField" + n, hud, {0, 1}, {left, y + fieldHeight / 2},
+                                            {1080 - left - 60, fieldHeight});
+        UiBuilder::AddImage(box, "", Color::White(), 28, true);
         auto* field = box->AddComponent<InputField>();
         field->characterLimit = limit;
 
-        GameObject* typed = uiObject("Text", box);
-        rectOf(typed)->Stretch();
-        rectOf(typed)->sizeDelta = {-60, 0};
-        auto* typedText = addText(typed, "", fieldHeight * 0.5f, kInk, TextAnchor::MiddleLeft);
-        typedText->bold = true;
-        field->textComponent = typedText;
+        // The typed word and the placeholder, inset from the field's rounded ends.
+        GameObject* typed = UiBuilder::CreateStretched("Text", box);
+        typed->GetComponent<RectTransform>()->sizeDelta = {-60, 0};
+        field->textComponent =
+            UiBuilder::AddText(typed, "", line(fieldHeight * 0.5f, true, TextAnchor::MiddleLeft));
 
-        GameObject* hint = uiObject("Placeholder", box);
-        rectOf(hint)->Stretch();
-        rectOf(hint)->sizeDelta = {-60, 0};
-        field->placeholder = addText(hint, "word " + n, fieldHeight * 0.42f, kHintInk, TextAnchor::MiddleLeft);
+        GameObject* hint = UiBuilder::CreateStretched("Placeholder", box);
+        hint->GetComponent<RectTransform>()->sizeDelta = {-60, 0};
+        field->placeholder = UiBuilder::AddText(
+            hint, "word " + n, line(fieldHeight * 0.42f, false, TextAnchor::MiddleLeft, kHintInk));
 
         generator->userEntries.emplace_back(field);
         flow->fields.emplace_back(field);
@@ -191,16 +176,12 @@ void BuildGeneratorInputScene(Scene& scene, DifficultyLecvel difficulty, int fie
     }
 
     // ---- submit
-    GameObject* submit = uiObject("SubmitButton", hud);
-    rectOf(submit)->Place({0.5f, 0}, {0, 80}, {820, 170});
-    road::AddImage(submit, "", mode, 85, true);
+    GameObject* submit = UiBuilder::Create("SubmitButton", hud, {0.5f, 0}, {0, 80}, {820, 170});
+    UiBuilder::AddImage(submit, "", mode, 85, true);
     submit->AddComponent<Button>()->onClick.AddListener([generator] { generator->SubmitButton(); });
-    GameObject* submitIcon = uiObject("SubmitButtonIcon", submit);
-    rectOf(submitIcon)->Place({0, 0.5f}, {50, 0}, {110, 110});
-    road::AddImage(submitIcon, "Icons/puzzle", Color::White());
-    GameObject* submitLabel = uiObject("SubmitButtonText", submit);
-    rectOf(submitLabel)->Stretch();
-    rectOf(submitLabel)->anchoredPosition = {50, 0};
-    addText(submitLabel, "Make the puzzle", 62, kInk, TextAnchor::MiddleCenter)->bold = true;
-
+    GameObject* submitIcon = UiBuilder::Create("SubmitButtonIcon", submit, {0, 0.5f}, {50, 0}, {110, 110});
+    UiBuilder::AddImage(submitIcon, "Icons/puzzle");
+    GameObject* submitLabel = UiBuilder::CreateStretched("SubmitButtonText", submit);
+    submitLabel->GetComponent<RectTransform>()->anchoredPosition = {50, 0};
+    UiBuilder::AddText(submitLabel, "Make the puzzle", line(62, true));
 }

@@ -9,6 +9,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiBuilder.h"
 #include "puzzle/SoundManager.h"
 #include "scenes/LocalizedLabel.h"
 #include "scenes/RoadKit.h"
@@ -25,11 +26,9 @@ void BuildHomeScene(Scene&) {
     GameObject* canvas = MakeCanvas("HomeCanvas");
     MakeBackground(canvas, kFamily);
 
-    GameObject* name = UiObject("GameName", canvas);
-    Place(name, {0.5f, 1}, {0, -250}, {900, 220});
+    GameObject* name = UiBuilder::Create("GameName", canvas, {0.5f, 1}, {0, -250}, {900, 220});
     AddText(name, "Lexmora", 170, true);
-    GameObject* tagline = UiObject("Tagline", canvas);
-    Place(tagline, {0.5f, 1}, {0, -440}, {900, 100});
+    GameObject* tagline = UiBuilder::Create("Tagline", canvas, {0.5f, 1}, {0, -440}, {900, 100});
     AddText(tagline, "Find the hidden words!", 60);
 
     MakeMascot(canvas, {0.5f, 0.5f}, {0, 170}, 460);
@@ -45,21 +44,18 @@ void BuildHomeScene(Scene&) {
                               {"Pictures/car", {-350, -70}, 180},
                               {"Pictures/sun", {350, -40}, 190}};
     for (const Friend& f : friends) {
-        GameObject* g = UiObject(std::string("Friend_") + f.picture, canvas);
-        Place(g, {0.5f, 0.5f}, f.position, {f.size, f.size});
-        AddImage(g, f.picture);
+        GameObject* g = UiBuilder::Create(std::string("Friend_") + f.picture, canvas, {0.5f, 0.5f},
+                                          f.position, {f.size, f.size});
+        UiBuilder::AddImage(g, f.picture);
     }
 
     // The sticker book: bottom right, clear of the play button, in the sticker room's colour.
-    GameObject* book = UiObject("StickerBookButton", canvas);
-    Place(book, {1, 0}, {-40, 40}, {260, 260});
-    AddImage(book, "", FamilyColor(4), 130, true);
+    GameObject* book = UiBuilder::Create("StickerBookButton", canvas, {1, 0}, {-40, 40}, {260, 260});
+    UiBuilder::AddImage(book, "", FamilyColor(4), 130, true);
     Ref<Animator> pop(AddTweens(book));
-    GameObject* bookIcon = UiObject("StickerBookIcon", book);
-    Place(bookIcon, {0.5f, 0.5f}, {0, 34}, {140, 140});
-    AddImage(bookIcon, "Icons/stickers");
-    GameObject* bookLabel = UiObject("StickerBookLabel", book);
-    Place(bookLabel, {0.5f, 0}, {0, 40}, {200, 64});
+    GameObject* bookIcon = UiBuilder::Create("StickerBookIcon", book, {0.5f, 0.5f}, {0, 34}, {140, 140});
+    UiBuilder::AddImage(bookIcon, "Icons/stickers");
+    GameObject* bookLabel = UiBuilder::Create("StickerBookLabel", book, {0.5f, 0}, {0, 40}, {200, 64});
     AddText(bookLabel, "", 50, true);
     LocalizedLabel::Add(bookLabel, "sticker_book", "Stickers");
     book->AddComponent<Button>()->onClick.AddListener([pop] {

@@ -7,8 +7,7 @@
 #include "engine/Scene.h"
 #include "engine/animation/Animator.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiBuilder.h"
 #include "scenes/RoadKit.h"
 #include "scenes/RoadScenes.h"
 #include "scenes/RoadServices.h"
@@ -46,26 +45,22 @@ void BuildCategorySelectionCanvas(Scene&) {
     auto* screen = canvas->AddComponent<CategoryAnimationScreen>();
     float y = -(kHeaderHeight + 50);
     for (const Mode& m : kModes) {
-        GameObject* card = UiObject(std::string("Mode_") + m.object, canvas);
-        Place(card, {0.5f, 1}, {0, y}, {kCardWidth, kCardHeight});
+        GameObject* card = UiBuilder::Create(std::string("Mode_") + m.object, canvas, {0.5f, 1}, {0, y},
+                                             {kCardWidth, kCardHeight});
         y -= kCardHeight + kCardGap;
-        AddImage(card, "", Tint(FamilyColor(m.family), 0.15f), 60, true);
+        UiBuilder::AddImage(card, "", Tint(FamilyColor(m.family), 0.15f), 60, true);
         auto* button = card->AddComponent<Button>();
 
         // The press animation sits on the first child of the card's first child.
-        GameObject* body = UiObject("Body", card);
-        RectTransform::Ensure(body)->Stretch();
-        GameObject* icon = UiObject("Picture", body);
-        Place(icon, {0, 0.5f}, {40, 0}, {190, 190});
-        AddImage(icon, m.picture);
+        GameObject* body = UiBuilder::CreateStretched("Body", card);
+        GameObject* icon = UiBuilder::Create("Picture", body, {0, 0.5f}, {40, 0}, {190, 190});
+        UiBuilder::AddImage(icon, m.picture);
         AddTweens(icon);
-        GameObject* label = UiObject("Label", body);
-        Place(label, {0.5f, 0.5f}, {0, 0}, {480, 150});
+        GameObject* label = UiBuilder::Create("Label", body, {0.5f, 0.5f}, {0, 0}, {480, 150});
         AddText(label, m.label, 66, true);
 
-        GameObject* character = UiObject("Character", card);
-        Place(character, {1, 0.5f}, {-40, 0}, {190, 190});
-        AddImage(character, m.character);
+        GameObject* character = UiBuilder::Create("Character", card, {1, 0.5f}, {-40, 0}, {190, 190});
+        UiBuilder::AddImage(character, m.character);
         Animator* characterAnim = AddTweens(character);
         screen->characters.emplace_back(characterAnim);
 

@@ -3,6 +3,7 @@
 // title, the mascot and a friendly line. The top bar's back button leads back.
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/ui/UiBuilder.h"
 #include "scenes/RoadKit.h"
 #include "scenes/RoadScenes.h"
 #include "scenes/RoadServices.h"
@@ -18,13 +19,20 @@ void buildPlaceholder(int family, const std::string& title, const std::string& p
     MakeBackground(canvas, family);
     MakeHeader(canvas, family, title, picture);
     MakeMascot(canvas, {0.5f, 0.5f}, {0, 140}, 440);
-    GameObject* line = UiObject("ComingSoon", canvas);
-    Place(line, {0.5f, 0.5f}, {0, -240}, {900, 160});
+    GameObject* line = UiBuilder::Create("ComingSoon", canvas, {0.5f, 0.5f}, {0, -240}, {900, 160});
     AddText(line, "Coming soon!", 90, true);
 }
 }  // namespace
 
-void BuildZigZagPlaceholder(Scene&) { buildPlaceholder(3, "Zigzag words", "Icons/zigzag"); }
-void BuildGeneratorEasyPlaceholder(Scene&) { buildPlaceholder(5, "Easy", "Icons/pencil"); }
-void BuildGeneratorMediumPlaceholder(Scene&) { buildPlaceholder(5, "Medium", "Icons/pencil"); }
-void BuildGeneratorHardPlaceholder(Scene&) { buildPlaceholder(5, "Hard", "Icons/pencil"); }
+void BuildZigZagPlaceholder(Scene&) {
+    buildPlaceholder(3, "Zigzag words", "Icons/zigzag");
+}
+void BuildGeneratorEasyPlaceholder(Scene&) {
+    buildPlaceholder(5, "Easy", "Icons/pencil");
+}
+void BuildGeneratorMediumPlaceholder(Scene&) {
+    buildPlaceholder(5, "Medium", "Icons/pencil");
+}
+void BuildGeneratorHardPlaceholder(Scene&) {
+    buildPlaceholder(5, "Hard", "Icons/pencil");
+}

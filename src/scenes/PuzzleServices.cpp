@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiBuilder.h"
 #include "puzzle/SoundManager.h"
 #include "puzzle/XmlReader.h"
 
@@ -23,17 +24,11 @@ void makeSceneBuilder(int familyColor) {
     canvas->renderMode = RenderMode::ScreenSpaceOverlay;
     canvas->sortingOrder = 100;
     RectTransform::Ensure(overlay);
-    GameObject* fill = GameObject::Create("TransitionFill", overlay);
-    RectTransform::Ensure(fill)->Stretch();
-    auto* fillImage = fill->AddComponent<Image>();
     const auto colors = SceneBuilder::DefaultColors();
-    fillImage->color = colors[static_cast<size_t>(familyColor) % colors.size()];
-    GameObject* mascot = GameObject::Create("TransitionMascot", overlay);
-    RectTransform::Ensure(mascot)->Place({0.5f, 0.5f}, {0, 0}, {360, 360});
-    auto* mascotImage = mascot->AddComponent<Image>();
-    mascotImage->sprite = "Icons/mascot";
-    mascotImage->preserveAspect = true;
-    mascotImage->raycastTarget = false;
+    auto* fillImage = UiBuilder::AddImage(UiBuilder::CreateStretched("TransitionFill", overlay), "",
+                                          colors[static_cast<size_t>(familyColor) % colors.size()], 0, true);
+    UiBuilder::AddImage(UiBuilder::Create("TransitionMascot", overlay, {0.5f, 0.5f}, {0, 0}, {360, 360}),
+                        "Icons/mascot");
     overlay->SetActive(false);
 
     // The touch blocker: a clear full-screen target above the screens, below the overlay.
@@ -41,9 +36,7 @@ void makeSceneBuilder(int familyColor) {
     auto* blockerCanvas = blocker->AddComponent<Canvas>();
     blockerCanvas->sortingOrder = 99;
     RectTransform::Ensure(blocker);
-    GameObject* blockerFill = GameObject::Create("TouchControlFill", blocker);
-    RectTransform::Ensure(blockerFill)->Stretch();
-    blockerFill->AddComponent<Image>()->color = Color::Clear();
+    UiBuilder::AddImage(UiBuilder::CreateStretched("TouchControlFill", blocker), "", Color::Clear(), 0, true);
     blocker->SetActive(false);
 
     auto* builder = root->AddComponent<SceneBuilder>();

@@ -5,9 +5,8 @@
 #include "engine/animation/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuilder.h"
 #include "scenes/StartTrigger.h"
 
 using namespace engine;
@@ -19,39 +18,13 @@ Color FamilyColor(int family) {
     return colors[static_cast<size_t>(family) % colors.size()];
 }
 
-Color Tint(Color c, float towardsWhite) { return Color::Lerp(c, Color::White(), towardsWhite); }
-
-GameObject* UiObject(const std::string& name, GameObject* parent) {
-    GameObject* g = GameObject::Create(name, parent);
-    RectTransform::Ensure(g);
-    return g;
-}
-
-Image* AddImage(GameObject* g, const std::string& sprite, Color color, float radius, bool raycastTarget) {
-    auto* image = g->AddComponent<Image>();
-    image->sprite = sprite;
-    image->color = color;
-    image->cornerRadius = radius;
-    image->preserveAspect = !sprite.empty();
-    image->raycastTarget = raycastTarget;
-    return image;
+Color Tint(Color c, float towardsWhite) {
+    return Color::Lerp(c, Color::White(), towardsWhite);
 }
 
 Text* AddText(GameObject* g, const std::string& text, float size, bool bold, Color color) {
-    auto* label = g->AddComponent<Text>();
-    label->text = text;
-    label->fontSize = size;
-    label->bold = bold;
-    label->color = color;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->raycastTarget = false;
-    label->resizeTextForBestFit = true;
-    label->resizeTextMinSize = size * 0.6f;
-    return label;
-}
-
-void Place(GameObject* g, Vector2 anchor, Vector2 position, Vector2 size) {
-    RectTransform::Ensure(g)->Place(anchor, position, size);
+    return UiBuilder::AddText(
+        g, text, {.fontSize = size, .color = color, .bold = bold, .bestFitMinSize = size * 0.6f});
 }
 
 void MakeCamera(int family) {
@@ -63,7 +36,7 @@ void MakeCamera(int family) {
 }
 
 GameObject* MakeCanvas(const std::string& name, int sortingOrder) {
-    GameObject* g = UiObject(name, nullptr);
+    GameObject* g = UiBuilder::Create(name, nullptr);
     auto* canvas = g->AddComponent<Canvas>();
     canvas->renderMode = RenderMode::ScreenSpaceOverlay;
     canvas->sortingOrder = sortingOrder;
@@ -71,49 +44,46 @@ GameObject* MakeCanvas(const std::string& name, int sortingOrder) {
 }
 
 void MakeBackground(GameObject* canvas, int family) {
-    GameObject* background = UiObject("Background", canvas);
-    RectTransform::Ensure(background)->Stretch();
-    AddImage(background, "", Tint(FamilyColor(family), 0.82f));
+    GameObject* background = UiBuilder::CreateStretched("Background", canvas);
+    UiBuilder::AddImage(background, "", Tint(FamilyColor(family), 0.82f));
     struct Bubble {
         Vector2 anchor, position;
         float size;
     };
-    const Bubble bubbles[] = {
-        {{0, 1}, {-160, -260}, 520}, {{1, 0.55f}, {180, 0}, 600}, {{0, 0}, {-120, -60}, 460}, {{1, 0}, {60, 220}, 300}};
+    const Bubble bubbles[] = {{{0, 1}, {-160, -260}, 520},
+                              {{1, 0.55f}, {180, 0}, 600},
+                              {{0, 0}, {-120, -60}, 460},
+                              {{1, 0}, {60, 220}, 300}};
     int k = 0;
     for (const Bubble& b : bubbles) {
-        GameObject* bubble = UiObject("Bubble" + std::to_string(++k), background);
-        RectTransform::Ensure(bubble)->Place(b.anchor, b.position, {b.size, b.size});
-        AddImage(bubble, "", Color::FromHex(0xFFFFFF, 0.35f), b.size / 2);
+        GameObject* bubble = UiBuilder::Create("Bubble" + std::to_string(++k), background, b.anchor,
+                                               b.position, {b.size, b.size});
+        UiBuilder::AddImage(bubble, "", Color::FromHex(0xFFFFFF, 0.35f), b.size / 2);
     }
 }
 
 GameObject* MakeHeader(GameObject* canvas, int family, const std::string& title, const std::string& picture) {
-    GameObject* header = UiObject("Header", canvas);
-    Place(header, {0.5f, 1}, {0, 0}, {1080, kHeaderHeight});
-    AddImage(header, "", FamilyColor(family));
-    GameObject* label = UiObject("Title", header);
+    GameObject* header = UiBuilder::Create("Header", canvas, {0.5f, 1}, {0, 0}, {1080, kHeaderHeight});
+    UiBuilder::AddImage(header, "", FamilyColor(family));
     // Clear of the round buttons at the corners (150 wide, 30 from the edge).
-    Place(label, {0.5f, 0.5f}, {0, 0}, {640, 150});
+    GameObject* label = UiBuilder::Create("Title", header, {0.5f, 0.5f}, {0, 0}, {640, 150});
     AddText(label, title, 76, true);
     if (!picture.empty()) {
-        GameObject* icon = UiObject("TitlePicture", header);
         // In the top-right corner, where the home screen has its settings button.
-        Place(icon, {1, 0.5f}, {-40, 0}, {130, 130});
-        AddImage(icon, picture);
+        GameObject* icon = UiBuilder::Create("TitlePicture", header, {1, 0.5f}, {-40, 0}, {130, 130});
+        UiBuilder::AddImage(icon, picture);
     }
     return header;
 }
 
-GameObject* RoundButton(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position, float size,
-                        const std::string& icon, Color disc) {
-    GameObject* g = UiObject(name, parent);
-    Place(g, anchor, position, {size, size});
-    AddImage(g, "", disc, size / 2, true);
+GameObject* RoundButton(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position,
+                        float size, const std::string& icon, Color disc) {
+    GameObject* g = UiBuilder::Create(name, parent, anchor, position, {size, size});
+    UiBuilder::AddImage(g, "", disc, size / 2, true);
     g->AddComponent<Button>();
-    GameObject* picture = UiObject(name + "Icon", g);
-    Place(picture, {0.5f, 0.5f}, {0, 0}, {size * 0.72f, size * 0.72f});
-    AddImage(picture, icon);
+    GameObject* picture =
+        UiBuilder::Create(name + "Icon", g, {0.5f, 0.5f}, {0, 0}, {size * 0.72f, size * 0.72f});
+    UiBuilder::AddImage(picture, icon);
     return g;
 }
 
@@ -126,9 +96,8 @@ Animator* AddTweens(GameObject* g) {
 }
 
 GameObject* MakeMascot(GameObject* parent, Vector2 anchor, Vector2 position, float size) {
-    GameObject* mascot = UiObject("Mascot", parent);
-    Place(mascot, anchor, position, {size, size});
-    AddImage(mascot, "Icons/mascot");
+    GameObject* mascot = UiBuilder::Create("Mascot", parent, anchor, position, {size, size});
+    UiBuilder::AddImage(mascot, "Icons/mascot");
     AddTweens(mascot);
     auto* greet = mascot->AddComponent<StartTrigger>();
     greet->trigger = "hello";

@@ -8,9 +8,7 @@
 #include "engine/Math.h"
 
 namespace engine {
-class Image;
 class Text;
-class Button;
 class Animator;
 }  // namespace engine
 
@@ -26,13 +24,9 @@ inline constexpr float kHeaderHeight = 210;
 engine::Color FamilyColor(int family);
 engine::Color Tint(engine::Color c, float towardsWhite);
 
-engine::GameObject* UiObject(const std::string& name, engine::GameObject* parent);
-engine::Image* AddImage(engine::GameObject* g, const std::string& sprite, engine::Color color = engine::Color::White(),
-                        float radius = 0, bool raycastTarget = false);
+// A label of the road's screens: centred, in the ink, shrinking down to 60 % of its size to fit.
 engine::Text* AddText(engine::GameObject* g, const std::string& text, float size, bool bold = false,
                       engine::Color color = kInk);
-// Places a UI object: anchor and pivot at one point of the parent, a position from there, a size.
-void Place(engine::GameObject* g, engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size);
 
 // The scene's camera, clearing to the screen's soft background colour.
 void MakeCamera(int family);
@@ -51,6 +45,7 @@ engine::GameObject* RoundButton(const std::string& name, engine::GameObject* par
 // "hello" (hop).
 engine::Animator* AddTweens(engine::GameObject* g);
 // The mascot, a friendly owl that greets the child with a hop when the screen opens.
-engine::GameObject* MakeMascot(engine::GameObject* parent, engine::Vector2 anchor, engine::Vector2 position, float size);
+engine::GameObject* MakeMascot(engine::GameObject* parent, engine::Vector2 anchor, engine::Vector2 position,
+                               float size);
 
 }  // namespace road

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuilder.h"
 #include "plugin/BrelkPluginConfig.h"
 #include "plugin/PluginManager.h"
 #include "plugin/PluginPrefab.h"
@@ -39,7 +40,7 @@ GameObject* cornerButton(const std::string& name, GameObject* parent, Vector2 an
 
 void BuildTopBar(GameManager& gm) {
     GameObject* root = gm.gameObject;
-    GameObject* bar = UiObject("TopBar", root);
+    GameObject* bar = UiBuilder::Create("TopBar", root);
     auto* canvas = bar->AddComponent<Canvas>();
     canvas->sortingOrder = kTopBarOrder;
 
@@ -63,33 +64,28 @@ void BuildTopBar(GameManager& gm) {
     }
 
     // Play: the big button in the lower middle of the home screen.
-    GameObject* play = UiObject("PlayButton", bar);
-    Place(play, {0.5f, 0.5f}, {0, -470}, {380, 380});
-    AddImage(play, "", FamilyColor(2), 190, true);
+    GameObject* play = UiBuilder::Create("PlayButton", bar, {0.5f, 0.5f}, {0, -470}, {380, 380});
+    UiBuilder::AddImage(play, "", FamilyColor(2), 190, true);
     play->AddComponent<Button>()->onClick.AddListener([] {
         if (GameManager* g = GameManager::Existing()) g->FirstPlay();
     });
     AddTweens(play);
-    GameObject* playIcon = UiObject("PlayIcon", play);
-    Place(playIcon, {0.5f, 0.5f}, {10, 30}, {220, 220});
-    AddImage(playIcon, "Icons/play");
-    GameObject* playLabel = UiObject("PlayLabel", play);
-    Place(playLabel, {0.5f, 0}, {0, 40}, {300, 90});
+    GameObject* playIcon = UiBuilder::Create("PlayIcon", play, {0.5f, 0.5f}, {10, 30}, {220, 220});
+    UiBuilder::AddImage(playIcon, "Icons/play");
+    GameObject* playLabel = UiBuilder::Create("PlayLabel", play, {0.5f, 0}, {0, 40}, {300, 90});
     AddText(playLabel, "Play", 72, true);
 
     // Settings: top right; the panel's two toggles open to its left, in the top row, while it is open
     // (below it they would lie over the game's name and the pictures of the home screen).
-    GameObject* settings = UiObject("Settings", bar);
-    Place(settings, {1, 1}, {-30, -30}, {kCorner, kCorner});
+    GameObject* settings = UiBuilder::Create("Settings", bar, {1, 1}, {-30, -30}, {kCorner, kCorner});
     auto* handler = settings->AddComponent<SettingButtonHandler>();
     GameObject* off = cornerButton("SettingsOff", settings, {0.5f, 1}, 0, 0, "Icons/settings");
     GameObject* on = cornerButton("SettingsOn", settings, {0.5f, 1}, 0, 0, "Icons/close", FamilyColor(6));
     off->GetComponent<Button>()->onClick.AddListener([handler] { handler->SettingsOffTapped(); });
     on->GetComponent<Button>()->onClick.AddListener([handler] { handler->SettingsOnTapped(); });
     auto toggle = [&](const std::string& name, float x, const std::string& sprite) {
-        GameObject* t = UiObject(name, settings);
-        Place(t, {0.5f, 1}, {x, 0}, {kCorner, kCorner});
-        auto* image = AddImage(t, sprite, Color::White(), 0, true);
+        GameObject* t = UiBuilder::Create(name, settings, {0.5f, 1}, {x, 0}, {kCorner, kCorner});
+        auto* image = UiBuilder::AddImage(t, sprite, Color::White(), 0, true);
         image->preserveAspect = true;
         auto* button = t->AddComponent<Button>();
         button->onClick.AddListener([handler, t] { handler->BtnClicked(t); });
@@ -125,7 +121,8 @@ void BuildTopBar(GameManager& gm) {
 
 void EnsureRoadServices(int familyColor) {
     // The service plugin normally comes with the splash scene.
-    if (!BrelkPlugin::PluginManager::Instance() && !g_pluginMade) g_pluginMade = BrelkPlugin::PluginPrefab::Create();
+    if (!BrelkPlugin::PluginManager::Instance() && !g_pluginMade)
+        g_pluginMade = BrelkPlugin::PluginPrefab::Create();
     GameManager* gm = GameManager::Instance();
     if (gm && !gm->playButton) BuildTopBar(*gm);
     EnsurePuzzleServices(familyColor);

@@ -6,7 +6,7 @@
 #include "engine/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiBuilder.h"
 #include "engine/video/VideoPlayer.h"
 #include "plugin/PluginManager.h"
 #include "plugin/PluginPrefab.h"
@@ -25,11 +25,9 @@ constexpr float kIntroSeconds = 2.5f;
 // The splash picture: the soft background, the mascot and the game's name.
 void splashPicture(GameObject* parent) {
     MakeBackground(parent, kFamily);
-    GameObject* name = UiObject("Name", parent);
-    Place(name, {0.5f, 0.5f}, {0, -420}, {900, 220});
+    GameObject* name = UiBuilder::Create("Name", parent, {0.5f, 0.5f}, {0, -420}, {900, 220});
     AddText(name, "Lexmora", 170, true);
-    GameObject* tagline = UiObject("Tagline", parent);
-    Place(tagline, {0.5f, 0.5f}, {0, -590}, {900, 100});
+    GameObject* tagline = UiBuilder::Create("Tagline", parent, {0.5f, 0.5f}, {0, -590}, {900, 100});
     AddText(tagline, "Find the hidden words!", 60);
 }
 }  // namespace
@@ -40,12 +38,10 @@ void BuildSplashScene(Scene&) {
     MakeCamera(kFamily);
 
     GameObject* root = MakeCanvas("SplashScreen", 200);
-    GameObject* intro = UiObject("Intro", root);
-    RectTransform::Ensure(intro)->Stretch();
+    GameObject* intro = UiBuilder::CreateStretched("Intro", root);
     splashPicture(intro);
-    GameObject* video = UiObject("Video", intro);
-    Place(video, {0.5f, 0.5f}, {0, 120}, {640, 640});
-    auto* screen = AddImage(video, "Icons/mascot");
+    GameObject* video = UiBuilder::Create("Video", intro, {0.5f, 0.5f}, {0, 120}, {640, 640});
+    auto* screen = UiBuilder::AddImage(video, "Icons/mascot");
     auto* player = video->AddComponent<VideoPlayer>();
     player->clip = "Video/intro";
     player->stillPicture = "Icons/mascot";
@@ -54,12 +50,10 @@ void BuildSplashScene(Scene&) {
     AddTweens(video);
     video->AddComponent<StartTrigger>()->delay = 0.8f;
 
-    GameObject* still = UiObject("SplashImage", root);
-    RectTransform::Ensure(still)->Stretch();
+    GameObject* still = UiBuilder::CreateStretched("SplashImage", root);
     splashPicture(still);
-    GameObject* mascot = UiObject("SplashMascot", still);
-    Place(mascot, {0.5f, 0.5f}, {0, 120}, {640, 640});
-    AddImage(mascot, "Icons/mascot");
+    GameObject* mascot = UiBuilder::Create("SplashMascot", still, {0.5f, 0.5f}, {0, 120}, {640, 640});
+    UiBuilder::AddImage(mascot, "Icons/mascot");
 
     auto* splash = root->AddComponent<SplashScreen>();
     splash->videoPlayer = player;

@@ -11,6 +11,7 @@
 #include "engine/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuilder.h"
 #include "scenes/LocalizedLabel.h"
 #include "scenes/RoadKit.h"
 #include "scenes/RoadServices.h"
@@ -28,35 +29,33 @@ constexpr float kMaxCell = 240;
 
 void buildEmptyState(GameObject* canvas) {
     MakeMascot(canvas, {0.5f, 0.5f}, {0, 180}, 480);
-    GameObject* card = UiObject("EmptyCard", canvas);
-    Place(card, {0.5f, 0.5f}, {0, -300}, {900, 300});
-    AddImage(card, "", Color::FromHex(0xFFFFFF, 0.85f), 48);
-    GameObject* text = UiObject("EmptyText", card);
-    Place(text, {0.5f, 0.5f}, {0, 0}, {820, 260});
+    GameObject* card = UiBuilder::Create("EmptyCard", canvas, {0.5f, 0.5f}, {0, -300}, {900, 300});
+    UiBuilder::AddImage(card, "", Color::FromHex(0xFFFFFF, 0.85f), 48);
+    GameObject* text = UiBuilder::Create("EmptyText", card, {0.5f, 0.5f}, {0, 0}, {820, 260});
     AddText(text, "", 76, true);
     LocalizedLabel::Add(text, "stickers_empty", "Find words to collect stickers!");
 }
 
 void buildStickers(GameObject* canvas, const StickerBook& book, const std::vector<std::string>& words) {
-    GameObject* area = UiObject("Stickers", canvas);
-    Place(area, {0.5f, 1}, {0, -(kHeaderHeight + 40)}, {kAreaWidth, kAreaHeight});
+    GameObject* area = UiBuilder::Create("Stickers", canvas, {0.5f, 1}, {0, -(kHeaderHeight + 40)},
+                                         {kAreaWidth, kAreaHeight});
     const StickerGrid grid =
         StickerGridFor(static_cast<int>(words.size()), kAreaWidth, kAreaHeight, kMaxCell);
     // The grid is centred across the area and starts at its top.
     const float left = (kAreaWidth - grid.cell * static_cast<float>(grid.columns)) / 2;
     for (size_t i = 0; i < words.size(); ++i) {
         const int r = static_cast<int>(i) / grid.columns, c = static_cast<int>(i) % grid.columns;
-        GameObject* sticker = UiObject("Sticker_" + words[i], area);
         const float side = grid.cell * 0.9f;
-        Place(sticker, {0, 1},
-              {left + grid.cell * static_cast<float>(c) + (grid.cell - side) / 2,
-               -(grid.cell * static_cast<float>(r) + (grid.cell - side) / 2)},
-              {side, side});
+        GameObject* sticker =
+            UiBuilder::Create("Sticker_" + words[i], area, {0, 1},
+                              {left + grid.cell * static_cast<float>(c) + (grid.cell - side) / 2,
+                               -(grid.cell * static_cast<float>(r) + (grid.cell - side) / 2)},
+                              {side, side});
         // A sticker: the picture on a white, rounded backing.
-        AddImage(sticker, "", Color::White(), side * 0.22f);
-        GameObject* picture = UiObject("Picture", sticker);
-        Place(picture, {0.5f, 0.5f}, {0, 0}, {side * 0.8f, side * 0.8f});
-        AddImage(picture, book.PictureOf(words[i]));
+        UiBuilder::AddImage(sticker, "", Color::White(), side * 0.22f);
+        GameObject* picture =
+            UiBuilder::Create("Picture", sticker, {0.5f, 0.5f}, {0, 0}, {side * 0.8f, side * 0.8f});
+        UiBuilder::AddImage(picture, book.PictureOf(words[i]));
     }
 }
 

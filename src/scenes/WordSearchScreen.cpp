@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuilder.h"
 #include "puzzle/GamePlay.h"
 #include "puzzle/ShowHint.h"
 #include "puzzle/WordSearchGenerator.h"
@@ -35,46 +36,27 @@ const Color kInk = Color::FromHex(0x263238);
 const Color kTileFace = Color::FromHex(0xFFFDF7);
 const Color kCard = Color::FromHex(0xFFFFFF, 0.92f);
 
-Color lighter(Color c, float towardsWhite) { return Color::Lerp(c, Color::White(), towardsWhite); }
-
-GameObject* uiObject(const std::string& name, GameObject* parent) {
-    GameObject* g = GameObject::Create(name, parent);
-    RectTransform::Ensure(g);
-    return g;
+Color lighter(Color c, float towardsWhite) {
+    return Color::Lerp(c, Color::White(), towardsWhite);
 }
 
-RectTransform* rectOf(GameObject* g) { return g->GetComponent<RectTransform>(); }
-
-Image* addImage(GameObject* g, const std::string& sprite, Color color = Color::White(), float radius = 0) {
-    auto* image = g->AddComponent<Image>();
-    image->sprite = sprite;
-    image->color = color;
-    image->cornerRadius = radius;
-    image->preserveAspect = !sprite.empty();
-    return image;
+RectTransform* rectOf(GameObject* g) {
+    return g->GetComponent<RectTransform>();
 }
 
-Text* addText(GameObject* g, const std::string& text, float size, Color color = kInk) {
-    auto* label = g->AddComponent<Text>();
-    label->text = text;
-    label->fontSize = size;
-    label->color = color;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->wrap = false;
-    label->raycastTarget = false;
-    return label;
+// The screen's labels: one line each, in the ink unless told.
+TextStyle line(float size, Color color = kInk) {
+    return {.fontSize = size, .color = color, .wrap = false};
 }
 
 // A round button of a picture on a light disc.
 GameObject* iconButton(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position,
                        const std::string& icon) {
-    GameObject* g = uiObject(name, parent);
-    rectOf(g)->Place(anchor, position, {150, 150});
-    addImage(g, "", Color::FromHex(0xFFFFFF, 0.9f), 75)->raycastTarget = true;
+    GameObject* g = UiBuilder::Create(name, parent, anchor, position, {150, 150});
+    UiBuilder::AddImage(g, "", Color::FromHex(0xFFFFFF, 0.9f), 75, true);
     g->AddComponent<Button>();
-    GameObject* picture = uiObject(name + "Icon", g);
-    rectOf(picture)->Place({0.5f, 0.5f}, {0, 0}, {110, 110});
-    addImage(picture, icon)->raycastTarget = false;
+    GameObject* picture = UiBuilder::Create(name + "Icon", g, {0.5f, 0.5f}, {0, 0}, {110, 110});
+    UiBuilder::AddImage(picture, icon);
     return g;
 }
 
@@ -83,19 +65,17 @@ GameObject* iconButton(const std::string& name, GameObject* parent, Vector2 anch
 // letter, at a size of 86 % of the tile (capitals about 62 % of its height). The tiles' light faces are
 // drawn by the board under them (BoardTiles).
 GameObject* makeTileTemplate(GameObject* parent) {
-    GameObject* tile = uiObject("block", parent);
+    GameObject* tile = UiBuilder::Create("block", parent);
     tile->tag = "block";
     tile->layer = kTileLayer;
     rectOf(tile)->sizeDelta = {100, 100};
     auto* target = tile->AddComponent<BoxCollider2D>();
     target->size = {100, 100};
-    auto* marker = addImage(tile, "", Color::Clear());
+    auto* marker = UiBuilder::AddImage(tile, "", Color::Clear());
     marker->preserveAspect = true;
-    marker->raycastTarget = false;
 
-    GameObject* letter = uiObject("Letter", tile);
-    rectOf(letter)->Stretch();
-    addText(letter, "A", 86, kInk)->bold = true;
+    GameObject* letter = UiBuilder::CreateStretched("Letter", tile);
+    UiBuilder::AddText(letter, "A", line(86))->bold = true;
 
     tile->SetActive(false);
     return tile;
@@ -128,60 +108,56 @@ WordSearchScreenParts BuildWordSearchScreen(Scene& scene, const WordSearchScreen
     cam->backgroundColor = lighter(mode, 0.82f);
     cameraObject->AddComponent<BoardCameraFit>();
 
-    GameObject* board = uiObject("BoardCanvas", nullptr);
+    GameObject* board = UiBuilder::Create("BoardCanvas", nullptr);
     auto* boardCanvas = board->AddComponent<Canvas>();
     boardCanvas->renderMode = RenderMode::WorldSpace;
     boardCanvas->receivesRaycasts = false;
     rectOf(board)->sizeDelta = {1080, 1920};
 
-    GameObject* panel = uiObject("BoardPanel", board);
+    GameObject* panel = UiBuilder::Create("BoardPanel", board);
     rectOf(panel)->pivot = {0.5f, 0};
     rectOf(panel)->sizeDelta = {kBoardSide + 24, kBoardSide + 24};
     rectOf(panel)->anchoredPosition = {0, kBoardBottom - 12 - 960};
-    addImage(panel, "", lighter(mode, 0.45f), 36)->raycastTarget = false;
+    UiBuilder::AddImage(panel, "", lighter(mode, 0.45f), 36);
 
-    GameObject* container = uiObject("BlocksContainer", board);
+    GameObject* container = UiBuilder::Create("BlocksContainer", board);
     rectOf(container)->pivot = {0.5f, 0};
     rectOf(container)->sizeDelta = {kBoardSide, kBoardSide};
     rectOf(container)->anchoredPosition = {0, kBoardBottom - 960};
-    GameObject* faces = uiObject("TileFaces", container);
-    rectOf(faces)->Stretch();
+    GameObject* faces = UiBuilder::CreateStretched("TileFaces", container);
     auto* faceGrid = faces->AddComponent<BoardTiles>();
     faceGrid->color = kTileFace;
     faceGrid->raycastTarget = false;
 
-    GameObject* lines = uiObject("Lines", board);
-    rectOf(lines)->Stretch();
+    GameObject* lines = UiBuilder::CreateStretched("Lines", board);
     GameObject* lineTemplate = GameObject::Create("LineDrawer", lines);
     auto* lineRenderer = lineTemplate->AddComponent<LineRenderer>();
     lineRenderer->useWorldSpace = true;
     lineRenderer->positionCount = 2;
     lineTemplate->SetActive(false);
 
-    GameObject* trail = uiObject("Trail", board);
+    GameObject* trail = UiBuilder::Create("Trail", board);
     rectOf(trail)->sizeDelta = {110, 110};
-    addImage(trail, "", Color::FromHex(0x0072B2, 0.3f), 55)->raycastTarget = false;
+    UiBuilder::AddImage(trail, "", Color::FromHex(0x0072B2, 0.3f), 55);
 
-    GameObject* templates = uiObject("Templates", board);
+    GameObject* templates = UiBuilder::Create("Templates", board);
     templates->SetActive(false);
     GameObject* tileTemplate = makeTileTemplate(templates);
 
     // ---- header, word list (screen space)
-    GameObject* hud = uiObject("HUD", nullptr);
+    GameObject* hud = UiBuilder::Create("HUD", nullptr);
     hud->AddComponent<Canvas>()->renderMode = RenderMode::ScreenSpaceOverlay;
 
-    GameObject* header = uiObject("Header", hud);
-    rectOf(header)->Place({0.5f, 1}, {0, 0}, {1080, 210});
-    addImage(header, "", mode)->raycastTarget = false;
+    GameObject* header = UiBuilder::Create("Header", hud, {0.5f, 1}, {0, 0}, {1080, 210});
+    UiBuilder::AddImage(header, "", mode);
 
     GameObject* back = iconButton("BackButton", hud, {0, 1}, {30, -30}, "Icons/back");
     back->GetComponent<Button>()->onClick.AddListener([] {
         if (GameManager* gm = GameManager::Existing()) gm->OnBack();
     });
 
-    GameObject* mascot = uiObject("Mascot", hud);
-    rectOf(mascot)->Place({0.5f, 1}, {-60, -20}, {170, 170});
-    addImage(mascot, "Icons/mascot")->raycastTarget = false;
+    GameObject* mascot = UiBuilder::Create("Mascot", hud, {0.5f, 1}, {-60, -20}, {170, 170});
+    UiBuilder::AddImage(mascot, "Icons/mascot");
     auto* mascotAnim = mascot->AddComponent<Animator>();
     mascotAnim->AddTween("wrong", TweenKind::Shake, 0.5f, 18);
     mascotAnim->AddTween("thumbsUp", TweenKind::Hop, 0.55f, 45);
@@ -189,20 +165,17 @@ WordSearchScreenParts BuildWordSearchScreen(Scene& scene, const WordSearchScreen
 
     GameObject* newPuzzle = iconButton("NewPuzzleButton", hud, {1, 1}, {-210, -30}, "Icons/shuffle");
 
-    GameObject* hintButton = uiObject("HintButton", hud);
-    rectOf(hintButton)->Place({1, 1}, {-30, -30}, {150, 150});
-    auto* hintImage = addImage(hintButton, "Icons/hint");
+    GameObject* hintButton = UiBuilder::Create("HintButton", hud, {1, 1}, {-30, -30}, {150, 150});
+    auto* hintImage = UiBuilder::AddImage(hintButton, "Icons/hint", Color::White(), 0, true);
     auto* hint = hintButton->AddComponent<ShowHint>();
     hint->hint_on = "Icons/hint";
     hint->hint_off = "Icons/lock";
     hint->hint_Ad = "Icons/gift";
     hint->BtnImage = hintImage;
-    GameObject* badge = uiObject("HintBadge", hintButton);
-    rectOf(badge)->Place({0.5f, 0}, {0, -14}, {120, 56});
-    addImage(badge, "", Color::White(), 28)->raycastTarget = false;
-    GameObject* hintLabel = uiObject("HintText", badge);
-    rectOf(hintLabel)->Stretch();
-    hint->hintText = addText(hintLabel, "", 42, kInk);
+    GameObject* badge = UiBuilder::Create("HintBadge", hintButton, {0.5f, 0}, {0, -14}, {120, 56});
+    UiBuilder::AddImage(badge, "", Color::White(), 28);
+    GameObject* hintLabel = UiBuilder::CreateStretched("HintText", badge);
+    hint->hintText = UiBuilder::AddText(hintLabel, "", line(42));
     hint->hintText->bold = true;
     hintButton->AddComponent<Button>()->onClick.AddListener([hint] { hint->hintButtonClicked(); });
 
@@ -218,29 +191,24 @@ WordSearchScreenParts BuildWordSearchScreen(Scene& scene, const WordSearchScreen
     gp->CharacterAnim = mascotAnim;
     newPuzzle->GetComponent<Button>()->onClick.AddListener([gp] { gp->NewPuzzle(); });
 
-    GameObject* list = uiObject("WordList", hud);
-    rectOf(list)->Place({0.5f, 0}, {0, 40}, {1040, kBoardBottom - 70});
+    GameObject* list = UiBuilder::Create("WordList", hud, {0.5f, 0}, {0, 40}, {1040, kBoardBottom - 70});
     if (o.imageClue) {
         // Two rows of five picture cards.
         const int columns = 5;
         for (int i = 0; i < o.pictureHolders; ++i) {
             const int r = i / columns, c = i % columns;
-            GameObject* card = uiObject("PictureCard" + std::to_string(i + 1), list);
-            rectOf(card)->Place({0, 1}, {10.f + c * 206, -20.f - r * 236}, {190, 210});
-            auto* cardImage = addImage(card, "", kCard, 28);
-            cardImage->raycastTarget = false;
-            GameObject* holder = uiObject("PictureHolder" + std::to_string(i + 1), card);
-            rectOf(holder)->Place({0.5f, 0.5f}, {0, 0}, {170, 170});
-            auto* picture = addImage(holder, "");
+            GameObject* card = UiBuilder::Create("PictureCard" + std::to_string(i + 1), list, {0, 1},
+                                                 {10.f + c * 206, -20.f - r * 236}, {190, 210});
+            auto* cardImage = UiBuilder::AddImage(card, "", kCard, 28);
+            GameObject* holder = UiBuilder::Create("PictureHolder" + std::to_string(i + 1), card,
+                                                   {0.5f, 0.5f}, {0, 0}, {170, 170});
+            auto* picture = UiBuilder::AddImage(holder, "");
             picture->preserveAspect = true;
-            picture->raycastTarget = false;
-            GameObject* found = uiObject("Found", holder);
-            rectOf(found)->Place({1, 0}, {10, -10}, {80, 80});
-            addImage(found, "Icons/check")->raycastTarget = false;
+            GameObject* found = UiBuilder::Create("Found", holder, {1, 0}, {10, -10}, {80, 80});
+            UiBuilder::AddImage(found, "Icons/check");
             found->SetActive(false);
-            GameObject* caption = uiObject("Caption", holder);
-            rectOf(caption)->Stretch();
-            auto* captionText = addText(caption, "", 44, kInk);
+            GameObject* caption = UiBuilder::CreateStretched("Caption", holder);
+            auto* captionText = UiBuilder::AddText(caption, "", line(44));
             captionText->resizeTextForBestFit = true;
             captionText->resizeTextMinSize = 24;
             gp->ImagesHolderList.emplace_back(picture);
@@ -254,13 +222,11 @@ WordSearchScreenParts BuildWordSearchScreen(Scene& scene, const WordSearchScreen
         const int columns = 3;
         for (int i = 0; i < o.wordHolders; ++i) {
             const int r = i / columns, c = i % columns;
-            GameObject* card = uiObject("WordCard" + std::to_string(i + 1), list);
-            rectOf(card)->Place({0, 1}, {0.f + c * 350, -10.f - r * 170}, {340, 150});
-            auto* cardImage = addImage(card, "", kCard, 30);
-            cardImage->raycastTarget = false;
-            GameObject* holder = uiObject("WordHolder" + std::to_string(i + 1), card);
-            rectOf(holder)->Stretch();
-            auto* label = addText(holder, "", 62, Color::Black());
+            GameObject* card = UiBuilder::Create("WordCard" + std::to_string(i + 1), list, {0, 1},
+                                                 {0.f + c * 350, -10.f - r * 170}, {340, 150});
+            auto* cardImage = UiBuilder::AddImage(card, "", kCard, 30);
+            GameObject* holder = UiBuilder::CreateStretched("WordHolder" + std::to_string(i + 1), card);
+            auto* label = UiBuilder::AddText(holder, "", line(62, Color::Black()));
             label->bold = true;
             label->resizeTextForBestFit = true;
             label->resizeTextMinSize = 36;
@@ -273,37 +239,32 @@ WordSearchScreenParts BuildWordSearchScreen(Scene& scene, const WordSearchScreen
 
     // ---- the picture popup of small children's screens
     if (o.kids) {
-        GameObject* popup = uiObject("PopupCanvas", nullptr);
+        GameObject* popup = UiBuilder::Create("PopupCanvas", nullptr);
         auto* popupCanvas = popup->AddComponent<Canvas>();
         popupCanvas->sortingOrder = 10;
-        GameObject* dim = uiObject("PopupDim", popup);
-        rectOf(dim)->Stretch();
-        addImage(dim, "", Color::FromHex(0x000000, 0.35f));
-        GameObject* card = uiObject("PopupCard", popup);
-        rectOf(card)->Place({0.5f, 0.5f}, {0, 80}, {760, 760});
-        addImage(card, "", Color::White(), 60)->raycastTarget = false;
+        GameObject* dim = UiBuilder::CreateStretched("PopupDim", popup);
+        UiBuilder::AddImage(dim, "", Color::FromHex(0x000000, 0.35f), 0, true);
+        GameObject* card = UiBuilder::Create("PopupCard", popup, {0.5f, 0.5f}, {0, 80}, {760, 760});
+        UiBuilder::AddImage(card, "", Color::White(), 60);
         auto* pop = card->AddComponent<Animator>();
         pop->AddTween("show", TweenKind::Pop, 0.22f, 0.12f);
-        GameObject* picture = uiObject("DisplayImage", card);
-        rectOf(picture)->Place({0.5f, 0.5f}, {0, 0}, {560, 560});
-        addImage(picture, "")->raycastTarget = false;
+        GameObject* picture = UiBuilder::Create("DisplayImage", card, {0.5f, 0.5f}, {0, 0}, {560, 560});
+        UiBuilder::AddImage(picture, "");
         gp->PopupCanvas = popup;
         gp->displayImage = picture;
     }
 
     // ---- celebration
-    GameObject* celebration = uiObject("Particles", nullptr);
+    GameObject* celebration = UiBuilder::Create("Particles", nullptr);
     celebration->AddComponent<Canvas>()->sortingOrder = 20;
-    GameObject* stars = uiObject("Stars", celebration);
-    rectOf(stars)->Place({0.5f, 0.5f}, {0, 200}, {10, 10});
+    GameObject* stars = UiBuilder::Create("Stars", celebration, {0.5f, 0.5f}, {0, 200}, {10, 10});
     auto* starBurst = stars->AddComponent<ParticleBurst>();
     starBurst->picture = "Icons/star";
     starBurst->count = 30;
     starBurst->size = 90;
     starBurst->lifetime = 2.2f;
     starBurst->speed = 1100;
-    GameObject* confetti = uiObject("Confetti", celebration);
-    rectOf(confetti)->Place({0.5f, 0.5f}, {0, 200}, {10, 10});
+    GameObject* confetti = UiBuilder::Create("Confetti", celebration, {0.5f, 0.5f}, {0, 200}, {10, 10});
     auto* confettiBurst = confetti->AddComponent<ParticleBurst>();
     confettiBurst->count = 60;
     confettiBurst->size = 30;

@@ -297,12 +297,15 @@ TEST(RoadLevels, PictureCluesButtonChoosesLevelAndScreen) {
 }
 
 TEST(RoadLevels, MakeYourOwnButtonsOpenTheirEntryScreens) {
-    for (int n = 1; n <= 3; ++n) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Level1", "GeneratorEasy"}, {"Level2", "GeneratorMedium"}, {"Level3", "GeneratorHard"}};
+    for (const auto& [button, entry] : cases) {
+        SCOPED_TRACE(button);
         Game game;
         game.Open("GeneratorDifficulty");
         game.PassGuards();
-        game.TapAndSettle("Level" + std::to_string(n));
-        EXPECT_EQ(game.Active(), LevelGenerator::TargetScene("GeneratorDifficulty", n));
+        game.TapAndSettle(button);
+        EXPECT_EQ(game.Active(), entry);
     }
 }
 

@@ -52,6 +52,21 @@ TEST_F(PuzzleScreen, FindingAWordStrikesItOutAndKeepsItsLine) {
     EXPECT_EQ(gamePlay()->GetComponent<drawLine>()->linesList.size(), 1u);
 }
 
+// A found word whose holder cannot be found (renamed here) is still taken, so the board can be finished.
+TEST_F(PuzzleScreen, FoundWordWithoutItsHolderIsStillTaken) {
+    Open("BigKids", 3);
+    const std::string word = remaining().front();
+    gamePlay()->FindHolder(word)->name = "Elsewhere";
+    h.ClearSounds();
+    dragWord(word);
+    ASSERT_THAT(remaining(), Not(Contains(word)));
+    EXPECT_EQ(h.SoundCount("Sounds/right"), 1);
+    EXPECT_TRUE(h.Log().Contains("no holder shows the word \"" + word + "\""));
+    findAll();
+    h.StepSeconds(1.6);
+    EXPECT_EQ(h.SoundCount("Sounds/victory"), 1);
+}
+
 TEST_F(PuzzleScreen, WrongLinesAreTakenBackAndTheMascotShakes) {
     Open("BigKids", 3);
     const auto words = remaining();

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -55,10 +56,15 @@ struct Row {
     std::vector<std::string> cols;
 };
 
-// Rows after the header; the header itself goes to *header.
+// Rows after the header; the header itself goes to *header. A list that cannot be read, or has no
+// row after its header, fails the test reading it.
 std::vector<Row> ReadTsv(const fs::path& path, std::string* header = nullptr) {
     std::ifstream in(path, std::ios::binary);
     std::vector<Row> rows;
+    if (!in) {
+        ADD_FAILURE() << path << " cannot be read";
+        return rows;
+    }
     std::string line;
     int n = 0;
     while (std::getline(in, line)) {
@@ -75,6 +81,7 @@ std::vector<Row> ReadTsv(const fs::path& path, std::string* header = nullptr) {
         while (std::getline(ss, col, '\t')) r.cols.push_back(col);
         rows.push_back(std::move(r));
     }
+    if (rows.empty()) ADD_FAILURE() << path << " lists nothing";
     return rows;
 }
 
@@ -289,6 +296,15 @@ TEST(MediaLists, IconsCoverTheMenus) {
                                "pencil", "zigzag", "picture", "trophy", "animals", "food", "vehicles", "nature",
                                "body", "home_cat", "abc"})
         EXPECT_EQ(names.count(needed), 1u) << "icon " << needed;
+}
+
+// The lists are read by every test of the media: one that cannot be read, or lists nothing, fails the
+// test reading it instead of leaving it nothing to check.
+TEST(MediaLists, UnreadableOrEmptyListFailsTheTestReadingIt) {
+    EXPECT_NONFATAL_FAILURE(ReadTsv("/nonexistent/words.tsv"), "cannot be read");
+    static TempDir dir;
+    static const fs::path headerOnly = dir.Write("words.tsv", "word\temoji\tcategory\n\n");
+    EXPECT_NONFATAL_FAILURE(FirstColumnLower(headerOnly), "lists nothing");
 }
 
 // ---- what the build made ------------------------------------------------------------------

@@ -4,9 +4,8 @@
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/UiBuilder.h"
 
 namespace BrelkPlugin::Ads {
 
@@ -15,39 +14,21 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 using engine::RectTransform;
+using engine::UiBuilder;
 
 const Color kInk = Color::FromHex(0x263238);
 // Over the game's screens and their transition overlay, under the plugin's gate and dialogs.
 constexpr int kInterstitialOrder = 25000;
 constexpr int kBannerOrder = 60;
 
-GameObject* uiObject(const std::string& name, GameObject* parent) {
-    GameObject* g = GameObject::Create(name, parent);
-    RectTransform::Ensure(g);
-    return g;
+// The ads' labels, in the ink.
+engine::TextStyle label(float size) {
+    return {.fontSize = size, .color = kInk};
 }
 
-engine::Image* image(GameObject* g, const std::string& sprite, Color color, float radius = 0, bool target = false) {
-    auto* i = g->AddComponent<engine::Image>();
-    i->sprite = sprite;
-    i->color = color;
-    i->cornerRadius = radius;
-    i->preserveAspect = !sprite.empty();
-    i->raycastTarget = target;
-    return i;
+bool engineRunning() {
+    return engine::Engine::Current() != nullptr;
 }
-
-engine::Text* label(GameObject* g, const std::string& text, float size) {
-    auto* t = g->AddComponent<engine::Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->color = kInk;
-    t->alignment = engine::TextAnchor::MiddleCenter;
-    t->raycastTarget = false;
-    return t;
-}
-
-bool engineRunning() { return engine::Engine::Current() != nullptr; }
 
 }  // namespace
 
@@ -70,7 +51,9 @@ void AdService::SetAdsRemoved(bool removed) {
     }
 }
 
-bool AdService::IsInterstitialReady() const { return initialized_ && !adsRemoved_ && interstitialLoaded_ && !interstitial_; }
+bool AdService::IsInterstitialReady() const {
+    return initialized_ && !adsRemoved_ && interstitialLoaded_ && !interstitial_;
+}
 
 // A house ad needs nothing from a network: it is ready as soon as it is asked for.
 void AdService::LoadInterstitial() {
@@ -90,38 +73,32 @@ void AdService::ShowInterstitial() {
 }
 
 void AdService::BuildInterstitial() {
-    GameObject* root = uiObject("HouseInterstitial", nullptr);
+    GameObject* root = UiBuilder::Create("HouseInterstitial", nullptr);
     engine::DontDestroyOnLoad(root);
     auto* canvas = root->AddComponent<engine::Canvas>();
     canvas->sortingOrder = kInterstitialOrder;
 
     // The whole screen: nothing below can be pressed while the ad is up.
-    GameObject* backdrop = uiObject("Backdrop", root);
-    backdrop->GetComponent<RectTransform>()->Stretch();
-    image(backdrop, "", Color::FromHex(0xFFF3D6), 0, true);
+    GameObject* backdrop = UiBuilder::CreateStretched("Backdrop", root);
+    UiBuilder::AddImage(backdrop, "", Color::FromHex(0xFFF3D6), 0, true);
 
-    GameObject* card = uiObject("Card", root);
-    card->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 40}, {900, 1100});
-    image(card, "", Color::White(), 60);
+    GameObject* card = UiBuilder::Create("Card", root, {0.5f, 0.5f}, {0, 40}, {900, 1100});
+    UiBuilder::AddImage(card, "", Color::White(), 60);
 
-    GameObject* picture = uiObject("Picture", card);
-    picture->GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -80}, {460, 460});
-    image(picture, "Icons/puzzle", Color::White());
+    GameObject* picture = UiBuilder::Create("Picture", card, {0.5f, 1}, {0, -80}, {460, 460});
+    UiBuilder::AddImage(picture, "Icons/puzzle", Color::White());
 
-    GameObject* title = uiObject("Title", card);
-    title->GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -600}, {820, 200});
-    label(title, "<b>More games for little learners</b>", 64);
+    GameObject* title = UiBuilder::Create("Title", card, {0.5f, 1}, {0, -600}, {820, 200});
+    UiBuilder::AddText(title, "<b>More games for little learners</b>", label(64));
 
-    GameObject* line = uiObject("Message", card);
-    line->GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -820}, {820, 160});
-    label(line, "Letters, words and pictures, from the makers of this game.", 44);
+    GameObject* line = UiBuilder::Create("Message", card, {0.5f, 1}, {0, -820}, {820, 160});
+    UiBuilder::AddText(line, "Letters, words and pictures, from the makers of this game.", label(44));
 
-    GameObject* close = uiObject("CloseButton", root);
-    close->GetComponent<RectTransform>()->Place({1, 1}, {-40, -40}, {kCloseButtonSize, kCloseButtonSize});
-    image(close, "", Color::FromHex(0xFFFFFF, 0.95f), kCloseButtonSize / 2, true);
-    GameObject* cross = uiObject("Icon", close);
-    cross->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {100, 100});
-    image(cross, "Icons/close", Color::White());
+    GameObject* close =
+        UiBuilder::Create("CloseButton", root, {1, 1}, {-40, -40}, {kCloseButtonSize, kCloseButtonSize});
+    UiBuilder::AddImage(close, "", Color::FromHex(0xFFFFFF, 0.95f), kCloseButtonSize / 2, true);
+    GameObject* cross = UiBuilder::Create("Icon", close, {0.5f, 0.5f}, {0, 0}, {100, 100});
+    UiBuilder::AddImage(cross, "Icons/close", Color::White());
     close->AddComponent<engine::Button>()->onClick.AddListener([this] { CloseInterstitial(); });
 
     interstitial_ = root;
@@ -144,20 +121,18 @@ engine::GameObject* AdService::InterstitialCloseButton() const {
 }
 
 void AdService::BuildBanner() {
-    GameObject* root = uiObject("HouseBanner", nullptr);
+    GameObject* root = UiBuilder::Create("HouseBanner", nullptr);
     engine::DontDestroyOnLoad(root);
     root->AddComponent<engine::Canvas>()->sortingOrder = kBannerOrder;
-    GameObject* strip = uiObject("Strip", root);
-    strip->GetComponent<RectTransform>()->Place({0.5f, 0}, {0, 0}, {1080, kBannerHeight});
-    image(strip, "", Color::FromHex(0xFFFFFF, 0.92f));
+    GameObject* strip = UiBuilder::Create("Strip", root, {0.5f, 0}, {0, 0}, {1080, kBannerHeight});
+    UiBuilder::AddImage(strip, "", Color::FromHex(0xFFFFFF, 0.92f));
     for (int side = -1; side <= 1; side += 2) {
-        GameObject* star = uiObject(side < 0 ? "StarLeft" : "StarRight", strip);
-        star->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {side * 470.f, 0}, {64, 64});
-        image(star, "Icons/star", Color::White());
+        GameObject* star = UiBuilder::Create(side < 0 ? "StarLeft" : "StarRight", strip, {0.5f, 0.5f},
+                                             {side * 470.f, 0}, {64, 64});
+        UiBuilder::AddImage(star, "Icons/star", Color::White());
     }
-    GameObject* text = uiObject("Text", strip);
-    text->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {820, kBannerHeight});
-    label(text, "More word games from our family", 40);
+    GameObject* text = UiBuilder::Create("Text", strip, {0.5f, 0.5f}, {0, 0}, {820, kBannerHeight});
+    UiBuilder::AddText(text, "More word games from our family", label(40));
     banner_ = root;
 }
 
@@ -176,7 +151,9 @@ void AdService::HideBanner() {
     if (banner_) banner_->SetActive(false);
 }
 
-bool AdService::IsBannerShowing() const { return banner_ && banner_->ActiveSelf(); }
+bool AdService::IsBannerShowing() const {
+    return banner_ && banner_->ActiveSelf();
+}
 
 void AdService::Reset() {
     if (engineRunning()) {

@@ -7,9 +7,8 @@
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/UiBuilder.h"
 
 namespace BrelkPlugin::Native {
 namespace {
@@ -17,6 +16,7 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 using engine::RectTransform;
+using engine::UiBuilder;
 using engine::Vector2;
 
 // Above every canvas of the game; later dialogs above earlier ones.
@@ -24,9 +24,9 @@ int g_nextSortingOrder = 30000;
 
 const Color kDim{0, 0, 0, 0.55f};
 const Color kPanel = Color::FromHex(0xFFFFFF);
-const Color kInk = Color::FromHex(0x1E1E1E);         // about 16 : 1 on white
-const Color kButton = Color::FromHex(0xFFD166);      // a warm, light yellow
-const Color kButtonInk = Color::FromHex(0x1E1E1E);   // about 12 : 1 on the button
+const Color kInk = Color::FromHex(0x1E1E1E);        // about 16 : 1 on white
+const Color kButton = Color::FromHex(0xFFD166);     // a warm, light yellow
+const Color kButtonInk = Color::FromHex(0x1E1E1E);  // about 12 : 1 on the button
 
 size_t codePoints(const std::string& s) {
     size_t n = 0;
@@ -44,30 +44,16 @@ int estimateLines(const std::string& text, float fontSize, float width) {
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        lines += std::max(1, static_cast<int>(std::ceil(codePoints(text.substr(start, end - start)) / perLine)));
+        lines +=
+            std::max(1, static_cast<int>(std::ceil(codePoints(text.substr(start, end - start)) / perLine)));
         start = end + 1;
     }
     return lines;
 }
 
-GameObject* child(const std::string& name, GameObject* parent) {
-    GameObject* g = GameObject::Create(name, parent);
-    RectTransform::Ensure(g);
-    return g;
-}
-
-engine::Text* label(GameObject* g, const std::string& text, float size, Color color, bool bold) {
-    auto* t = g->AddComponent<engine::Text>();
-    t->text = text;
-    t->richText = false;  // the texts come from callers and tables: shown as written
-    t->fontSize = size;
-    t->color = color;
-    t->bold = bold;
-    t->alignment = engine::TextAnchor::MiddleCenter;
-    t->raycastTarget = false;
-    t->resizeTextForBestFit = true;
-    t->resizeTextMinSize = size * 0.6f;
-    return t;
+// The dialog's texts come from callers and tables: shown as written, shrinking to fit.
+engine::TextStyle label(float size, Color color, bool bold) {
+    return {.fontSize = size, .color = color, .bold = bold, .richText = false, .bestFitMinSize = size * 0.6f};
 }
 
 std::vector<NativeAlertView*>& openList() {
@@ -94,9 +80,8 @@ NativeAlertView* NativeAlertView::Show(const std::string& title, const std::stri
     view->buttons_ = buttons;
     view->onTapped_ = std::move(onTapped);
 
-    GameObject* blocker = child("Blocker", root);
-    blocker->GetComponent<RectTransform>()->Stretch();
-    blocker->AddComponent<engine::Image>()->color = kDim;
+    GameObject* blocker = UiBuilder::CreateStretched("Blocker", root);
+    UiBuilder::AddImage(blocker, "", kDim, 0, true);
 
     // Sizes in design units of the 1080 × 1920 screen.
     const float inner = kPanelWidth - 120;
@@ -111,44 +96,38 @@ NativeAlertView* NativeAlertView::Show(const std::string& title, const std::stri
     for (auto& b : buttons) row = row && estimateLines(b, kButtonTextSize, (inner - gap) / 2 - 40) <= 1;
     const float buttonH = kMinButtonSize + 10;
     const float buttonsH = row ? buttonH : n * buttonH + std::max(0, n - 1) * 30.f;
-    const float panelH = 70 + titleH + (titleH > 0 ? 30 : 0) + messageH + (messageH > 0 ? 60 : 0) + buttonsH + 70;
+    const float panelH =
+        70 + titleH + (titleH > 0 ? 30 : 0) + messageH + (messageH > 0 ? 60 : 0) + buttonsH + 70;
 
-    GameObject* panel = child("Panel", root);
-    panel->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {kPanelWidth, panelH});
-    auto* panelImage = panel->AddComponent<engine::Image>();
-    panelImage->color = kPanel;
-    panelImage->cornerRadius = 56;
+    GameObject* panel = UiBuilder::Create("Panel", root, {0.5f, 0.5f}, {0, 0}, {kPanelWidth, panelH});
+    UiBuilder::AddImage(panel, "", kPanel, 56, true);
 
     float y = -70;
     if (titleH > 0) {
-        GameObject* t = child("Title", panel);
-        t->GetComponent<RectTransform>()->Place({0.5f, 1}, {0, y}, {inner, titleH});
-        label(t, title, kTitleSize, kInk, true);
+        GameObject* t = UiBuilder::Create("Title", panel, {0.5f, 1}, {0, y}, {inner, titleH});
+        UiBuilder::AddText(t, title, label(kTitleSize, kInk, true));
         y -= titleH + 30;
     }
     if (messageH > 0) {
-        GameObject* m = child("Message", panel);
-        m->GetComponent<RectTransform>()->Place({0.5f, 1}, {0, y}, {inner, messageH});
-        label(m, message, kMessageSize, kInk, false);
+        GameObject* m = UiBuilder::Create("Message", panel, {0.5f, 1}, {0, y}, {inner, messageH});
+        UiBuilder::AddText(m, message, label(kMessageSize, kInk, false));
         y -= messageH + 60;
     }
 
-    GameObject* area = child("Buttons", panel);
-    area->GetComponent<RectTransform>()->Place({0.5f, 1}, {0, y}, {inner, buttonsH});
+    GameObject* area = UiBuilder::Create("Buttons", panel, {0.5f, 1}, {0, y}, {inner, buttonsH});
     for (int i = 0; i < n; ++i) {
-        GameObject* b = child("Button" + std::to_string(i), area);
-        Vector2 size = row ? Vector2{n == 1 ? inner * 0.6f : (inner - gap) / 2, buttonH} : Vector2{inner, buttonH};
-        Vector2 pos = row ? Vector2{n == 1 ? 0 : (i == 0 ? -(size.x + gap) / 2 : (size.x + gap) / 2), -buttonH / 2}
-                          : Vector2{0, -buttonH / 2 - i * (buttonH + 30)};
-        b->GetComponent<RectTransform>()->Place({0.5f, 1}, {pos.x, pos.y + buttonH / 2}, size);
-        auto* image = b->AddComponent<engine::Image>();
-        image->color = kButton;
-        image->cornerRadius = 40;
+        Vector2 size =
+            row ? Vector2{n == 1 ? inner * 0.6f : (inner - gap) / 2, buttonH} : Vector2{inner, buttonH};
+        Vector2 pos =
+            row ? Vector2{n == 1 ? 0 : (i == 0 ? -(size.x + gap) / 2 : (size.x + gap) / 2), -buttonH / 2}
+                : Vector2{0, -buttonH / 2 - i * (buttonH + 30)};
+        GameObject* b = UiBuilder::Create("Button" + std::to_string(i), area, {0.5f, 1},
+                                          {pos.x, pos.y + buttonH / 2}, size);
+        UiBuilder::AddImage(b, "", kButton, 40, true);
         auto* button = b->AddComponent<engine::Button>();
         button->onClick.AddListener([view, i] { view->Tap(i); });
-        GameObject* text = child("Label", b);
-        text->GetComponent<RectTransform>()->Stretch();
-        label(text, buttons[i], kButtonTextSize, kButtonInk, true);
+        GameObject* text = UiBuilder::CreateStretched("Label", b);
+        UiBuilder::AddText(text, buttons[i], label(kButtonTextSize, kButtonInk, true));
         view->buttonObjects_.push_back(b);
     }
     openList().push_back(view);

@@ -5,9 +5,9 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiBuilder.h"
 #include "plugin/ui/parentalgate/ParentalGate.h"
 
 namespace BrelkPlugin::UI::Parentalgate {
@@ -16,6 +16,7 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 using engine::RectTransform;
+using engine::UiBuilder;
 
 const Color kDim{0, 0, 0, 0.55f};
 const Color kInk = Color::FromHex(0x1E1E1E);
@@ -23,35 +24,17 @@ const Color kKey = Color::FromHex(0xFFD166);
 const Color kBox = Color::FromHex(0xEEF2F6);
 const Color kClose = Color::FromHex(0xDCE3EA);
 
-GameObject* node(const std::string& name, GameObject* parent) {
-    GameObject* g = GameObject::Create(name, parent);
-    RectTransform::Ensure(g);
-    return g;
+// The gate's texts are shown as written (no markup), in the ink.
+engine::TextStyle text(float size, bool bold) {
+    return {.fontSize = size, .color = kInk, .bold = bold, .richText = false};
 }
 
-engine::Text* text(GameObject* g, float size, bool bold, const std::string& value = "") {
-    auto* t = g->AddComponent<engine::Text>();
-    t->text = value;
-    t->richText = false;
-    t->fontSize = size;
-    t->bold = bold;
-    t->color = kInk;
-    t->raycastTarget = false;
-    t->alignment = engine::TextAnchor::MiddleCenter;
-    return t;
-}
-
-GameObject* button(const std::string& name, GameObject* parent, Color fill, float x, float y, float w, float h,
-                   const std::string& label, float labelSize) {
-    GameObject* b = node(name, parent);
-    b->GetComponent<RectTransform>()->Place({0.5f, 1}, {x, y}, {w, h});
-    auto* image = b->AddComponent<engine::Image>();
-    image->color = fill;
-    image->cornerRadius = 36;
+GameObject* button(const std::string& name, GameObject* parent, Color fill, float x, float y, float w,
+                   float h, const std::string& label, float labelSize) {
+    GameObject* b = UiBuilder::Create(name, parent, {0.5f, 1}, {x, y}, {w, h});
+    UiBuilder::AddImage(b, "", fill, 36, true);
     b->AddComponent<engine::Button>();
-    GameObject* l = node("Label", b);
-    l->GetComponent<RectTransform>()->Stretch();
-    text(l, labelSize, true, label);
+    UiBuilder::AddText(UiBuilder::CreateStretched("Label", b), label, text(labelSize, true));
     return b;
 }
 
@@ -64,51 +47,40 @@ ParentalGate* ParentalGateTemplate::Build(GameObject* parent) {
     root->AddComponent<engine::Canvas>()->sortingOrder = 20000;
     auto* gate = root->AddComponent<ParentalGate>();
 
-    GameObject* blocker = node("Blocker", root);
-    blocker->GetComponent<RectTransform>()->Stretch();
-    blocker->AddComponent<engine::Image>()->color = kDim;
+    GameObject* blocker = UiBuilder::CreateStretched("Blocker", root);
+    UiBuilder::AddImage(blocker, "", kDim, 0, true);
 
     const float panelH = 1640;
-    GameObject* panel = node("Panel", root);
-    panel->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {960, panelH});
-    auto* panelImage = panel->AddComponent<engine::Image>();
-    panelImage->color = Color::White();
-    panelImage->cornerRadius = 56;
+    GameObject* panel = UiBuilder::Create("Panel", root, {0.5f, 0.5f}, {0, 0}, {960, panelH});
+    UiBuilder::AddImage(panel, "", Color::White(), 56, true);
 
-    GameObject* title = node("Title", panel);
-    title->GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -60}, {840, 90});
-    text(title, 56, true, "For grown-ups");
+    GameObject* title = UiBuilder::Create("Title", panel, {0.5f, 1}, {0, -60}, {840, 90});
+    UiBuilder::AddText(title, "For grown-ups", text(56, true));
 
-    GameObject* question = node("Question", panel);
-    question->GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -165}, {860, 170});
-    auto* q = text(question, 62, true);
-    q->resizeTextForBestFit = true;
-    q->resizeTextMinSize = 40;
+    GameObject* question = UiBuilder::Create("Question", panel, {0.5f, 1}, {0, -165}, {860, 170});
+    engine::TextStyle questionStyle = text(62, true);
+    questionStyle.bestFitMinSize = 40;
+    UiBuilder::AddText(question, "", questionStyle);
     question->AddComponent<QuestionText>();
 
-    GameObject* box = node("AnswerBox", panel);
-    box->GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -360}, {460, 150});
-    auto* boxImage = box->AddComponent<engine::Image>();
-    boxImage->color = kBox;
-    boxImage->cornerRadius = 32;
-    GameObject* answer = node("Answer", box);
-    answer->GetComponent<RectTransform>()->Stretch();
-    text(answer, 96, true);
+    GameObject* box = UiBuilder::Create("AnswerBox", panel, {0.5f, 1}, {0, -360}, {460, 150});
+    UiBuilder::AddImage(box, "", kBox, 32, true);
+    GameObject* answer = UiBuilder::CreateStretched("Answer", box);
+    UiBuilder::AddText(answer, "", text(96, true));
     answer->AddComponent<AnswerText>();
 
-    GameObject* message = node("Message", panel);
-    message->GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -530}, {860, 70});
-    gate->message = text(message, 42, false, "Type the answer with the keys.");
+    GameObject* message = UiBuilder::Create("Message", panel, {0.5f, 1}, {0, -530}, {860, 70});
+    gate->message = UiBuilder::AddText(message, "Type the answer with the keys.", text(42, false));
 
-    GameObject* keys = node("Keys", panel);
     const float gapX = 40, gapY = 30;
-    keys->GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -620}, {3 * kKeyWidth + 2 * gapX, 4 * kKeyHeight + 3 * gapY});
+    GameObject* keys = UiBuilder::Create("Keys", panel, {0.5f, 1}, {0, -620},
+                                         {3 * kKeyWidth + 2 * gapX, 4 * kKeyHeight + 3 * gapY});
     for (int k = 0; k <= 9; ++k) {
         int row = k == 0 ? 3 : (k - 1) / 3;
         int col = k == 0 ? 1 : (k - 1) % 3;
         std::string digit = std::to_string(k);
-        GameObject* key = button(digit, keys, kKey, (col - 1) * (kKeyWidth + gapX), -row * (kKeyHeight + gapY), kKeyWidth,
-                                 kKeyHeight, digit, 84);
+        GameObject* key = button(digit, keys, kKey, (col - 1) * (kKeyWidth + gapX),
+                                 -row * (kKeyHeight + gapY), kKeyWidth, kKeyHeight, digit, 84);
         key->AddComponent<PGButton>();
     }
 
