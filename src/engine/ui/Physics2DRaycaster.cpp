@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/ui/EventSystem.h"
 
@@ -47,7 +48,14 @@ void Physics2DRaycaster::Awake() {
 }
 
 void Physics2DRaycaster::Update() {
-    if (!EventCamera()) return;
+    Process();
+}
+
+void Physics2DRaycaster::Process() {
+    if (!IsActiveAndEnabled() || !EventCamera()) return;
+    const int64_t frame = Time::FrameCount();
+    if (processedFrame_ == frame) return;
+    processedFrame_ = frame;
     // A copy: handlers may make or destroy objects, or load scenes.
     const std::vector<InputEvent> events = Input::FrameEvents();
     for (const auto& e : events) {

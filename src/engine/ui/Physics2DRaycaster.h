@@ -8,6 +8,11 @@
 // dragThreshold pixels from where it went down (so that a shaky tap stays a tap), and its release arrives
 // as the pointer-up, wherever it happens. Presses over the UI (EventSystem::IsPointerOverUI) or while the
 // event system is switched off are left to the UI. Each finger is routed on its own, by its pointer id.
+//
+// The events are routed once a frame, in the raycaster's Update or earlier when a component calls
+// Process first: a component whose Update depends on this frame's pointers (one that moves the camera
+// the raycaster converts through, for instance) calls Process at the start of its own Update.
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -31,6 +36,8 @@ public:
 
     // The camera on this object, nullptr when it has none.
     Camera* EventCamera() const;
+    // Routes this frame's pointer events; runs once a frame however often it is called.
+    void Process();
     // The handler that holds a pointer, nullptr when the pointer is not held here.
     IPointerHandler* HandlerOf(int pointerId) const;
 
@@ -57,6 +64,7 @@ private:
     void Up(int pointerId, Vector2 screen);
 
     std::map<int, Press> presses_;
+    int64_t processedFrame_ = -1;
 };
 
 }  // namespace engine

@@ -62,8 +62,8 @@ void InteractiveSystem::Create() {
         engine::Debug::LogError("Interactive system " + gameObject->name +
                                     " has no box collider over its area: pointers do not reach it",
                                 gameObject);
-    if (!cam->GetComponent<engine::Physics2DRaycaster>())
-        cam->gameObject->AddComponent<engine::Physics2DRaycaster>();
+    raycaster_ = cam->GetComponent<engine::Physics2DRaycaster>();
+    if (!raycaster_) raycaster_ = cam->gameObject->AddComponent<engine::Physics2DRaycaster>();
 }
 
 void InteractiveSystem::RegisterIEntity(IEntity* iEntity) {
@@ -162,6 +162,7 @@ void InteractiveSystem::StartIObjects() {
 }
 
 void InteractiveSystem::Update() {
+    if (engine::Physics2DRaycaster* r = raycaster_.Get()) r->Process();
     // A snapshot: an object's update may register or unregister objects. An object that has left by
     // the time its turn comes is skipped; one that arrived waits for the next frame.
     updateSnapshot_.assign(iObjects.begin(), iObjects.end());

@@ -6,7 +6,9 @@
 // camera to the position its scroller asks for after every frame's updates.
 //
 // The area takes pointers through a Physics2DRaycaster on the camera; the system adds one when the
-// camera has none. A system without a camera is reported in the log and registers no entity.
+// camera has none, and has it route the frame's pointers before the objects' drag steps, so that they
+// are converted through the camera where the previous frame left it. A system without a camera is
+// reported in the log and registers no entity.
 #include <map>
 #include <memory>
 #include <utility>
@@ -20,6 +22,7 @@
 namespace engine {
 class BoxCollider2D;
 class Camera;
+class Physics2DRaycaster;
 }  // namespace engine
 
 class IEntity;
@@ -93,6 +96,7 @@ private:
     std::map<int, engine::Ref<IEntity>> initializedEntities;
     engine::Ref<engine::Camera> camera;
     engine::Vector3 cameraPosition;
+    engine::Ref<engine::Physics2DRaycaster> raycaster_;
     // The objects walked by this frame's update, taken before the walk.
     std::vector<std::pair<int, engine::Ref<IObject>>> updateSnapshot_;
 };
