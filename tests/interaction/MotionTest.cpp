@@ -170,6 +170,7 @@ TEST_F(Move, ANewMoveOrAPickUpStopsTheOneUnderWayAndAFinishMayChainTheNext) {
         o->MoveTo({-2, 0, 0}, LerpFunction::GetLerpFunction(&EasingFunction::Linear, 0.5f));
     };
     obj->MoveTo({2, 0, 0}, first);
+    h.Step();  // the first move arrives; its finish action starts the next
     EXPECT_TRUE(obj->IsMoving()) << "the chained move is under way";
     h.Step(3);
     EXPECT_TRUE(Near(obj->Position(), {-2, 0, 0}));
