@@ -153,6 +153,40 @@ TEST(EntityRegistration, BoundsOverlapAndPlacement) {
     EXPECT_FLOAT_EQ(p.y, 3 + 1 - 0.5f);
 }
 
+TEST(ObjectRegistration, TouchCollidersAreMadeOnLayer9AndLeavingForgetsThem) {
+    Harness h;
+    Area a;
+    TestObject *made = nullptr, *given = nullptr;
+    h.BuildScene([&](engine::Scene&) {
+        a = MakeArea();
+        made = Make<TestObject>("Made", a.root, {0, 0, 0}, {2, 1});
+        made->MainCollider()->offset = {0.5f, 0};
+        given = Make<TestObject>("Given", a.root, {3, 0, 0}, {1, 1});
+        GameObject* touch = GameObject::Create("TouchCollider", given->gameObject);
+        touch->AddComponent<engine::BoxCollider2D>()->size = {3, 3};
+    });
+    engine::BoxCollider2D* touch = made->TouchCollider();
+    ASSERT_NE(touch, nullptr);
+    EXPECT_EQ(touch->gameObject->name, "TouchCollider");
+    EXPECT_EQ(touch->gameObject->layer, engine::LayerMask::NameToLayer("Layer_9"));
+    EXPECT_EQ(touch->size, (Vector2{2, 1}));
+    EXPECT_EQ(touch->offset, (Vector2{0.5f, 0}));
+    EXPECT_EQ(given->TouchCollider()->size, (Vector2{3, 3})) << "the scene's own touch collider is used";
+    // By touch-collider id: the scene made Given's before Made's was made at registration.
+    EXPECT_EQ(Names(a.system->iObjects), (std::vector<std::string>{"Given", "Made"}));
+    EXPECT_EQ(a.system->touchColliders.at(touch->GetInstanceID()), made);
+
+    // The touch collider goes first, then its object leaves: no new collider, nothing left behind.
+    engine::Destroy(given->TouchCollider()->gameObject);
+    h.Step();
+    given->gameObject->SetActive(false);
+    EXPECT_EQ(given->transform->ChildCount(), 0);
+    engine::Destroy(made->gameObject);
+    h.Step();
+    EXPECT_TRUE(a.system->iObjects.empty());
+    EXPECT_TRUE(a.system->touchColliders.empty());
+}
+
 TEST(IFilterTest, MasksMatchSharedBits) {
     IFilter f;
     EXPECT_TRUE(f.IsEmpty());

@@ -92,7 +92,9 @@ TEST(ObjectOrdering, CompareToIsAStrictOrderEvenAtEqualDepth) {
     for (size_t i = 1; i < sorted.size(); ++i) {
         const float zp = sorted[i - 1]->Position().z, zq = sorted[i]->Position().z;
         ASSERT_GE(zp, zq);
-        if (zp == zq) ASSERT_LT(sorted[i - 1]->GetTouchableInstanceID(), sorted[i]->GetTouchableInstanceID());
+        if (zp == zq) {
+            ASSERT_LT(sorted[i - 1]->GetTouchableInstanceID(), sorted[i]->GetTouchableInstanceID());
+        }
     }
 }
 

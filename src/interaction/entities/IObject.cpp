@@ -174,8 +174,9 @@ void IObject::OnRegistered() {
 void IObject::OnUnRegistered() {
     InteractiveSystem* sys = iSystem.Get();
     if (!sys) return;
+    // Leaving never makes a touch collider: the one registered may already be gone.
     sys->UnRegisterIObject(this);
-    if (BoxCollider2D* touch = TouchCollider()) sys->UnRegisterTouchCollider(touch, this);
+    sys->UnRegisterTouchCollider(touchCollider.Get(), this);
 }
 
 Vector3 IObject::Position() const {

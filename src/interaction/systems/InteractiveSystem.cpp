@@ -108,15 +108,17 @@ void InteractiveSystem::RegisterIObject(IObject* iObject) {
 }
 
 void InteractiveSystem::UnRegisterIObject(IObject* iObject) {
-    iObjects.erase(iObject->GetTouchableInstanceID());
+    // By the object, not by its touch collider's id: that collider may have gone before the object.
+    std::erase_if(iObjects, [iObject](const auto& entry) { return entry.second.Raw() == iObject; });
 }
 
 void InteractiveSystem::RegisterTouchCollider(engine::BoxCollider2D* collider, IObject* iObject) {
     if (collider) touchColliders.try_emplace(collider->GetInstanceID(), iObject);
 }
 
-void InteractiveSystem::UnRegisterTouchCollider(engine::BoxCollider2D* collider, IObject*) {
+void InteractiveSystem::UnRegisterTouchCollider(engine::BoxCollider2D* collider, IObject* iObject) {
     if (collider) touchColliders.erase(collider->GetInstanceID());
+    std::erase_if(touchColliders, [iObject](const auto& entry) { return entry.second.Raw() == iObject; });
 }
 
 bool InteractiveSystem::InitIEntity(IEntity* iEntity, int instanceID) {
