@@ -34,4 +34,22 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
     return {(world.x - c.x) * ppu + Screen::Width() / 2.f, (world.y - c.y) * ppu + Screen::Height() / 2.f, world.z};
 }
 
+Vector3 Camera::ScreenToViewportPoint(Vector3 screen) const {
+    float w = Screen::Width() > 0 ? static_cast<float>(Screen::Width()) : 1.f;
+    float h = Screen::Height() > 0 ? static_cast<float>(Screen::Height()) : 1.f;
+    return {screen.x / w, screen.y / h, screen.z};
+}
+
+Vector3 Camera::ViewportToScreenPoint(Vector3 viewport) const {
+    return {viewport.x * Screen::Width(), viewport.y * Screen::Height(), viewport.z};
+}
+
+Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
+    return ScreenToWorldPoint(ViewportToScreenPoint(viewport));
+}
+
+Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
+    return ScreenToViewportPoint(WorldToScreenPoint(world));
+}
+
 }  // namespace engine

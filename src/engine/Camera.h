@@ -20,6 +20,12 @@ public:
 
     Vector3 ScreenToWorldPoint(Vector3 screen) const;
     Vector3 WorldToScreenPoint(Vector3 world) const;
+    // Viewport coordinates run from (0, 0) at the lower left of the screen to (1, 1) at its upper right;
+    // z passes through unchanged.
+    Vector3 ScreenToViewportPoint(Vector3 screen) const;
+    Vector3 ViewportToScreenPoint(Vector3 viewport) const;
+    Vector3 ViewportToWorldPoint(Vector3 viewport) const;
+    Vector3 WorldToViewportPoint(Vector3 world) const;
     float PixelsPerUnit() const;
 
 protected:

@@ -186,6 +186,30 @@ BoxCollider2D* Physics2D::OverlapArea(Vector2 a, Vector2 b, int layerMask) {
     return all.empty() ? nullptr : all.front();
 }
 
+std::vector<BoxCollider2D*> Physics2D::OverlapCollider(const BoxCollider2D* collider,
+                                                       const ContactFilter2D& filter) {
+    std::vector<BoxCollider2D*> out;
+    Engine* e = Engine::Current();
+    if (!e || !collider || !collider->IsActiveAndEnabled() || collider->gameObject->IsPendingDestroy())
+        return out;
+    collider->SyncTransform();
+    Vector2 quad[4];
+    collider->WorldCorners(quad);
+    const unsigned mask = filter.useLayerMask ? static_cast<unsigned>(filter.layerMask) : ~0u;
+    for (auto* c : e->FindObjectsOfType<BoxCollider2D>()) {
+        if (c == collider || !c->Enabled() || c->gameObject->IsPendingDestroy()) continue;
+        if (c->isTrigger && !filter.useTriggers) continue;
+        int layer = c->gameObject->layer;
+        if (layer < 0 || layer > 31 || !(mask & (1u << layer))) continue;
+        c->SyncTransform();
+        Vector2 corners[4];
+        c->WorldCorners(corners);
+        if (quadsOverlap(quad, corners)) out.push_back(c);
+    }
+    sortByDepth(out);
+    return out;
+}
+
 std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance, int layerMask) {
     return castAll(origin, direction, distance, layerMask);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/physics/ContactFilter2D.h"
 
 namespace engine {
 
@@ -39,6 +40,10 @@ public:
     static BoxCollider2D* OverlapArea(Vector2 cornerA, Vector2 cornerB, int layerMask = DefaultRaycastLayers);
     static std::vector<BoxCollider2D*> OverlapAreaAll(Vector2 cornerA, Vector2 cornerB,
                                                       int layerMask = DefaultRaycastLayers);
+    // The other colliders that overlap collider (itself excluded; touching edges count), as the filter
+    // allows, smaller world z first. Empty when the collider is not enabled on an active object.
+    static std::vector<BoxCollider2D*> OverlapCollider(const BoxCollider2D* collider,
+                                                       const ContactFilter2D& filter);
     // A ray from origin along direction (normalised) up to distance. A zero direction finds the colliders
     // at the origin.
     static RaycastHit2D Raycast(Vector2 origin, Vector2 direction,

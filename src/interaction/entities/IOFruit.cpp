@@ -1,0 +1,7 @@
+#include "interaction/entities/IOFruit.h"
+
+#include "interaction/core/ID.h"
+
+void IOFruit::Init() {
+    id = ID::FRUIT;
+}
