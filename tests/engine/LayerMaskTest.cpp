@@ -1,7 +1,7 @@
 // Layer names: the built-in ones, the user layers' default names, renaming, and masks from names.
 #include <gtest/gtest.h>
 
-#include "backends/headless/Harness.h"
+#include "support/Harness.h"
 #include "engine/LayerMask.h"
 
 namespace engine {

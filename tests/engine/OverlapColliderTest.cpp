@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/headless/Harness.h"
+#include "support/Harness.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/physics/BoxCollider2D.h"

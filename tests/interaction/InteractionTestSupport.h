@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "backends/headless/Harness.h"
+#include "support/Harness.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"

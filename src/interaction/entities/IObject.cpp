@@ -1,8 +1,8 @@
 #include "interaction/entities/IObject.h"
 
-#include <initializer_list>
 #include <string>
 
+#include "appflow/Stub.h"
 #include "engine/GameObject.h"
 #include "engine/LayerMask.h"
 #include "engine/Log.h"
@@ -23,9 +23,6 @@ using Library::LerpFunction;
 using Library::Extensions::Vector3Extension;
 
 namespace {
-
-// Stub::LogEvent — the analytics hook; an event name and its parameters as key, value, key, value, …
-void LogEvent(const std::string& /*name*/, std::initializer_list<std::string> /*parameters*/) {}
 
 // Progress at which the bounce curve first touches its end value (1 / 2.75): the ground is hit there.
 constexpr float kGroundHitProgress = 0.36363637f;
@@ -99,7 +96,7 @@ IObject* IObject::OnPointerUp(Vector2, int pointerId) {
 }
 
 void IObject::OnSelected() {
-    LogEvent("Object Selected", {"Name", gameObject->name});
+    Stub::LogEvent("Object Selected", {"Name", gameObject->name});
     if (!isStatic) {
         SetParent(nullptr, nullptr);
         OnPositionUpdate(Vector3Extension::SetZ(transform->Position(), InteractiveSystem::DRAG_Z_ORDER));
@@ -140,7 +137,7 @@ void IObject::OnReleased() {
     }
     GetCastedInteractors(onReleaseFilter, [this](IEntity* entity) {
         if (!OnHandleInteractor(entity)) return false;
-        LogEvent("Interaction", {"Interactee", gameObject->name, "Interactor", entity->gameObject->name});
+        Stub::LogEvent("Interaction", {"Interactee", gameObject->name, "Interactor", entity->gameObject->name});
         engine::Debug::Log(gameObject->name + " handled By " + entity->ToString(), entity->gameObject);
         return true;
     });
