@@ -31,4 +31,19 @@ bool PersistentStorage::Exists(std::string_view path) {
     return files && files->Exists(path);
 }
 
+bool PersistentStorage::FolderExists(std::string_view path) {
+    const auto& files = Platform::Services().files;
+    return files && files->FolderExists(path);
+}
+
+PersistentStorage::Result PersistentStorage::CreateFolder(std::string_view path) {
+    const auto& files = Platform::Services().files;
+    return files ? files->CreateFolder(path) : None();
+}
+
+PersistentStorage::Result PersistentStorage::List(std::string_view folder, std::vector<std::string>& names) {
+    const auto& files = Platform::Services().files;
+    return files ? files->List(folder, names) : None();
+}
+
 }  // namespace engine

@@ -4,6 +4,7 @@
 // fails with a reason.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/platform/PersistentFiles.h"
 
@@ -17,6 +18,9 @@ public:
     static Result Write(std::string_view path, std::string_view bytes);
     static Result Remove(std::string_view path);
     static bool Exists(std::string_view path);
+    static bool FolderExists(std::string_view path);
+    static Result CreateFolder(std::string_view path);
+    static Result List(std::string_view folder, std::vector<std::string>& names);
     // Whether path may name a file of the folder.
     static bool IsSafePath(std::string_view path) { return PersistentFiles::IsSafePath(path); }
 };

@@ -110,6 +110,7 @@ struct DrawListRenderer::Impl {
     std::unordered_map<std::string, WordEntry> words;
 
     std::unordered_map<std::string, Picture> pictures;
+    uint64_t bundleGeneration = 0;  // Resources::BundleGeneration when the bundled pictures were last checked
     std::map<std::pair<int, Uint32>, TexturePtr> discs;  // by radius and colour
     Stats stats;
 
@@ -218,28 +219,57 @@ struct DrawListRenderer::Impl {
     // ---------------------------------------------------------------------------------------------
     // Pictures
 
-    const Picture& PictureFor(const std::string& path) {
-        auto it = pictures.find(path);
-        if (it != pictures.end()) return it->second;
-        Picture pic;
+    // The picture at a resource path, decoded: from a loaded asset bundle's bytes or from its file;
+    // nullptr when there is none or it can't be read (logged). where: what it was read from.
+    static SDL_Surface* LoadPicture(const std::string& path, std::string& where) {
+        if (Resources::IsBundlePath(path)) {
+            where = path;
+            auto bytes = Resources::LoadBundled(path);
+            if (!bytes) {
+                Debug::LogError("No picture " + path + " (no loaded bundle has it)");
+                return nullptr;
+            }
+            SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+            SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+            if (!s) Debug::LogError("Couldn't read the picture " + path + ": " + IMG_GetError());
+            return s;
+        }
         auto file = Resources::FindImage(path);
         if (!file) {
             Debug::LogError("No picture " + path + " (looked for .png and .jpg in the content folders)");
-        } else {
-            SDL_Surface* s = IMG_Load(file->string().c_str());
-            if (!s) {
-                Debug::LogError("Couldn't read the picture " + file->string() + ": " + IMG_GetError());
+            return nullptr;
+        }
+        where = file->string();
+        SDL_Surface* s = IMG_Load(where.c_str());
+        if (!s) Debug::LogError("Couldn't read the picture " + where + ": " + IMG_GetError());
+        return s;
+    }
+
+    // Pictures of bundles go when a bundle is loaded or unloaded: they may have changed or gone.
+    void ForgetBundledPictures() {
+        const uint64_t generation = Resources::BundleGeneration();
+        if (generation == bundleGeneration) return;
+        bundleGeneration = generation;
+        for (auto it = pictures.begin(); it != pictures.end();)
+            it = Resources::IsBundlePath(it->first) ? pictures.erase(it) : std::next(it);
+    }
+
+    const Picture& PictureFor(const std::string& path) {
+        ForgetBundledPictures();
+        auto it = pictures.find(path);
+        if (it != pictures.end()) return it->second;
+        Picture pic;
+        std::string file;
+        if (SDL_Surface* s = LoadPicture(path, file)) {
+            pic.texture.reset(SDL_CreateTextureFromSurface(renderer, s));
+            pic.width = s->w;
+            pic.height = s->h;
+            SDL_FreeSurface(s);
+            if (pic.texture) {
+                SDL_SetTextureBlendMode(pic.texture.get(), SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(pic.texture.get(), SDL_ScaleModeLinear);
             } else {
-                pic.texture.reset(SDL_CreateTextureFromSurface(renderer, s));
-                pic.width = s->w;
-                pic.height = s->h;
-                SDL_FreeSurface(s);
-                if (pic.texture) {
-                    SDL_SetTextureBlendMode(pic.texture.get(), SDL_BLENDMODE_BLEND);
-                    SDL_SetTextureScaleMode(pic.texture.get(), SDL_ScaleModeLinear);
-                } else {
-                    Debug::LogError("Couldn't make a texture of " + file->string() + ": " + SDL_GetError());
-                }
+                Debug::LogError("Couldn't make a texture of " + file + ": " + SDL_GetError());
             }
         }
         ++stats.pictures;

@@ -45,4 +45,18 @@ bool PersistentFiles::Exists(std::string_view path) {
     return IsSafePath(path) && DoExists(std::string(path));
 }
 
+bool PersistentFiles::FolderExists(std::string_view path) {
+    return IsSafePath(path) && DoFolderExists(std::string(path));
+}
+
+PersistentFiles::Result PersistentFiles::CreateFolder(std::string_view path) {
+    if (!IsSafePath(path)) return Refused(path);
+    return DoCreateFolder(std::string(path));
+}
+
+PersistentFiles::Result PersistentFiles::List(std::string_view folder, std::vector<std::string>& names) {
+    if (!IsSafePath(folder)) return Refused(folder);
+    return DoList(std::string(folder), names);
+}
+
 }  // namespace engine

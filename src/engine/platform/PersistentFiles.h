@@ -11,6 +11,7 @@
 // the PersistentStorage facade.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -41,6 +42,12 @@ public:
     Result Remove(std::string_view path);
     // True when a file (not a folder) is there.
     bool Exists(std::string_view path);
+    // True when a folder is there.
+    bool FolderExists(std::string_view path);
+    // Makes the folder (its parent must exist); succeeds when it is there already.
+    Result CreateFolder(std::string_view path);
+    // The names of the files (not folders) directly in the folder, sorted.
+    Result List(std::string_view folder, std::vector<std::string>& names);
 
 protected:
     // The path has passed IsSafePath.
@@ -48,6 +55,9 @@ protected:
     virtual Result DoWrite(const std::string& path, std::string_view bytes) = 0;
     virtual Result DoRemove(const std::string& path) = 0;
     virtual bool DoExists(const std::string& path) = 0;
+    virtual bool DoFolderExists(const std::string& path) = 0;
+    virtual Result DoCreateFolder(const std::string& path) = 0;
+    virtual Result DoList(const std::string& folder, std::vector<std::string>& names) = 0;
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@ class KeyValueStoreFactory;
 class HttpClient;
 class PersistentFiles;
 class Clock;
+class ArchiveReader;
 
 struct PlatformServices {
     // Makes the store behind the preferences (one per opened store); see KeyValueStoreFactory.h.
@@ -20,6 +21,8 @@ struct PlatformServices {
     std::shared_ptr<PersistentFiles> files;
     // The real clock; see Clock.h.
     std::shared_ptr<Clock> clock;
+    // Reads the zip archives of asset bundles; see ArchiveReader.h.
+    std::shared_ptr<ArchiveReader> archives;
 };
 
 class Platform {

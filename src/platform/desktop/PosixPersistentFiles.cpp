@@ -1,9 +1,11 @@
 #include "platform/desktop/PosixPersistentFiles.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -111,6 +113,44 @@ PersistentFiles::Result PosixPersistentFiles::DoRemove(const std::string& path) 
 bool PosixPersistentFiles::DoExists(const std::string& path) {
     struct stat info {};
     return ::stat(Resolve(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool PosixPersistentFiles::DoFolderExists(const std::string& path) {
+    struct stat info {};
+    return ::stat(Resolve(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+PersistentFiles::Result PosixPersistentFiles::DoCreateFolder(const std::string& path) {
+    const std::filesystem::path target = Resolve(path);
+    if (::mkdir(target.c_str(), 0755) == 0) return Ok();
+    const int error = errno;
+    struct stat info {};
+    if (error == EEXIST && ::stat(target.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return Ok();
+    if (error == EEXIST) return Error("a file is in its place");
+    if (error == ENOENT || error == ENOTDIR) return Error("its parent folder is missing");
+    return Error(ErrnoText(error));
+}
+
+PersistentFiles::Result PosixPersistentFiles::DoList(const std::string& folder,
+                                                     std::vector<std::string>& names) {
+    const std::filesystem::path target = Resolve(folder);
+    DIR* dir = ::opendir(target.c_str());
+    if (!dir) return Error(errno == ENOENT ? "there is no such folder" : ErrnoText(errno));
+    std::vector<std::string> found;
+    errno = 0;
+    while (dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        struct stat info {};
+        if (::stat((target / name).c_str(), &info) == 0 && S_ISREG(info.st_mode)) found.push_back(name);
+        errno = 0;
+    }
+    const int error = errno;
+    ::closedir(dir);
+    if (error != 0) return Error(ErrnoText(error));
+    std::sort(found.begin(), found.end());
+    names = std::move(found);
+    return Ok();
 }
 
 }  // namespace engine::desktop
