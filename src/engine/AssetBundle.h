@@ -124,8 +124,11 @@ public:
     // "AssetBundle sea (23 assets, 1 scene)".
     std::string ToString() const;
 
-private:
+    // Starts serving a bundle that was Read: its resources and scenes. False with the reason when a
+    // bundle of its name is loaded already, or one of its scenes' names is taken.
     bool Load(std::string& error);
+
+private:
     const Asset* Find(std::string_view assetName) const;
 
     std::string name_;

@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ui/Canvas.h"
+#include "plugin/AssetManager.h"
 #include "plugin/PluginResources.h"
 #include "plugin/localization/LocalizationManager.h"
 #include "plugin/ui/UIManager.h"
@@ -62,6 +63,14 @@ engine::GameObject* PluginManager::FetchCanvas() {
     if (!e) return nullptr;
     auto canvases = e->FindObjectsOfType<engine::Canvas>();
     return canvases.empty() ? nullptr : canvases.front()->gameObject;
+}
+
+}  // namespace BrelkPlugin
+
+namespace BrelkPlugin {
+
+std::shared_ptr<AssetManager> PluginManager::GetAssetManager(std::string uri) const {
+    return std::make_shared<AssetManager>(std::move(uri));
 }
 
 }  // namespace BrelkPlugin
