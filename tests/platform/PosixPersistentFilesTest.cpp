@@ -96,6 +96,32 @@ TEST_F(PosixPersistentFilesTest, WhatIsNotAWritableFileFailsWithAReason) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"cache"}));
 }
 
+TEST_F(PosixPersistentFilesTest, FoldersAreMadeOnceAndListTheirFilesInOrder) {
+    PosixPersistentFiles files(root_);
+    EXPECT_FALSE(files.FolderExists("bundles"));
+    ASSERT_TRUE(files.CreateFolder("bundles"));
+    EXPECT_TRUE(files.FolderExists("bundles"));
+    EXPECT_TRUE(files.CreateFolder("bundles")) << "a folder that is there already";
+    EXPECT_FALSE(files.Exists("bundles")) << "a folder is no file";
+
+    ASSERT_TRUE(files.Write("bundles/sea", "1"));
+    ASSERT_TRUE(files.Write("bundles/Moon", "2"));
+    ASSERT_TRUE(files.CreateFolder("bundles/inner"));
+    std::vector<std::string> names;
+    ASSERT_TRUE(files.List("bundles", names));
+    EXPECT_EQ(names, (std::vector<std::string>{"Moon", "sea"})) << "files only, sorted";
+
+    auto inFile = files.CreateFolder("bundles/sea");
+    EXPECT_FALSE(inFile);
+    EXPECT_NE(inFile.error.find("a file is in its place"), std::string::npos) << inFile.error;
+    auto noParent = files.CreateFolder("missing/inner");
+    EXPECT_FALSE(noParent);
+    EXPECT_NE(noParent.error.find("parent folder is missing"), std::string::npos) << noParent.error;
+    auto noFolder = files.List("missing", names);
+    EXPECT_FALSE(noFolder);
+    EXPECT_NE(noFolder.error.find("no such folder"), std::string::npos) << noFolder.error;
+}
+
 TEST_F(PosixPersistentFilesTest, PathsThatCouldLeaveTheFolderAreRefusedUntouched) {
     PosixPersistentFiles files(root_);
     const std::string secret = (top_ / "secret.txt").string();
@@ -124,6 +150,11 @@ TEST_F(PosixPersistentFilesTest, PathsThatCouldLeaveTheFolderAreRefusedUntouched
         EXPECT_FALSE(files.Write(path, "overwritten"));
         EXPECT_FALSE(files.Remove(path));
         EXPECT_FALSE(files.Exists(path));
+        EXPECT_FALSE(files.CreateFolder(path));
+        EXPECT_FALSE(files.FolderExists(path));
+        std::vector<std::string> names{"before"};
+        EXPECT_FALSE(files.List(path, names));
+        EXPECT_EQ(names, std::vector<std::string>{"before"});
     }
     EXPECT_EQ(ReadBytes(top_ / "secret.txt"), "secret");
     EXPECT_EQ(Names(), (std::vector<std::string>{"cache"}));
