@@ -1,20 +1,19 @@
 // Asset bundles: what a loaded bundle serves (assets, resources, scenes) and takes away again when
 // unloaded, and the bundles that are refused as a whole.
-#include "engine/AssetBundle.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "engine/AssetBundle.h"
 #include "engine/AssetBundleRequest.h"
 #include "engine/BundleSceneBuilders.h"
+#include "engine/BundleTestSupport.h"
 #include "engine/GameObject.h"
 #include "engine/PersistentStorage.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/BundleTestSupport.h"
 #include "support/Harness.h"
 
 namespace {
@@ -23,15 +22,18 @@ using engine::AssetBundle;
 using engine::AssetKind;
 using namespace bundletest;
 
-std::shared_ptr<const std::string> bytesOf(const Bundle& b) { return std::make_shared<const std::string>(b.Bytes()); }
+std::shared_ptr<const std::string> bytesOf(const Bundle& b) {
+    return std::make_shared<const std::string>(b.Bytes());
+}
 
 class AssetBundleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::BundleSceneBuilders::Register("TestBoard", [this](engine::Scene& scene, const engine::BundleScene& s) {
-            built.push_back(scene.Name() + " " + s.Parameter("colour") + " " + s.Parameter("size"));
-            engine::GameObject::Create("Board");
-        });
+        engine::BundleSceneBuilders::Register(
+            "TestBoard", [this](engine::Scene& scene, const engine::BundleScene& s) {
+                built.push_back(scene.Name() + " " + s.Parameter("colour") + " " + s.Parameter("size"));
+                engine::GameObject::Create("Board");
+            });
     }
     void TearDown() override { AssetBundle::UnloadAllAssetBundles(true); }
 
@@ -149,31 +151,60 @@ TEST_F(AssetBundleTest, BundlesThatBreakARuleAreRefusedWithTheReason) {
         const char* reason;
     };
     const Case cases[] = {
-        {"a member that climbs out", [](Bundle& b) { b.extra.push_back({"../outside.txt", "x"}); },
+        {"a member that climbs out",
+         [](Bundle& b) {
+             b.extra.push_back({"../outside.txt", "x"});
+         },
          "would lead out of the bundle"},
-        {"an absolute member", [](Bundle& b) { b.extra.push_back({"/etc/outside", "x"}); },
+        {"an absolute member",
+         [](Bundle& b) {
+             b.extra.push_back({"/etc/outside", "x"});
+         },
          "would lead out of the bundle"},
-        {"a member with a backslash", [](Bundle& b) { b.extra.push_back({"a\\..\\..\\outside", "x"}); },
+        {"a member with a backslash",
+         [](Bundle& b) {
+             b.extra.push_back({"a\\..\\..\\outside", "x"});
+         },
          "would lead out of the bundle"},
-        {"a member on a drive", [](Bundle& b) { b.extra.push_back({"C:/outside", "x"}); },
+        {"a member on a drive",
+         [](Bundle& b) {
+             b.extra.push_back({"C:/outside", "x"});
+         },
          "would lead out of the bundle"},
         {"an asset the archive lacks",
-         [](Bundle& b) { b.manifestText = [&] { auto m = b.Manifest(); m["assets"].push_back({{"name", "moon"}, {"kind", "picture"}, {"file", "moon.png"}}); return m.dump(); }(); },
+         [](Bundle& b) {
+             b.manifestText = [&] {
+                 auto m = b.Manifest();
+                 m["assets"].push_back({{"name", "moon"}, {"kind", "picture"}, {"file", "moon.png"}});
+                 return m.dump();
+             }();
+         },
          "the asset \"moon\" (moon.png) can't be read: it is not in the archive"},
-        {"no manifest", [](Bundle& b) { b.manifestText = "not json"; },
-         "its manifest is not JSON"},
-        {"another format", [](Bundle& b) { auto m = b.Manifest(); m["format"] = 2; b.manifestText = m.dump(); },
+        {"no manifest", [](Bundle& b) { b.manifestText = "not json"; }, "its manifest is not JSON"},
+        {"another format",
+         [](Bundle& b) {
+             auto m = b.Manifest();
+             m["format"] = 2;
+             b.manifestText = m.dump();
+         },
          "is not of format 1"},
         {"a name that is no file name", [](Bundle& b) { b.name = "../sample"; }, "no valid bundle name"},
         {"an asset of no kind", [](Bundle& b) { b.assets[2].kind = "program"; }, "unknown kind \"program\""},
-        {"a picture that is no PNG", [](Bundle& b) { b.assets[0].bytes = "GIF89a..."; }, "it is not a PNG picture"},
-        {"a sound that is no sound", [](Bundle& b) { b.assets[1].bytes = "hello"; }, "it is not a WAV or Ogg sound"},
-        {"a text that is not text", [](Bundle& b) { b.assets[2].bytes = std::string("a\0b", 3); }, "it is not UTF-8 text"},
+        {"a picture that is no PNG", [](Bundle& b) { b.assets[0].bytes = "GIF89a..."; },
+         "it is not a PNG picture"},
+        {"a sound that is no sound", [](Bundle& b) { b.assets[1].bytes = "hello"; },
+         "it is not a WAV or Ogg sound"},
+        {"a text that is not text", [](Bundle& b) { b.assets[2].bytes = std::string("a\0b", 3); },
+         "it is not UTF-8 text"},
         {"an asset named twice", [](Bundle& b) { b.assets[2].name = "Words/star"; }, "is named twice"},
-        {"an asset name with a dot segment", [](Bundle& b) { b.assets[2].name = "../notes"; }, "which is not valid"},
+        {"an asset name with a dot segment", [](Bundle& b) { b.assets[2].name = "../notes"; },
+         "which is not valid"},
         {"a scene of a builder the program lacks", [](Bundle& b) { b.scenes[0]["builder"] = "RunThis"; },
          "names the builder \"RunThis\", which this program does not have"},
-        {"a scene parameter that is a list", [](Bundle& b) { b.scenes[0]["parameters"]["size"] = {1, 2}; },
+        {"a scene parameter that is a list",
+         [](Bundle& b) {
+             b.scenes[0]["parameters"]["size"] = {1, 2};
+         },
          "is not a text, number or yes/no"},
     };
     for (const Case& c : cases) {
@@ -229,11 +260,13 @@ TEST_F(AssetBundleTest, DamagedArchivesAreRefused) {
 }
 
 TEST(AssetBundleNames, OneSafeFileNameForBundlesAndSegmentsForAssets) {
-    for (const char* good : {"sea", "Sea-2", "space_pack.v1", "a"}) EXPECT_TRUE(AssetBundle::IsValidName(good)) << good;
+    for (const char* good : {"sea", "Sea-2", "space_pack.v1", "a"})
+        EXPECT_TRUE(AssetBundle::IsValidName(good)) << good;
     for (const char* bad : {"", ".sea", "-sea", "../sea", "sea/moon", "sea moon", "sea\\moon", "sé"})
         EXPECT_FALSE(AssetBundle::IsValidName(bad)) << bad;
     EXPECT_FALSE(AssetBundle::IsValidName(std::string(65, 'a')));
-    for (const char* good : {"levels", "Pictures/crab", "a/b/c.d"}) EXPECT_TRUE(AssetBundle::IsValidAssetName(good)) << good;
+    for (const char* good : {"levels", "Pictures/crab", "a/b/c.d"})
+        EXPECT_TRUE(AssetBundle::IsValidAssetName(good)) << good;
     for (const char* bad : {"", "/crab", "Pictures/", "Pictures//crab", "../crab", "Pictures/.crab", "a b"})
         EXPECT_FALSE(AssetBundle::IsValidAssetName(bad)) << bad;
 }

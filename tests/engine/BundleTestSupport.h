@@ -2,6 +2,7 @@
 // Asset bundles made in a test: a description (name, assets, scenes) turned into a zip archive with
 // libzip, which a test can change before packing (a member left out, a name that leads outside, a
 // manifest that is not JSON) to see what the reader makes of it.
+#include <unistd.h>
 #include <zip.h>
 
 #include <cstdint>
@@ -14,7 +15,6 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace bundletest {
@@ -22,11 +22,11 @@ namespace bundletest {
 // A real 1 x 1 PNG picture.
 inline std::string TinyPng() {
     static const unsigned char png[] = {
-        0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00,
-        0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00,
-        0x00, 0x00, 0x0D, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0xF8, 0xCF, 0xC0, 0xF0, 0x1F, 0x00, 0x05,
-        0x00, 0x01, 0xFF, 0x89, 0x99, 0x3D, 0x1D, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42,
-        0x60, 0x82};
+        0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48,
+        0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00,
+        0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x44, 0x41, 0x54, 0x78,
+        0x9C, 0x63, 0xF8, 0xCF, 0xC0, 0xF0, 0x1F, 0x00, 0x05, 0x00, 0x01, 0xFF, 0x89, 0x99,
+        0x3D, 0x1D, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
     return std::string(reinterpret_cast<const char*>(png), sizeof png);
 }
 
@@ -113,7 +113,8 @@ struct Bundle {
         assets.push_back({std::move(assetName), std::move(kind), std::move(file), std::move(bytes)});
         return *this;
     }
-    Bundle& Scene(std::string sceneName, std::string builder, nlohmann::json parameters = nlohmann::json::object()) {
+    Bundle& Scene(std::string sceneName, std::string builder,
+                  nlohmann::json parameters = nlohmann::json::object()) {
         scenes.push_back({{"name", sceneName}, {"builder", builder}, {"parameters", parameters}});
         return *this;
     }
@@ -124,7 +125,8 @@ struct Bundle {
         return {{"format", 1}, {"name", name}, {"assets", list}, {"scenes", scenes}};
     }
     std::string Bytes() const {
-        std::vector<Member> members{{"manifest.json", manifestText.empty() ? Manifest().dump() : manifestText}};
+        std::vector<Member> members{
+            {"manifest.json", manifestText.empty() ? Manifest().dump() : manifestText}};
         std::map<std::string, bool> added;
         for (const Asset& a : assets)
             if (!added[a.file]) {
@@ -138,7 +140,9 @@ struct Bundle {
 
 // A small word pack in the form the game takes: a level document of three levels, a word table, and a
 // picture and a spoken word for each of its words.
-inline Bundle WordPack(const std::string& name = "pond", const std::vector<std::string>& words = {"FROG", "DUCK", "NEWT", "TOAD", "FISH", "SWAN"}) {
+inline Bundle WordPack(const std::string& name = "pond",
+                       const std::vector<std::string>& words = {"FROG", "DUCK", "NEWT", "TOAD", "FISH",
+                                                                "SWAN"}) {
     Bundle b;
     b.name = name;
     std::string table = "word\temoji\tcategory\n";
@@ -155,8 +159,8 @@ inline Bundle WordPack(const std::string& name = "pond", const std::vector<std::
     const char* sizes[3][2] = {{"5", "3"}, {"6", "4"}, {"7", "5"}};
     for (auto& s : sizes)
         levels += std::string("  <level gridSize=\"") + s[0] + "\" wordsCount=\"" + s[1] +
-                  "\" difficultyLevel=\"EASY\" category=\"" + name + "\" subCategory=\"" + name + "\">" + pool +
-                  "</level>\n";
+                  "\" difficultyLevel=\"EASY\" category=\"" + name + "\" subCategory=\"" + name + "\">" +
+                  pool + "</level>\n";
     levels += "</Lexmora>\n";
     b.Add("levels", "levels", "levels.xml", levels);
     b.Add("words", "words", "words.tsv", table);
