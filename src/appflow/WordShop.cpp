@@ -85,7 +85,7 @@ void WordShop::ShowState(Row& row, const WordPacks::Offer& offer) {
     const bool fetching = packs->Installing(offer.name);
     setActive(row.bar, fetching);
     if (row.get) row.get->interactable = !installed && !fetching;
-    setText(row.getLabel, installed ? "Ready" : "Get");
+    setText(row.getLabel, installed ? "Ready" : fetching ? "Wait" : "Get");
     if (installed) {
         setText(row.note, kReady);
     } else if (!fetching) {
@@ -117,6 +117,7 @@ void WordShop::ShowProgress(const std::string& name, int percent) {
     percent = std::clamp(percent, 0, 100);
     setActive(row->bar, true);
     if (row->get) row->get->interactable = false;
+    setText(row->getLabel, "Wait");
     if (row->fill)
         row->fill->sizeDelta = {row->barWidth * static_cast<float>(percent) / 100.f, row->fill->sizeDelta.y};
     setText(row->note, "Fetching… " + std::to_string(percent) + " %");
