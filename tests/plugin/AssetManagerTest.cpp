@@ -324,6 +324,10 @@ TEST_F(AssetManagerTest, RefusedDownloadsLeaveNothingInstalled) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // Each case from nothing, whatever an earlier one left.
+        engine::AssetBundle::UnloadAllAssetBundles(true);
+        std::error_code ec;
+        fs::remove_all(Folder(), ec);
         BrelkPluginConfig::ResetToBuiltIn();
         if (c.maxBytes) {
             ASSERT_EQ(BrelkPluginConfig::Set("max_bundle_bytes", std::to_string(c.maxBytes)), "");
