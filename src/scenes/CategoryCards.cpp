@@ -8,6 +8,7 @@
 #include "engine/Object.h"
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "scenes/RoadKit.h"
 #include "scenes/RoadScenes.h"
@@ -82,7 +83,8 @@ void CategoryCards::Rebuild() {
         AddTweens(picture);
         GameObject* name =
             UiBuilder::Create("Name", card, {0.5f, 0}, {0, 10 * s}, {kCardWidth - 40, 100 * s});
-        AddText(name, c.name, 56 * std::max(s, 0.8f), true);
+        // A pack's title is the pack's own text, shown without markup.
+        AddText(name, c.name, 56 * std::max(s, 0.8f), true)->richText = false;
         GameObject* badge = UiBuilder::Create("Number", card, {0, 1}, {24 * s, -24 * s}, {80, 80});
         UiBuilder::AddImage(badge, "", FamilyColor(family), 40);
         GameObject* digit = UiBuilder::CreateStretched("Digit", badge);

@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "puzzle/LevelGenerator.h"
 #include "scenes/RoadKit.h"
@@ -55,7 +56,7 @@ void BuildLevelChoice(const LevelChoice& c) {
         GameObject* picture = UiBuilder::Create("TopicPicture", topic, {0, 0.5f}, {30, 0}, {160, 160});
         UiBuilder::AddImage(picture, c.topic->picture);
         GameObject* name = UiBuilder::Create("TopicName", topic, {0.5f, 0.5f}, {80, 0}, {380, 120});
-        AddText(name, c.topic->name, 56, true);
+        AddText(name, c.topic->name, 56, true)->richText = false;
         top -= 240;
     } else {
         top -= 60;

@@ -30,7 +30,8 @@ WordShop::Row makeRow(GameObject* list, const WordPacks::Offer& offer, int index
     GameObject* picture = UiBuilder::Create("Picture", card, {0, 0.5f}, {40, 0}, {150, 150});
     UiBuilder::AddImage(picture, "Icons/books");
     GameObject* title = UiBuilder::Create("Title", card, {0, 1}, {220, -30}, {kBarWidth, 90});
-    AddText(title, offer.title, 64, true);
+    // The server's words are shown as they are: no markup of theirs reaches the text's tags.
+    AddText(title, offer.title, 64, true)->richText = false;
     GameObject* note = UiBuilder::Create("Note", card, {0, 1}, {220, -125}, {kBarWidth, 60});
     row.note = AddText(note, "", 40);
 
