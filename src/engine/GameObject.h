@@ -86,7 +86,8 @@ public:
     bool IsPendingDestroy() const { return pendingDestroy_; }
 
 private:
-    friend class Engine;
+    friend class ObjectWorld;
+    friend class SceneLoader;
     friend class Transform;
     void AttachComponent(std::unique_ptr<Component> c);
     static bool IsComponentDestroyed(const Component* c);
@@ -102,7 +103,6 @@ private:
     bool activeSelf_ = true;
     bool pendingDestroy_ = false;
     Scene* scene_ = nullptr;  // the scene of its root
-    size_t order_ = 0;
 };
 
 // Destroys an object (its children and components too) or a component at the end of this frame, or after

@@ -44,7 +44,7 @@ public:
 
 private:
     friend class GameObject;
-    friend class Engine;
+    friend class ObjectWorld;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
 };
