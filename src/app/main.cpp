@@ -18,7 +18,6 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
-#include "engine/WebRequest.h"
 #include "plugin/BrelkPluginConfig.h"
 #include "scenes/Autoplay.h"
 #include "scenes/PuzzleScenes.h"
@@ -232,7 +231,7 @@ int main(int argc, char** argv) {
                 code = 1;
         }
     }
+    // The engine has stopped the network as it ended, with its objects still there to hear the outcomes.
     engine::PlayerPrefs::Close();
-    engine::WebRequest::Shutdown();
     return code;
 }

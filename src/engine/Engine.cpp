@@ -6,8 +6,9 @@
 #include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/Graphics.h"
-#include "engine/MainThreadDispatcher.h"
+#include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/WebRequest.h"
 
 namespace engine {
 
@@ -26,28 +27,40 @@ Engine& Engine::Get() {
 }
 
 Engine::Engine(Backend& backend) : backend_(backend) {
-    current_ = this;
+    MakeCurrent();
     world_.SetComponentGoneListener([this](Component* c) {
         if (auto* cam = dynamic_cast<Camera*>(c)) RegisterCamera(cam, false);
     });
 }
 
 Engine::~Engine() {
-    // Everything goes, with the usual OnDisable and OnDestroy.
+    MakeCurrent();
+    // The network stops while everything lives; the outcomes of the requests it aborts are queued here
+    // and delivered with the rest, once.
+    WebRequest::Shutdown();
+    dispatcher_.RunQueued();
     routines_.StopAll();
     scenes_.DestroyAll();
-    if (current_ == this) current_ = nullptr;
+    if (size_t dropped = dispatcher_.Clear())
+        Debug::Log(std::to_string(dropped) +
+                   " main-thread action(s) queued while the engine ended were dropped");
+    current_ = nullptr;
+}
+
+void Engine::MakeCurrent() {
+    current_ = this;
+    dispatcher_.MakeCurrent();
 }
 
 // ---------------------------------------------------------------------------------------------------------
 // Frame loop
 
 void Engine::Step() {
-    current_ = this;
+    MakeCurrent();
     inFrame_ = true;
     AdvanceClock();
     ProcessInput();
-    MainThreadDispatcher::Drain();
+    dispatcher_.RunQueued();
     world_.RunStartPass();
     world_.RunUpdatePass(false);
     routines_.RunPass(frameCount_, ReachedNanos());

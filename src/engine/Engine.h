@@ -17,6 +17,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/InputState.h"
+#include "engine/MainThreadDispatcher.h"
 #include "engine/ObjectWorld.h"
 #include "engine/Routine.h"
 #include "engine/RoutineScheduler.h"
@@ -31,6 +32,9 @@ class Camera;
 class Engine {
 public:
     explicit Engine(Backend& backend);
+    // The end, in this order: the network stops (its requests in flight abort), what is queued for the
+    // main thread runs once, routines stop, every object goes with its OnDisable and OnDestroy, and what
+    // was queued meanwhile is dropped.
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -110,6 +114,7 @@ public:
     void OnEnabledChanged(Component* c) { world_.OnEnabledChanged(c); }
 
 private:
+    void MakeCurrent();
     void AdvanceClock();
     void ProcessInput();
     // The frame clock with its tolerance: a time within it of a target has reached it.
@@ -119,6 +124,7 @@ private:
     Backend& backend_;
 
     // Declared in the order they depend on each other: each is destroyed before what it uses.
+    MainThreadDispatcher dispatcher_;
     RoutineScheduler routines_;
     ObjectWorld world_{routines_};
     SceneLoader scenes_{world_};

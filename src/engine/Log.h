@@ -27,6 +27,9 @@ public:
     static void LogError(std::string_view message, const GameObject* context = nullptr);
     static void LogException(const std::exception& e, const GameObject* context = nullptr);
     static void LogException(std::string_view what, const GameObject* context = nullptr);
+    // Inside a catch block: logs the exception being handled, whatever its type (a std::exception by its
+    // message, anything else as one of unknown type).
+    static void LogCurrentException(const GameObject* context = nullptr);
 
     // Whether messages are echoed to stderr (on by default).
     static void SetEcho(bool echo);

@@ -25,8 +25,8 @@ void ObjectWorld::RunStartPass() {
         c->started_ = true;
         try {
             c->Start();
-        } catch (const std::exception& ex) {
-            Debug::LogException(ex, c->gameObject);
+        } catch (...) {
+            Debug::LogCurrentException(c->gameObject);
         }
     }
 }
@@ -41,8 +41,8 @@ void ObjectWorld::RunUpdatePass(bool late) {
                 c->LateUpdate();
             else
                 c->Update();
-        } catch (const std::exception& ex) {
-            Debug::LogException(ex, c->gameObject);
+        } catch (...) {
+            Debug::LogCurrentException(c->gameObject);
         }
     }
 }
@@ -50,7 +50,12 @@ void ObjectWorld::RunUpdatePass(bool late) {
 void ObjectWorld::SendApplicationPause(bool paused) {
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c && c->IsActiveAndEnabled()) c->OnApplicationPause(paused);
+        if (!c || !c->IsActiveAndEnabled()) continue;
+        try {
+            c->OnApplicationPause(paused);
+        } catch (...) {
+            Debug::LogCurrentException(c->gameObject);
+        }
     }
 }
 
@@ -93,16 +98,16 @@ void ObjectWorld::AwakeAndEnable(Component* c) {
         c->awoken_ = true;
         try {
             c->Awake();
-        } catch (const std::exception& ex) {
-            Debug::LogException(ex, c->gameObject);
+        } catch (...) {
+            Debug::LogCurrentException(c->gameObject);
         }
     }
     if (c->enabled_ && !c->onEnabled_ && !c->destroyed_ && c->gameObject->ActiveInHierarchy()) {
         c->onEnabled_ = true;
         try {
             c->OnEnable();
-        } catch (const std::exception& ex) {
-            Debug::LogException(ex, c->gameObject);
+        } catch (...) {
+            Debug::LogCurrentException(c->gameObject);
         }
     }
 }
@@ -159,8 +164,8 @@ void ObjectWorld::DisableNow(Component* c) {
     c->onEnabled_ = false;
     try {
         c->OnDisable();
-    } catch (const std::exception& ex) {
-        Debug::LogException(ex, c->gameObject);
+    } catch (...) {
+        Debug::LogCurrentException(c->gameObject);
     }
 }
 
@@ -235,8 +240,8 @@ void ObjectWorld::DestroyComponentNow(Component* c) {
     if (c->awoken_) {
         try {
             c->OnDestroy();
-        } catch (const std::exception& ex) {
-            Debug::LogException(ex, g);
+        } catch (...) {
+            Debug::LogCurrentException(g);
         }
     }
     c->destroyed_ = true;
@@ -263,8 +268,8 @@ void ObjectWorld::DestroyNow(GameObject* root) {
             if (c->awoken_ && !c->destroyed_) {
                 try {
                     c->OnDestroy();
-                } catch (const std::exception& ex) {
-                    Debug::LogException(ex, o);
+                } catch (...) {
+                    Debug::LogCurrentException(o);
                 }
             }
             c->destroyed_ = true;

@@ -59,10 +59,8 @@ void RoutineScheduler::Resume(Entry& e) {
     if (e.handle.promise().error) {
         try {
             std::rethrow_exception(e.handle.promise().error);
-        } catch (const std::exception& ex) {
-            Debug::LogException(ex, e.ownerLife->alive ? e.owner->gameObject : nullptr);
         } catch (...) {
-            Debug::LogException("a routine ended with an unknown exception");
+            Debug::LogCurrentException(e.ownerLife->alive ? e.owner->gameObject : nullptr);
         }
         Finish(e);
     } else if (e.handle.done() || e.stopRequested) {
@@ -134,8 +132,8 @@ void RoutineScheduler::RunPass(int64_t frame, int64_t reachedNanos) {
         bool ready = false;
         try {
             ready = Ready(e, frame, reachedNanos);
-        } catch (const std::exception& ex) {
-            Debug::LogException(ex, e.owner->gameObject);
+        } catch (...) {
+            Debug::LogCurrentException(e.owner->gameObject);
             Finish(e);
             continue;
         }

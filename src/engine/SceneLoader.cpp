@@ -106,8 +106,8 @@ void SceneLoader::PerformLoad(SceneOp& op) {
     try {
         SceneBuilderFunction builder = detail::FindSceneBuilder(op.name);
         if (builder) builder(*scene);
-    } catch (const std::exception& ex) {
-        Debug::LogException(ex);
+    } catch (...) {
+        Debug::LogCurrentException();
         Debug::LogError("Scene '" + op.name + "' failed while it was being built");
     }
     scene->loaded_ = true;

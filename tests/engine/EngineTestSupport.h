@@ -37,7 +37,7 @@ public:
     std::string label;
     Journal* journal;
     int setting = 0;  // a field a scene builder sets
-    Hook onAwake, onEnable, onStart, onUpdate, onLateUpdate, onDisable, onDestroy;
+    Hook onAwake, onEnable, onStart, onUpdate, onLateUpdate, onDisable, onDestroy, onPause;
 
 protected:
     void Awake() override { Note("Awake", onAwake); }
@@ -47,6 +47,7 @@ protected:
     void LateUpdate() override { Note("LateUpdate", onLateUpdate); }
     void OnDisable() override { Note("OnDisable", onDisable); }
     void OnDestroy() override { Note("OnDestroy", onDestroy); }
+    void OnApplicationPause(bool paused) override { Note(paused ? "Pause" : "Resume", onPause); }
 
 private:
     void Note(const char* what, const Hook& hook) {

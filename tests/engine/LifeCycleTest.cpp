@@ -5,13 +5,18 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "engine/Application.h"
 #include "engine/EngineTestSupport.h"
+#include "engine/MainThreadDispatcher.h"
+#include "engine/Routine.h"
 #include "engine/Scene.h"
 
 using engine::GameObject;
 using engine::Harness;
+using engine::Ref;
 using enginetest::AddProbe;
 using enginetest::Journal;
 using enginetest::Probe;
@@ -280,5 +285,91 @@ TEST(LifeCycle, ExceptionInUpdateIsLoggedAndTheFrameGoesOn) {
     EXPECT_NE(std::find(calls.begin(), calls.end(), "B.Update"), calls.end());
     EXPECT_NE(std::find(calls.begin(), calls.end(), "A.LateUpdate"), calls.end());
 }
+
+
+// --- Failures inside callbacks --------------------------------------------------------------------------------
+
+struct Oddity {};  // thrown, but no std::exception
+
+enum class Where { Awake, OnEnable, Start, Update, LateUpdate, OnDisable, OnDestroy, Pause, Routine, Predicate, Queued };
+enum class Thrown { StdException, Int, Oddity };
+
+[[noreturn]] void ThrowOne(Thrown t) {
+    switch (t) {
+        case Thrown::StdException: throw std::runtime_error("it went wrong");
+        case Thrown::Int: throw 42;
+        case Thrown::Oddity: throw Oddity{};
+    }
+    throw 0;
+}
+
+engine::Routine ThrowsAfterAFrame(Thrown t) {
+    co_await engine::NextFrame{};
+    ThrowOne(t);
+}
+
+engine::Routine PredicateThrows(Thrown t) {
+    // False when the routine starts, so that it is the frame's check that throws.
+    engine::WaitUntil until{[t, first = true]() mutable -> bool {
+        if (first) return first = false;
+        ThrowOne(t);
+    }};
+    co_await until;
+}
+
+class ThrowInside : public ::testing::TestWithParam<std::tuple<Where, Thrown>> {};
+
+// Whatever is thrown and wherever, it is logged (with the object's name, when there is one) and the frame
+// goes on: the other component still updates in it, and the frames after run as before.
+TEST_P(ThrowInside, IsLoggedWithTheObjectsNameAndTheFrameGoesOn) {
+    auto [where, thrown] = GetParam();
+    Journal j;
+    Harness h;
+    GameObject* g = GameObject::Create("Thrower");
+    g->SetActive(false);
+    Probe* p = AddProbe(g, "T", j);
+    p->journal = nullptr;
+    AddProbe(GameObject::Create("Bystander"), "B", j);
+    Probe::Hook boom = [thrown](Probe&) { ThrowOne(thrown); };
+    switch (where) {
+        case Where::Awake: p->onAwake = boom; break;
+        case Where::OnEnable: p->onEnable = boom; break;
+        case Where::Start: p->onStart = boom; break;
+        case Where::Update: p->onUpdate = boom; break;
+        case Where::LateUpdate: p->onLateUpdate = boom; break;
+        case Where::OnDisable: p->onDisable = boom; break;
+        case Where::OnDestroy: p->onDestroy = boom; break;
+        case Where::Pause: p->onPause = boom; break;
+        default: break;
+    }
+    g->SetActive(true);  // Awake and OnEnable run here, outside a frame
+    switch (where) {
+        case Where::OnDisable:
+        case Where::OnDestroy: engine::Destroy(g); break;
+        case Where::Pause: h.Backend().Queue(engine::InputEvent::Of(engine::InputEvent::Type::Pause)); break;
+        case Where::Routine: p->StartRoutine(ThrowsAfterAFrame(thrown)); break;
+        case Where::Predicate: p->StartRoutine(PredicateThrows(thrown)); break;
+        case Where::Queued: engine::MainThreadDispatcher::Enqueue([thrown] { ThrowOne(thrown); }); break;
+        default: break;
+    }
+    j.Take();
+    h.Step(2);
+    Calls calls = j.Take();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "B.Update"), 2);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "B.LateUpdate"), 2);
+    bool logged = false;
+    for (const auto& e : h.Log().Entries())
+        if (e.type == engine::LogType::Exception)
+            logged = logged || where == Where::Queued || e.context == "Thrower";
+    EXPECT_TRUE(logged);
+    EXPECT_EQ(h.Log().Contains("it went wrong"), thrown == Thrown::StdException);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ThrowInside,
+    ::testing::Combine(::testing::Values(Where::Awake, Where::OnEnable, Where::Start, Where::Update, Where::LateUpdate,
+                                         Where::OnDisable, Where::OnDestroy, Where::Pause, Where::Routine,
+                                         Where::Predicate, Where::Queued),
+                       ::testing::Values(Thrown::StdException, Thrown::Int, Thrown::Oddity)));
 
 }  // namespace
