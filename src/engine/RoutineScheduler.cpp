@@ -73,7 +73,8 @@ void RoutineScheduler::Resume(Entry& e) {
 }
 
 bool RoutineScheduler::CanResume(const Entry& e) const {
-    return e.handle && !e.state->done && !e.running && e.ownerLife->alive && !e.owner->IsGoing();
+    return e.handle && !e.state->done && !e.running && !e.stopRequested && e.ownerLife->alive &&
+           !e.owner->IsGoing();
 }
 
 void RoutineScheduler::ResumeWaitersOf(const std::shared_ptr<detail::RoutineState>& finished) {
@@ -83,26 +84,50 @@ void RoutineScheduler::ResumeWaitersOf(const std::shared_ptr<detail::RoutineStat
         auto state = weak.lock();
         if (!state || !state->entry) continue;
         auto* w = static_cast<Entry*>(state->entry);
-        if (!CanResume(*w)) continue;
+        if (!w->handle || w->running) continue;
         const auto& wait = w->handle.promise().wait;
-        if (wait.kind == detail::WaitKind::Routine && wait.routine == finished) Resume(*w);
+        if (wait.kind != detail::WaitKind::Routine || wait.routine != finished) continue;
+        if (w->stopRequested) {
+            // Stopped while the routine it awaited was running: it goes now, and its waiters carry on.
+            Finish(*w);
+            if (!w->state->waiters.empty()) ResumeWaitersOf(w->state);
+        } else if (CanResume(*w)) {
+            Resume(*w);
+        }
     }
+}
+
+RoutineScheduler::Entry* RoutineScheduler::AwaitedChild(const Entry& e) const {
+    if (!e.handle) return nullptr;
+    const auto& w = e.handle.promise().wait;
+    if (w.kind != detail::WaitKind::Routine || !w.child || !w.routine || !w.routine->entry) return nullptr;
+    return static_cast<Entry*>(w.routine->entry);
+}
+
+bool RoutineScheduler::ChainRunning(const Entry& e) const {
+    for (const Entry* x = &e; x; x = AwaitedChild(*x))
+        if (x->running) return true;
+    return false;
 }
 
 void RoutineScheduler::RequestStop(Entry& e) {
     if (!e.handle) return;
-    if (e.running)
-        e.stopRequested = true;
-    else
+    if (!ChainRunning(e)) {
         Finish(e);
+        return;
+    }
+    for (Entry* x = &e; x; x = AwaitedChild(*x)) x->stopRequested = true;
 }
 
 void RoutineScheduler::Finish(Entry& e) {
-    if (e.handle) {
-        e.handle.destroy();
-        e.handle = {};
-    }
+    // The child first: its frame may refer to this one's.
+    if (Entry* child = AwaitedChild(e)) RequestStop(*child);
     e.state->done = true;
+    if (e.handle) {
+        Routine::Handle h = e.handle;
+        e.handle = {};
+        h.destroy();
+    }
 }
 
 bool RoutineScheduler::Ready(Entry& e, int64_t frame, int64_t reachedNanos) {
@@ -128,6 +153,10 @@ void RoutineScheduler::RunPass(int64_t frame, int64_t reachedNanos) {
     size_t n = routines_.size();  // routines started during the pass have run already
     for (size_t i = 0; i < n; ++i) {
         Entry& e = *routines_[i];
+        if (e.handle && e.stopRequested && !ChainRunning(e)) {
+            Finish(e);
+            continue;
+        }
         if (!CanResume(e)) continue;
         bool ready = false;
         try {
@@ -159,10 +188,11 @@ void RoutineScheduler::StopOwnedBy(const Component* owner) {
 }
 
 void RoutineScheduler::StopAll() {
-    for (auto& e : routines_) {
-        if (e->handle) Finish(*e);
-        e->state->entry = nullptr;
-    }
+    // Latest first, so that children go before their parents; a frame's destructors may start more.
+    while (Count() > 0)
+        for (size_t i = routines_.size(); i-- > 0;)
+            if (routines_[i]->handle) Finish(*routines_[i]);
+    for (auto& e : routines_) e->state->entry = nullptr;
     routines_.clear();
 }
 

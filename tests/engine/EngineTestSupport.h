@@ -60,6 +60,16 @@ private:
 // A component that does nothing; routines need an owner.
 class Host : public engine::Component {};
 
+// Writes to a journal when destroyed: held in a coroutine frame, it shows when the frame went.
+struct Mark {
+    Journal* journal;
+    std::string what;
+    Mark(Journal* j, std::string w) : journal(j), what(std::move(w)) {}
+    Mark(const Mark&) = delete;
+    Mark& operator=(const Mark&) = delete;
+    ~Mark() { journal->Add(what); }
+};
+
 // Sets *flag when destroyed: held in a coroutine frame, it shows the frame has gone.
 struct Sentinel {
     bool* flag;
