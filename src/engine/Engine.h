@@ -112,6 +112,7 @@ public:
     void OnComponentAttached(Component* c) { world_.OnComponentAttached(c); }
     void OnActiveChanged(GameObject* g, bool nowActive) { world_.OnActiveChanged(g, nowActive); }
     void OnEnabledChanged(Component* c) { world_.OnEnabledChanged(c); }
+    void OnParentChanged(GameObject* g) { world_.OnParentChanged(g); }
 
 private:
     void MakeCurrent();

@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: name, tag, layer, active flag, a transform with parent and children, and the components
-// it owns. Create objects with GameObject::Create; destroy them with Destroy (deferred to the end of the frame).
+// it owns. Create objects with GameObject::Create; destroy them with Destroy (deferred to the end of the
+// frame).
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -82,7 +83,9 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
-    // True once Destroy has been called on this object or an ancestor (it goes at the end of the frame).
+    // True once Destroy has been called on this object or an ancestor it still has (it goes at the end of
+    // the frame). Moved out from under a destroyed ancestor before then, it is normal again, unless Destroy
+    // was called on it too; moved under one, it goes with it (see ObjectWorld).
     bool IsPendingDestroy() const { return pendingDestroy_; }
 
 private:
@@ -95,14 +98,17 @@ private:
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !ActiveInHierarchy()) return;
         for (auto* t : GetComponents<T>()) out.push_back(t);
-        for (auto* child : transform->Children()) child->gameObject->template CollectInChildren<T>(out, includeInactive);
+        for (auto* child : transform->Children())
+            child->gameObject->template CollectInChildren<T>(out, includeInactive);
     }
 
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
-    bool pendingDestroy_ = false;
-    Scene* scene_ = nullptr;  // the scene of its root
+    bool pendingDestroy_ = false;    // it, or an ancestor, is to be destroyed at the end of the frame
+    bool destroyRequested_ = false;  // Destroy was called on it
+    bool destroying_ = false;        // its destruction is running: it can no longer be moved or changed
+    Scene* scene_ = nullptr;         // the scene of its root
 };
 
 // Destroys an object (its children and components too) or a component at the end of this frame, or after

@@ -84,6 +84,15 @@ GameObject* ObjectWorld::CreateObject(const std::string& name, GameObject* paren
 }
 
 void ObjectWorld::OnComponentAttached(Component* c) {
+    if (c->gameObject->destroying_) {
+        // Its object's destruction is running: it would only get callbacks on an object that is going.
+        c->destroyed_ = true;
+        Debug::LogWarning(
+            std::string("A component added to an object that is being destroyed never comes alive: ") +
+                typeid(*c).name(),
+            c->gameObject);
+        return;
+    }
     components_.push_back(c);
     if (Deferring()) {
         deferred_.push_back(Ref<Component>(c));
@@ -179,16 +188,27 @@ void ObjectWorld::CollectSubtree(GameObject* g, std::vector<GameObject*>& out) {
 // Destruction
 
 void ObjectWorld::DestroyObject(GameObject* g, float delaySeconds, int64_t nowNanos) {
-    if (!g || !g->IsAlive() || g->pendingDestroy_) return;
+    if (!g || !g->IsAlive() || g->destroyRequested_ || g->destroying_) return;
     if (delaySeconds > 0) {
         delayed_.push_back(
             {Ref<GameObject>(g), nowNanos + static_cast<int64_t>(std::llround(delaySeconds * 1e9))});
         return;
     }
-    std::vector<GameObject*> subtree;
-    CollectSubtree(g, subtree);
-    for (GameObject* o : subtree) o->pendingDestroy_ = true;
+    // Marked even when an ancestor already is: it goes too if it is moved out from under that ancestor.
+    g->destroyRequested_ = true;
+    SetPendingDestroy(g, true);
     destroyQueue_.push_back(Ref<GameObject>(g));
+}
+
+void ObjectWorld::OnParentChanged(GameObject* g) {
+    GameObject* parent = g->Parent();
+    bool ancestorPending = parent && parent->pendingDestroy_;
+    if (g->pendingDestroy_ || ancestorPending) SetPendingDestroy(g, ancestorPending);
+}
+
+void ObjectWorld::SetPendingDestroy(GameObject* g, bool ancestorPending) {
+    g->pendingDestroy_ = ancestorPending || g->destroyRequested_;
+    for (auto* child : g->transform_.children_) SetPendingDestroy(child->gameObject, g->pendingDestroy_);
 }
 
 void ObjectWorld::DestroyComponent(Component* c) {
@@ -255,16 +275,20 @@ void ObjectWorld::DestroyComponentNow(Component* c) {
 }
 
 void ObjectWorld::DestroyNow(GameObject* root) {
+    if (root->destroying_) return;
     std::vector<GameObject*> subtree;
     CollectSubtree(root, subtree);
-    for (GameObject* o : subtree) o->pendingDestroy_ = true;
+    for (GameObject* o : subtree) o->pendingDestroy_ = o->destroying_ = true;
+    // By index: a callback may add components (they stay unawoken, see OnComponentAttached).
     for (GameObject* o : subtree)
-        for (auto& c : o->components_) {
-            routines_.StopOwnedBy(c.get());
-            DisableNow(c.get());
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            routines_.StopOwnedBy(c);
+            DisableNow(c);
         }
     for (GameObject* o : subtree)
-        for (auto& c : o->components_) {
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
             if (c->awoken_ && !c->destroyed_) {
                 try {
                     c->OnDestroy();

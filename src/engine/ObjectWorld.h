@@ -5,6 +5,13 @@
 //
 // While a scene is being built or a copy made, wake-ups wait (DeferWakeUps): the components wake once the
 // whole tree is there, in creation order.
+//
+// Destroy marks an object and its subtree as going; which objects go is settled when the destruction runs,
+// at the end of the frame. An object moved out from under a destroyed ancestor before then stays alive and
+// normal (updated, found), unless Destroy was called on it too; one moved under a destroyed object goes
+// with it. Once the destruction of a subtree runs (its OnDisable and OnDestroy calls), it is settled:
+// its objects can't be moved in or out (refused with an error in the log), and a component added to one
+// of them never comes alive: it gets no callback at all and goes with its object (with a warning).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -59,6 +66,8 @@ public:
     void OnComponentAttached(Component* c);
     void OnActiveChanged(GameObject* g, bool nowActive);
     void OnEnabledChanged(Component* c);
+    // After g has moved to another parent: whether it is going follows its new place.
+    void OnParentChanged(GameObject* g);
 
     // Depth first, in the scenes in order; objects that are going are not found.
     GameObject* FindObject(const std::string& name, bool includeInactive,
@@ -94,6 +103,7 @@ private:
     void DestroyComponentNow(Component* c);
     void Forget(Component* c);
     static void CollectSubtree(GameObject* g, std::vector<GameObject*>& out);
+    static void SetPendingDestroy(GameObject* g, bool ancestorPending);
 
     RoutineScheduler& routines_;
     std::function<void(Component*)> componentGone_;

@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 
 namespace engine {
@@ -21,6 +22,14 @@ Vector3 rotate(Vector3 v, float deg) {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_ || parent == this) return;
     if (parent && parent->IsChildOf(this)) return;  // would make a cycle
+    if (gameObject->destroying_ || (parent && parent->gameObject->destroying_)) {
+        Debug::LogError(
+            "'" + gameObject->name + "' can't be moved " +
+                (parent ? "under '" + parent->gameObject->name + "'" : std::string("to the root")) +
+                ": it is being destroyed",
+            gameObject);
+        return;
+    }
     Vector3 world = Position();
     bool wasActive = gameObject->ActiveInHierarchy();
     Scene* oldScene = gameObject->scene_;
@@ -49,8 +58,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         }
     }
     if (worldPositionStays) SetPosition(world);
+    if (Engine::Current()) Engine::Current()->OnParentChanged(gameObject);
     bool nowActive = gameObject->ActiveInHierarchy();
-    if (wasActive != nowActive && Engine::Current()) Engine::Current()->OnActiveChanged(gameObject, nowActive);
+    if (wasActive != nowActive && Engine::Current())
+        Engine::Current()->OnActiveChanged(gameObject, nowActive);
 }
 
 int Transform::GetSiblingIndex() const {
@@ -80,8 +91,12 @@ void Transform::SetSiblingIndex(int index) {
         move(s->roots_, gameObject);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
+void Transform::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 Transform* Transform::Find(const std::string& path) const {
     const Transform* cur = this;
@@ -114,7 +129,9 @@ bool Transform::IsChildOf(const Transform* other) const {
     return false;
 }
 
-Vector3 Transform::Position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
+Vector3 Transform::Position() const {
+    return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+}
 
 void Transform::SetPosition(Vector3 world) {
     localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
@@ -124,7 +141,9 @@ Vector3 Transform::LossyScale() const {
     return parent_ ? Vector3::Scale(parent_->LossyScale(), localScale) : localScale;
 }
 
-float Transform::Rotation() const { return parent_ ? parent_->Rotation() + localRotation : localRotation; }
+float Transform::Rotation() const {
+    return parent_ ? parent_->Rotation() + localRotation : localRotation;
+}
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
     Vector3 p = rotate(Vector3::Scale(local, localScale), localRotation) + localPosition;
