@@ -33,9 +33,25 @@ std::shared_ptr<AsyncOperation> SceneLoader::Load(const std::string& name, LoadS
         op->Complete(false, msg);
         return op;
     }
+    if (ending_) {
+        std::string msg = "Scene '" + name + "' couldn't be loaded because the engine is ending";
+        Debug::LogError(msg);
+        op->Complete(false, msg);
+        return op;
+    }
     SceneOp s{true, !async, name, mode, op, frame};
     if (!async && !inFrame) {
+        if (loading_ > 0) {
+            afterLoad_.push_back(std::move(s));
+            return op;
+        }
         PerformLoad(s);
+        // Then those asked for while it was under way, in the order asked.
+        while (!afterLoad_.empty()) {
+            SceneOp next = std::move(afterLoad_.front());
+            afterLoad_.erase(afterLoad_.begin());
+            PerformLoad(next);
+        }
         return op;
     }
     ops_.push_back(std::move(s));
@@ -91,6 +107,11 @@ void SceneLoader::RunOps(int64_t frame) {
 }
 
 void SceneLoader::PerformLoad(SceneOp& op) {
+    struct UnderWay {
+        int& depth;
+        explicit UnderWay(int& d) : depth(d) { ++depth; }
+        ~UnderWay() { --depth; }
+    } underWay(loading_);
     if (op.mode == LoadSceneMode::Single) {
         std::vector<Scene*> old;
         for (auto& s : scenes_) old.push_back(s.get());
@@ -193,6 +214,7 @@ void SceneLoader::RemoveLoadedListener(int id) {
 }
 
 void SceneLoader::DestroyAll() {
+    ending_ = true;
     for (Scene* s : AllScenes())
         for (GameObject* g : std::vector<GameObject*>(s->roots_)) world_.DestroyNow(g);
 }

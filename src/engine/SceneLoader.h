@@ -25,7 +25,11 @@ public:
     SceneLoader& operator=(const SceneLoader&) = delete;
 
     // An asynchronous load runs in the frame after the one it was asked for in; a synchronous one at the
-    // end of this frame, or at once outside a frame. An unknown name fails with an error in the log.
+    // end of this frame, or at once outside a frame. A load never starts inside another: outside a frame,
+    // a synchronous load asked for while one is under way (by a scene builder, an Awake, an OnDestroy of
+    // the scene being replaced) runs when that one has ended, listeners and all; in a frame, one asked for
+    // by the frame's own loads runs at the end of the next frame. An unknown name fails with an error in
+    // the log; so does a load asked for while the engine ends.
     std::shared_ptr<AsyncOperation> Load(const std::string& name, LoadSceneMode mode, bool async,
                                          bool inFrame, int64_t frame);
     std::shared_ptr<AsyncOperation> Unload(const std::string& name, int64_t frame);
@@ -66,6 +70,9 @@ private:
     static void SetSceneRecursive(GameObject* g, Scene* s);
 
     ObjectWorld& world_;
+    int loading_ = 0;                 // loads under way (a load may be asked for from inside one)
+    bool ending_ = false;             // DestroyAll has begun
+    std::vector<SceneOp> afterLoad_;  // synchronous loads asked for outside a frame while one was under way
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> kept_;
     Scene* active_ = nullptr;
