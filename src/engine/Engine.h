@@ -52,6 +52,8 @@ public:
     bool InFrame() const { return inFrame_; }
     bool QuitRequested() const { return quit_; }
     void RequestQuit() { quit_ = true; }
+    // Paused by the backend's Pause event until its Resume.
+    bool IsPaused() const { return paused_; }
 
     // Time
     int64_t NowNanos() const { return nowNanos_; }

@@ -119,6 +119,7 @@ void Destroy(Component* component);
 // Keeps a root object (and its children) alive across scene loads.
 void DontDestroyOnLoad(GameObject* object);
 // A copy of an object and its subtree, with clones of its copyable components, under parent (or at root).
+// A component's Clone that throws leaves no half copy behind; the throw reaches the caller.
 GameObject* Instantiate(const GameObject* original, GameObject* parent = nullptr);
 
 }  // namespace engine

@@ -331,32 +331,46 @@ GameObject* ObjectWorld::Clone(const GameObject* original, GameObject* parent, S
     };
     collect(original, 0);
 
+    // Wake-ups wait until the copy is whole; they are let go however this ends.
     DeferWakeUps();
-    std::vector<GameObject*> made(nodes.size(), nullptr);
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        const GameObject* src = nodes[i].src;
-        GameObject* g = CreateObject(src->name, i == 0 ? parent : made[nodes[i].parentIndex], scene);
-        made[i] = g;
-        g->tag = src->tag;
-        g->layer = src->layer;
-        g->activeSelf_ = src->activeSelf_;
-        g->transform_.localPosition = src->transform_.localPosition;
-        g->transform_.localRotation = src->transform_.localRotation;
-        g->transform_.localScale = src->transform_.localScale;
-        for (auto& c : src->components_) {
-            if (c->destroyed_) continue;
-            auto cloned = c->Clone();
-            if (!cloned) {
-                Debug::LogWarning(
-                    std::string("A component can't be copied and was left out: ") + typeid(*c).name(), src);
-                continue;
-            }
-            cloned->started_ = cloned->awoken_ = cloned->onEnabled_ = cloned->destroyed_ = false;
-            g->AttachComponent(std::move(cloned));
+    struct Deferral {
+        ObjectWorld& world;
+        ~Deferral() {
+            world.EndDeferral();
+            if (!world.Deferring()) world.WakeDeferred();
         }
+    } deferral{*this};
+    std::vector<GameObject*> made(nodes.size(), nullptr);
+    try {
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            const GameObject* src = nodes[i].src;
+            GameObject* g = CreateObject(src->name, i == 0 ? parent : made[nodes[i].parentIndex], scene);
+            made[i] = g;
+            g->tag = src->tag;
+            g->layer = src->layer;
+            g->activeSelf_ = src->activeSelf_;
+            g->transform_.localPosition = src->transform_.localPosition;
+            g->transform_.localRotation = src->transform_.localRotation;
+            g->transform_.localScale = src->transform_.localScale;
+            for (size_t k = 0; k < src->components_.size(); ++k) {
+                const Component* c = src->components_[k].get();
+                if (c->destroyed_) continue;
+                auto cloned = c->Clone();
+                if (!cloned) {
+                    Debug::LogWarning(
+                        std::string("A component can't be copied and was left out: ") + typeid(*c).name(),
+                        src);
+                    continue;
+                }
+                cloned->started_ = cloned->awoken_ = cloned->onEnabled_ = cloned->destroyed_ = false;
+                g->AttachComponent(std::move(cloned));
+            }
+        }
+    } catch (...) {
+        // Half a copy is no copy: it goes at once, before any of it has woken, and the caller hears why.
+        if (made[0]) DestroyNow(made[0]);
+        throw;
     }
-    EndDeferral();
-    if (!Deferring()) WakeDeferred();
     return made[0];
 }
 

@@ -39,6 +39,8 @@ public:
     // A new object under parent, or, without one (or with one that is going), a root of scene.
     GameObject* CreateObject(const std::string& name, GameObject* parent, Scene* scene);
     // A copy of original's subtree with clones of its copyable components, under parent or a root of scene.
+    // When a component's Clone throws, the copy made so far goes at once, unwoken, and the throw goes on to
+    // the caller.
     GameObject* Clone(const GameObject* original, GameObject* parent, Scene* scene);
 
     // Destroy marks; the destruction runs in FlushDestroy, at the end of the frame.

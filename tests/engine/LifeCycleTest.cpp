@@ -562,4 +562,68 @@ INSTANTIATE_TEST_SUITE_P(
                                          Where::Routine, Where::Predicate, Where::Queued),
                        ::testing::Values(Thrown::StdException, Thrown::Int, Thrown::Oddity)));
 
+// --- Pause and copies
+// -------------------------------------------------------------------------------------------
+
+TEST(LifeCycle, PauseAndResumeReachTheComponentsOnceAndTheApplicationTellsThem) {
+    Journal j;
+    Harness h;
+    AddProbe(GameObject::Create("G"), "A", j);
+    h.Step();
+    EXPECT_FALSE(engine::Application::IsPaused());
+    struct Case {
+        engine::InputEvent::Type event;
+        bool paused;
+        Calls calls;
+    };
+    const Case cases[] = {
+        {engine::InputEvent::Type::Pause, true, {"A.Pause"}},
+        {engine::InputEvent::Type::Pause, true, {}},  // already paused
+        {engine::InputEvent::Type::Resume, false, {"A.Resume"}},
+        {engine::InputEvent::Type::Resume, false, {}},
+    };
+    for (const auto& c : cases) {
+        j.Take();
+        h.Backend().Queue(engine::InputEvent::Of(c.event));
+        h.Step();
+        Calls calls = j.Take();
+        calls.erase(
+            std::remove_if(calls.begin(), calls.end(),
+                           [](const std::string& s) { return s.find("Update") != std::string::npos; }),
+            calls.end());
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(engine::Application::IsPaused(), c.paused);
+    }
+}
+
+class CopyFails : public engine::Component {
+public:
+    std::unique_ptr<engine::Component> Clone() const override { throw std::runtime_error("no copy today"); }
+};
+
+// A copy that fails part-way is taken back at once, none of it woken, and the throw reaches the caller;
+// components made afterwards still come alive.
+TEST(Instantiate, CopyThatThrowsLeavesNoHalfCopyAndLaterComponentsStillWake) {
+    Journal j;
+    Harness h;
+    GameObject* root = GameObject::Create("Root");
+    AddProbe(root, "R", j);
+    GameObject::Create("Child", root)->AddComponent<CopyFails>();
+    h.Step();
+    size_t objects = h.GetEngine().ObjectCount();
+    j.Take();
+    EXPECT_THROW(engine::Instantiate(root), std::runtime_error);
+    EXPECT_EQ(h.GetEngine().ObjectCount(), objects);
+    EXPECT_EQ(j.Take(), Calls{});
+
+    AddProbe(GameObject::Create("Later"), "Later", j);
+    Calls calls = j.Take();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "Later.Awake"), calls.end());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "Later.OnEnable"), calls.end());
+    h.Step();
+    EXPECT_EQ(h.GetEngine().ObjectCount(), objects + 1);  // the later object only
+    calls = j.Take();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "R.Update"), 1);  // the original's
+}
+
 }  // namespace
