@@ -23,11 +23,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_ || parent == this) return;
     if (parent && parent->IsChildOf(this)) return;  // would make a cycle
     if (gameObject->destroying_ || (parent && parent->gameObject->destroying_)) {
-        Debug::LogError(
-            "'" + gameObject->name + "' can't be moved " +
-                (parent ? "under '" + parent->gameObject->name + "'" : std::string("to the root")) +
-                ": it is being destroyed",
-            gameObject);
+        std::string where = parent ? "under '" + parent->gameObject->name + "'" : std::string("to the root");
+        Debug::LogError("'" + gameObject->name + "' can't be moved " + where + ": it is being destroyed", gameObject);
         return;
     }
     Vector3 world = Position();
@@ -60,8 +57,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (worldPositionStays) SetPosition(world);
     if (Engine::Current()) Engine::Current()->OnParentChanged(gameObject);
     bool nowActive = gameObject->ActiveInHierarchy();
-    if (wasActive != nowActive && Engine::Current())
-        Engine::Current()->OnActiveChanged(gameObject, nowActive);
+    if (wasActive != nowActive && Engine::Current()) Engine::Current()->OnActiveChanged(gameObject, nowActive);
 }
 
 int Transform::GetSiblingIndex() const {
@@ -91,12 +87,8 @@ void Transform::SetSiblingIndex(int index) {
         move(s->roots_, gameObject);
 }
 
-void Transform::SetAsLastSibling() {
-    SetSiblingIndex(1 << 30);
-}
-void Transform::SetAsFirstSibling() {
-    SetSiblingIndex(0);
-}
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
 
 Transform* Transform::Find(const std::string& path) const {
     const Transform* cur = this;
@@ -129,9 +121,7 @@ bool Transform::IsChildOf(const Transform* other) const {
     return false;
 }
 
-Vector3 Transform::Position() const {
-    return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
-}
+Vector3 Transform::Position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
 
 void Transform::SetPosition(Vector3 world) {
     localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
@@ -141,9 +131,7 @@ Vector3 Transform::LossyScale() const {
     return parent_ ? Vector3::Scale(parent_->LossyScale(), localScale) : localScale;
 }
 
-float Transform::Rotation() const {
-    return parent_ ? parent_->Rotation() + localRotation : localRotation;
-}
+float Transform::Rotation() const { return parent_ ? parent_->Rotation() + localRotation : localRotation; }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
     Vector3 p = rotate(Vector3::Scale(local, localScale), localRotation) + localPosition;
