@@ -136,7 +136,13 @@ void SceneLoader::PerformLoad(SceneOp& op) {
     world_.EndDeferral();
     building_.pop_back();
     auto listeners = listeners_;
-    for (auto& [id, l] : listeners) l(*scene, op.mode);
+    for (auto& [id, l] : listeners) {
+        try {
+            l(*scene, op.mode);
+        } catch (...) {
+            Debug::LogCurrentException();
+        }
+    }
     op.op->Complete(true);
 }
 

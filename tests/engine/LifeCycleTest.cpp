@@ -449,7 +449,9 @@ enum class Where {
     Pause,
     Routine,
     Predicate,
-    Queued
+    Queued,
+    LoadListener,
+    OperationListener
 };
 enum class Thrown { StdException, Int, Oddity };
 
@@ -481,8 +483,9 @@ engine::Routine PredicateThrows(Thrown t) {
 
 class ThrowInside : public ::testing::TestWithParam<std::tuple<Where, Thrown>> {};
 
-// Whatever is thrown and wherever, it is logged (with the object's name, when there is one) and the frame
-// goes on: the other component still updates in it, and the frames after run as before.
+// Whatever is thrown and wherever, it is logged (with the object's name, when there is one: not for queued
+// actions and listeners) and the frame goes on: the other component still updates in it, and the frames
+// after run as before.
 TEST_P(ThrowInside, IsLoggedWithTheObjectsNameAndTheFrameGoesOn) {
     auto [where, thrown] = GetParam();
     Journal j;
@@ -493,6 +496,7 @@ TEST_P(ThrowInside, IsLoggedWithTheObjectsNameAndTheFrameGoesOn) {
     p->journal = nullptr;
     AddProbe(GameObject::Create("Bystander"), "B", j);
     Probe::Hook boom = [thrown](Probe&) { ThrowOne(thrown); };
+    int listener = 0;
     switch (where) {
         case Where::Awake:
             p->onAwake = boom;
@@ -539,6 +543,18 @@ TEST_P(ThrowInside, IsLoggedWithTheObjectsNameAndTheFrameGoesOn) {
         case Where::Queued:
             engine::MainThreadDispatcher::Enqueue([thrown] { ThrowOne(thrown); });
             break;
+        case Where::LoadListener:
+        case Where::OperationListener: {
+            engine::SceneManager::RegisterScene("LifeCycleTest.Loaded", [](engine::Scene&) {});
+            if (where == Where::LoadListener)
+                listener = engine::SceneManager::AddSceneLoadedListener(
+                    [thrown](engine::Scene&, engine::LoadSceneMode) { ThrowOne(thrown); });
+            auto op =
+                engine::SceneManager::LoadSceneAsync("LifeCycleTest.Loaded", engine::LoadSceneMode::Additive);
+            if (where == Where::OperationListener)
+                op->OnCompleted([thrown](engine::AsyncOperation&) { ThrowOne(thrown); });
+            break;
+        }
         default:
             break;
     }
@@ -550,17 +566,29 @@ TEST_P(ThrowInside, IsLoggedWithTheObjectsNameAndTheFrameGoesOn) {
     bool logged = false;
     for (const auto& e : h.Log().Entries())
         if (e.type == engine::LogType::Exception)
-            logged = logged || where == Where::Queued || e.context == "Thrower";
+            logged = logged || where >= Where::Queued || e.context == "Thrower";
     EXPECT_TRUE(logged);
+    if (listener) engine::SceneManager::RemoveSceneLoadedListener(listener);
     EXPECT_EQ(h.Log().Contains("it went wrong"), thrown == Thrown::StdException);
+}
+
+std::string ThrowCaseName(const ::testing::TestParamInfo<std::tuple<Where, Thrown>>& info) {
+    static const char* const where[] = {
+        "Awake", "OnEnable", "Start",     "Update", "LateUpdate",   "OnDisable",        "OnDestroy",
+        "Pause", "Routine",  "Predicate", "Queued", "LoadListener", "OperationListener"};
+    static const char* const thrown[] = {"StdException", "Int", "Oddity"};
+    return std::string(where[static_cast<int>(std::get<0>(info.param))]) + "_" +
+           thrown[static_cast<int>(std::get<1>(info.param))];
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ThrowInside,
     ::testing::Combine(::testing::Values(Where::Awake, Where::OnEnable, Where::Start, Where::Update,
                                          Where::LateUpdate, Where::OnDisable, Where::OnDestroy, Where::Pause,
-                                         Where::Routine, Where::Predicate, Where::Queued),
-                       ::testing::Values(Thrown::StdException, Thrown::Int, Thrown::Oddity)));
+                                         Where::Routine, Where::Predicate, Where::Queued, Where::LoadListener,
+                                         Where::OperationListener),
+                       ::testing::Values(Thrown::StdException, Thrown::Int, Thrown::Oddity)),
+    ThrowCaseName);
 
 // --- Pause and copies
 // -------------------------------------------------------------------------------------------
