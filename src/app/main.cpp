@@ -18,7 +18,6 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
-#include "engine/WebRequest.h"
 #include "platform/desktop/DesktopPlatform.h"
 #include "plugin/BrelkPluginConfig.h"
 #include "scenes/Autoplay.h"
@@ -216,7 +215,7 @@ int main(int argc, char** argv) {
             if (!o.screenshot.empty() && !writeScreenshot(*backend, o.screenshot)) code = 1;
         }
     }
+    // The engine has stopped the network as it ended, with its objects still there to hear the outcomes.
     engine::PlayerPrefs::Close();
-    engine::WebRequest::Shutdown();
     return code;
 }
