@@ -2,6 +2,7 @@
 
 #include "appflow/SceneBuilder.h"
 #include "appflow/SplashScreen.h"
+#include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -44,6 +45,22 @@ float childPause() { return engine::Random::Range(1.0f, 1.8f); }
 
 const char* const RoadAutoplay::kModeCards[5] = {"Mode_SmallKids", "Mode_BigKids", "Mode_ImageClue", "Mode_ZigZag",
                                                  "Mode_Generator"};
+
+int RoadAutoplay::ModeOfScreen(const std::string& n) {
+    if (n == "Kids") return 0;
+    if (n == "BigKids") return 1;
+    if (n == "ImageClueEasy" || n == "ImageClueMedium" || n == "ImageClueHard") return 2;
+    if (n == "ZigZag") return 3;
+    if (n == "GeneratorGamePlay" || n == "GeneratorEasy" || n == "GeneratorMedium" || n == "GeneratorHard")
+        return 4;
+    return -1;
+}
+
+int RoadAutoplay::ModesSolved() const {
+    int n = 0;
+    for (bool s : solved_) n += s;
+    return n;
+}
 
 RoadAutoplay* RoadAutoplay::Launch(Autoplay* autoplay) {
     if (!autoplay) return nullptr;
@@ -100,6 +117,8 @@ engine::Routine RoadAutoplay::Walk() {
         if (autoplay && autoplay->Victories() != victoriesSeen_) {
             victoriesSeen_ = autoplay->Victories();
             returning_ = true;
+            if (int mode = ModeOfScreen(autoplay->LastVictory()); mode >= 0)
+                solved_[static_cast<size_t>(mode)] = true;
         }
         auto& ads = BrelkPlugin::Ads::AdService::Instance();
         if (ads.IsInterstitialShowing()) {
@@ -132,6 +151,17 @@ engine::Routine RoadAutoplay::Walk() {
             target = engine::GameObject::Find("PlayButton");
         } else if (name == "categorySelectionCanvas") {
             returning_ = false;
+            if (everyModeOnce) {
+                if (ModesSolved() == 5) {
+                    finished_ = true;
+                    if (onFinished)
+                        onFinished();
+                    else
+                        engine::Application::Quit();
+                    co_return;
+                }
+                while (solved_[static_cast<size_t>(mode_ % 5)]) ++mode_;
+            }
             target = engine::GameObject::Find(kModeCards[mode_ % 5]);
             ++mode_;
         } else if (isCategoryScreen(name)) {

@@ -61,10 +61,60 @@ struct TextureDeleter {
 };
 using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
 
+// A picture and its smaller copies, each half the size of the one before (down to kSmallestLevel): drawn
+// small, a picture is taken from the copy nearest above the size drawn, so that its fine lines average out
+// instead of breaking into jagged pixels.
 struct Picture {
-    TexturePtr texture;  // null: missing or unreadable (already logged)
-    int width = 0, height = 0;
+    struct Level {
+        TexturePtr texture;
+        int width = 0, height = 0;
+    };
+    std::vector<Level> levels;             // empty: missing or unreadable (already logged)
+    int width = 0, height = 0;             // of the file
+    size_t bytes = 0;                      // of every level's pixels
+    std::list<std::string>::iterator pos;  // in the order of use
+
+    // The level for a picture drawn w x h target pixels.
+    const Level* For(float w, float h) const {
+        if (levels.empty()) return nullptr;
+        size_t i = 0;
+        while (i + 1 < levels.size() && levels[i + 1].width >= w && levels[i + 1].height >= h) ++i;
+        return &levels[i];
+    }
 };
+
+// Pictures are made no smaller than this many pixels a side.
+constexpr int kSmallestLevel = 16;
+
+// A copy of an RGBA32 surface at half its size (rounded up), each pixel the average of the two by two it
+// covers, averaged by coverage so that see-through pixels lend no colour to their neighbours.
+SDL_Surface* HalfSize(SDL_Surface* src) {
+    const int w = std::max(1, (src->w + 1) / 2), h = std::max(1, (src->h + 1) / 2);
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!dst) return nullptr;
+    const auto* in = static_cast<const Uint8*>(src->pixels);
+    auto* out = static_cast<Uint8*>(dst->pixels);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            unsigned r = 0, g = 0, b = 0, a = 0, n = 0;
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx) {
+                    const int sx = std::min(2 * x + dx, src->w - 1), sy = std::min(2 * y + dy, src->h - 1);
+                    const Uint8* p = in + size_t(sy) * size_t(src->pitch) + size_t(sx) * 4;
+                    r += p[0] * p[3];
+                    g += p[1] * p[3];
+                    b += p[2] * p[3];
+                    a += p[3];
+                    ++n;
+                }
+            Uint8* q = out + size_t(y) * size_t(dst->pitch) + size_t(x) * 4;
+            q[0] = Uint8(a ? (r + a / 2) / a : 0);
+            q[1] = Uint8(a ? (g + a / 2) / a : 0);
+            q[2] = Uint8(a ? (b + a / 2) / a : 0);
+            q[3] = Uint8((a + n / 2) / n);
+        }
+    return dst;
+}
 
 struct WordTexture {
     TexturePtr texture;
@@ -109,7 +159,10 @@ struct DrawListRenderer::Impl {
     };
     std::unordered_map<std::string, WordEntry> words;
 
+    // Pictures by resource path; those with pixels also in pictureOrder, least recently used at the back.
     std::unordered_map<std::string, Picture> pictures;
+    std::list<std::string> pictureOrder;
+    size_t pictureBytes = 0;
     std::map<std::pair<int, Uint32>, TexturePtr> discs;  // by radius and colour
     Stats stats;
 
@@ -220,30 +273,60 @@ struct DrawListRenderer::Impl {
 
     const Picture& PictureFor(const std::string& path) {
         auto it = pictures.find(path);
-        if (it != pictures.end()) return it->second;
+        if (it != pictures.end()) {
+            if (it->second.bytes > 0) pictureOrder.splice(pictureOrder.begin(), pictureOrder, it->second.pos);
+            return it->second;
+        }
         Picture pic;
         auto file = Resources::FindImage(path);
         if (!file) {
             Debug::LogError("No picture " + path + " (looked for .png and .jpg in the content folders)");
+        } else if (SDL_Surface* loaded = IMG_Load(file->string().c_str()); !loaded) {
+            Debug::LogError("Couldn't read the picture " + file->string() + ": " + IMG_GetError());
         } else {
-            SDL_Surface* s = IMG_Load(file->string().c_str());
-            if (!s) {
-                Debug::LogError("Couldn't read the picture " + file->string() + ": " + IMG_GetError());
-            } else {
-                pic.texture.reset(SDL_CreateTextureFromSurface(renderer, s));
-                pic.width = s->w;
-                pic.height = s->h;
-                SDL_FreeSurface(s);
-                if (pic.texture) {
-                    SDL_SetTextureBlendMode(pic.texture.get(), SDL_BLENDMODE_BLEND);
-                    SDL_SetTextureScaleMode(pic.texture.get(), SDL_ScaleModeLinear);
-                } else {
+            SDL_Surface* level = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(loaded);
+            if (!level)
+                Debug::LogError("Couldn't convert the picture " + file->string() + ": " + SDL_GetError());
+            pic.width = level ? level->w : 0;
+            pic.height = level ? level->h : 0;
+            while (level) {
+                Picture::Level l;
+                l.texture.reset(SDL_CreateTextureFromSurface(renderer, level));
+                l.width = level->w;
+                l.height = level->h;
+                if (!l.texture) {
                     Debug::LogError("Couldn't make a texture of " + file->string() + ": " + SDL_GetError());
+                    SDL_FreeSurface(level);
+                    break;
                 }
+                SDL_SetTextureBlendMode(l.texture.get(), SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(l.texture.get(), SDL_ScaleModeLinear);
+                pic.bytes += size_t(l.width) * size_t(l.height) * 4;
+                pic.levels.push_back(std::move(l));
+                SDL_Surface* next = level->w / 2 >= kSmallestLevel && level->h / 2 >= kSmallestLevel
+                                        ? HalfSize(level)
+                                        : nullptr;
+                SDL_FreeSurface(level);
+                level = next;
+            }
+            if (pic.levels.empty()) pic.bytes = 0;
+            ++stats.picturesLoaded;
+        }
+        auto& entry = pictures.emplace(path, std::move(pic)).first->second;
+        if (entry.bytes > 0) {
+            pictureOrder.push_front(path);
+            entry.pos = pictureOrder.begin();
+            pictureBytes += entry.bytes;
+            // The least recently drawn go first; the one asked for stays.
+            while (pictureBytes > kPictureCacheBytes && pictureOrder.size() > 1) {
+                auto old = pictures.find(pictureOrder.back());
+                pictureBytes -= old->second.bytes;
+                pictures.erase(old);
+                pictureOrder.pop_back();
             }
         }
-        ++stats.pictures;
-        return pictures.emplace(path, std::move(pic)).first->second;
+        return entry;
     }
 
     // ---------------------------------------------------------------------------------------------
@@ -397,7 +480,7 @@ struct DrawListRenderer::Impl {
             return;
         }
         const Picture& pic = PictureFor(cmd.image);
-        if (!pic.texture || pic.width <= 0 || pic.height <= 0) return;
+        if (pic.levels.empty() || pic.width <= 0 || pic.height <= 0) return;
         SDL_Color c = ToSdl(cmd.color);
         if (c.a == 0) return;
         Rect r = cmd.rect;
@@ -408,12 +491,13 @@ struct DrawListRenderer::Impl {
         }
         SDL_FRect dst = R(r);
         if (dst.w <= 0 || dst.h <= 0) return;
-        SDL_SetTextureColorMod(pic.texture.get(), c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(pic.texture.get(), c.a);
+        SDL_Texture* texture = pic.For(dst.w, dst.h)->texture.get();
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
         if (cmd.rotation != 0)
-            SDL_RenderCopyExF(renderer, pic.texture.get(), nullptr, &dst, -cmd.rotation, nullptr, SDL_FLIP_NONE);
+            SDL_RenderCopyExF(renderer, texture, nullptr, &dst, -cmd.rotation, nullptr, SDL_FLIP_NONE);
         else
-            SDL_RenderCopyF(renderer, pic.texture.get(), nullptr, &dst);
+            SDL_RenderCopyF(renderer, texture, nullptr, &dst);
     }
 
     // ---------------------------------------------------------------------------------------------
@@ -773,6 +857,8 @@ void DrawListRenderer::ClearCaches() {
     impl_->words.clear();
     impl_->wordOrder.clear();
     impl_->pictures.clear();
+    impl_->pictureOrder.clear();
+    impl_->pictureBytes = 0;
     impl_->discs.clear();
 }
 
@@ -780,6 +866,7 @@ DrawListRenderer::Stats DrawListRenderer::GetStats() const {
     Stats s = impl_->stats;
     s.textTextures = impl_->words.size();
     s.pictures = impl_->pictures.size();
+    s.pictureBytes = impl_->pictureBytes;
     return s;
 }
 
