@@ -66,6 +66,14 @@ struct Picture {
     int width = 0, height = 0;
 };
 
+// The texture of a playing video: made once per stream, its pixels replaced when a new frame comes.
+struct StreamTexture {
+    TexturePtr texture;
+    int width = 0, height = 0;
+    uint64_t serial = 0;  // of the frame uploaded
+    uint64_t drawn = 0;   // the Draw call that last used it
+};
+
 struct WordTexture {
     TexturePtr texture;
     int width = 0, height = 0;  // of the texture, in pixels (before the emoji scale)
@@ -110,6 +118,8 @@ struct DrawListRenderer::Impl {
     std::unordered_map<std::string, WordEntry> words;
 
     std::unordered_map<std::string, Picture> pictures;
+    std::unordered_map<uint64_t, StreamTexture> streams;  // by VideoFrame::stream
+    uint64_t draws = 0;
     std::map<std::pair<int, Uint32>, TexturePtr> discs;  // by radius and colour
     Stats stats;
 
@@ -130,6 +140,7 @@ struct DrawListRenderer::Impl {
     ~Impl() {
         words.clear();
         pictures.clear();
+        streams.clear();
         discs.clear();
         for (auto& f : fonts) TTF_CloseFont(f.font);
         fonts.clear();
@@ -244,6 +255,37 @@ struct DrawListRenderer::Impl {
         }
         ++stats.pictures;
         return pictures.emplace(path, std::move(pic)).first->second;
+    }
+
+    // The texture showing a video frame, updated when the frame is newer than the one it shows.
+    SDL_Texture* FrameTexture(const VideoFrame& frame) {
+        StreamTexture& st = streams[frame.stream];
+        st.drawn = draws;
+        if (!st.texture || st.width != frame.width || st.height != frame.height) {
+            st.texture.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                               SDL_TEXTUREACCESS_STREAMING, frame.width, frame.height));
+            st.width = frame.width;
+            st.height = frame.height;
+            st.serial = 0;
+            if (!st.texture) {
+                Debug::LogError(std::string("Couldn't make a video texture: ") + SDL_GetError());
+                return nullptr;
+            }
+            SDL_SetTextureBlendMode(st.texture.get(), SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(st.texture.get(), SDL_ScaleModeLinear);
+        }
+        if (st.serial != frame.serial) {
+            SDL_UpdateTexture(st.texture.get(), nullptr, frame.pixels.data(), frame.width * 4);
+            st.serial = frame.serial;
+            ++stats.videoUploads;
+        }
+        return st.texture.get();
+    }
+
+    // Lets go of the textures of streams not drawn in this call.
+    void DropUnusedStreams() {
+        for (auto it = streams.begin(); it != streams.end();)
+            it = it->second.drawn == draws ? std::next(it) : streams.erase(it);
     }
 
     // ---------------------------------------------------------------------------------------------
@@ -392,28 +434,41 @@ struct DrawListRenderer::Impl {
     }
 
     void DrawImage(const DrawCommand& cmd) {
-        if (cmd.image.empty()) {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        if (cmd.frame) {
+            if (cmd.frame->width <= 0 || cmd.frame->height <= 0 ||
+                cmd.frame->pixels.size() < size_t(cmd.frame->width) * size_t(cmd.frame->height))
+                return;
+            texture = FrameTexture(*cmd.frame);
+            width = cmd.frame->width;
+            height = cmd.frame->height;
+        } else if (cmd.image.empty()) {
             FillRect(cmd);
             return;
+        } else {
+            const Picture& pic = PictureFor(cmd.image);
+            texture = pic.texture.get();
+            width = pic.width;
+            height = pic.height;
         }
-        const Picture& pic = PictureFor(cmd.image);
-        if (!pic.texture || pic.width <= 0 || pic.height <= 0) return;
+        if (!texture || width <= 0 || height <= 0) return;
         SDL_Color c = ToSdl(cmd.color);
         if (c.a == 0) return;
         Rect r = cmd.rect;
         if (cmd.preserveAspect && r.width > 0 && r.height > 0) {
-            float scale = std::min(r.width / pic.width, r.height / pic.height);
-            float w = pic.width * scale, h = pic.height * scale;
+            float scale = std::min(r.width / width, r.height / height);
+            float w = width * scale, h = height * scale;
             r = {r.x + (r.width - w) / 2, r.y + (r.height - h) / 2, w, h};
         }
         SDL_FRect dst = R(r);
         if (dst.w <= 0 || dst.h <= 0) return;
-        SDL_SetTextureColorMod(pic.texture.get(), c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(pic.texture.get(), c.a);
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
         if (cmd.rotation != 0)
-            SDL_RenderCopyExF(renderer, pic.texture.get(), nullptr, &dst, -cmd.rotation, nullptr, SDL_FLIP_NONE);
+            SDL_RenderCopyExF(renderer, texture, nullptr, &dst, -cmd.rotation, nullptr, SDL_FLIP_NONE);
         else
-            SDL_RenderCopyF(renderer, pic.texture.get(), nullptr, &dst);
+            SDL_RenderCopyF(renderer, texture, nullptr, &dst);
     }
 
     // ---------------------------------------------------------------------------------------------
@@ -773,6 +828,7 @@ void DrawListRenderer::ClearCaches() {
     impl_->words.clear();
     impl_->wordOrder.clear();
     impl_->pictures.clear();
+    impl_->streams.clear();
     impl_->discs.clear();
 }
 
@@ -780,12 +836,14 @@ DrawListRenderer::Stats DrawListRenderer::GetStats() const {
     Stats s = impl_->stats;
     s.textTextures = impl_->words.size();
     s.pictures = impl_->pictures.size();
+    s.videoTextures = impl_->streams.size();
     return s;
 }
 
 void DrawListRenderer::Draw(const DrawList& list, int x, int y, int width, int height, bool clear) {
     Impl& m = *impl_;
     if (width <= 0 || height <= 0) return;
+    ++m.draws;
     SDL_Renderer* r = m.renderer;
     float screenW = list.screen.x > 0 ? float(list.screen.x) : float(width);
     float screenH = list.screen.y > 0 ? float(list.screen.y) : float(height);
@@ -812,6 +870,7 @@ void DrawListRenderer::Draw(const DrawList& list, int x, int y, int width, int h
             case DrawCommand::Kind::Line: m.DrawLine(cmd); break;
         }
     }
+    m.DropUnusedStreams();
     SDL_RenderSetClipRect(r, nullptr);
 }
 

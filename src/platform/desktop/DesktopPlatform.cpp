@@ -1,5 +1,6 @@
 #include "platform/desktop/DesktopPlatform.h"
 
+#include "platform/desktop/FfmpegVideoDecoderFactory.h"
 #include "platform/desktop/PosixPersistentFiles.h"
 #include "platform/desktop/SqliteKeyValueStoreFactory.h"
 #include "platform/desktop/SystemClock.h"
@@ -12,6 +13,7 @@ PlatformServices MakeDesktopServices() {
     s.keyValueStores = std::make_shared<SqliteKeyValueStoreFactory>();
     s.files = std::make_shared<PosixPersistentFiles>();
     s.clock = std::make_shared<SystemClock>();
+    s.video = std::make_shared<FfmpegVideoDecoderFactory>();
     return s;
 }
 
