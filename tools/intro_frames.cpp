@@ -67,7 +67,7 @@ constexpr double kTaglineFrom = 2.02, kTaglineTo = 2.30;
 constexpr double kOutline = 7;  // the letters' dark rim
 
 // The home screen's background bubbles: centre x, centre y (from the top), diameter.
-constexpr double kBubbles[][3] = {{-160, 260, 520}, {1260, 864, 600}, {-120, 1980, 460}, {1140, 1700, 300}};
+constexpr double kBubbles[][3] = {{100, 520, 520}, {960, 894, 600}, {110, 1750, 460}, {990, 1550, 300}};
 constexpr double kBubbleAlpha = 0.35;
 
 double Clamp01(double v) {

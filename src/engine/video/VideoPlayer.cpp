@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -18,10 +19,21 @@ namespace {
 // The end is reached on the frame whose clock is this close to it, so that a clock counted in whole
 // nanoseconds lands on the frame it should.
 constexpr double kEndSlackSeconds = 1e-6;
+// Likewise, a picture is due on the frame whose clock is this close to its time.
+constexpr double kDueSlackSeconds = 1e-6;
 // A decoder that has not reached the end this long after the length the file states is given up on.
 constexpr double kOverrunSeconds = 1.0;
 
+// Pictures that end this much before the length the file states: the file was cut short.
+constexpr double kCutShortSeconds = 0.25;
+
 std::atomic<uint64_t> nextStream{1};
+
+std::string Seconds(double s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f s", s);
+    return text;
+}
 
 Backend* backend() {
     Engine* e = Engine::Current();
@@ -195,13 +207,14 @@ void VideoPlayer::Advance() {
     const double t = Time();
     ApplySound();
     decoder_->SetPlaybackTime(t);
-    if (waitsForFrames_ && !decoder_->WaitForFrame(t, std::chrono::milliseconds(kFrameWaitMillis)) &&
+    const double due = t + kDueSlackSeconds;
+    if (waitsForFrames_ && !decoder_->WaitForFrame(due, std::chrono::milliseconds(kFrameWaitMillis)) &&
         !behindLogged_) {
         Debug::LogWarning("VideoPlayer: the decoder of '" + clip + "' is behind; going on without its frames",
                           gameObject);
         behindLogged_ = true;
     }
-    VideoDecoder::Pick pick = decoder_->TakeFrame(t);
+    VideoDecoder::Pick pick = decoder_->TakeFrame(due);
     passedOver_ += pick.passedOver;
     if (pick.frame) {
         frame_ = std::move(pick.frame);
@@ -211,9 +224,15 @@ void VideoPlayer::Advance() {
     VideoDecoder::Status status = decoder_->GetStatus();
     if (status == VideoDecoder::Status::Finished || status == VideoDecoder::Status::Failed) {
         if (!problemLogged_) {
+            const double end = decoder_->DecodedEnd();
             if (std::string problem = decoder_->Problem(); !problem.empty()) {
                 Debug::LogWarning("VideoPlayer: the video '" + clip +
                                       "' is damaged; it ends where the damage is: " + problem,
+                                  gameObject);
+            } else if (info_.duration > 0 && end + kCutShortSeconds < info_.duration) {
+                Debug::LogWarning("VideoPlayer: the video '" + clip + "' is cut short: its pictures end at " +
+                                      Seconds(end) + " of the " + Seconds(info_.duration) +
+                                      " its file states",
                                   gameObject);
             }
             problemLogged_ = true;

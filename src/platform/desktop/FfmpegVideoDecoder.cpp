@@ -6,12 +6,14 @@ extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libavutil/error.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/log.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace engine::desktop {
 namespace {
@@ -68,6 +70,10 @@ struct FfmpegVideoDecoder::Av {
 
 FfmpegVideoDecoder::FfmpegVideoDecoder(std::filesystem::path file, VideoDecodeOptions options)
     : file_(std::move(file)), options_(options) {
+    // The libraries' own messages would go to stderr; what goes wrong reaches the game's log through the
+    // decoder's status instead.
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
     if (options_.sound.sampleRate > 0 && options_.sound.channels > 0)
         sound_ = std::make_shared<SoundQueue>(options_.sound.channels,
                                               size_t(options_.sound.sampleRate * kSoundBufferSeconds));
@@ -390,11 +396,13 @@ std::shared_ptr<VideoFrame> FfmpegVideoDecoder::FreeBuffer(int width, int height
 void FfmpegVideoDecoder::TakePicture(Av& av) {
     AVFrame* src = av.frame;
     int64_t pts = src->best_effort_timestamp;
-    double t =
-        pts != AV_NOPTS_VALUE ? double(pts - av.startPts) * av_q2d(av.timeBase) : lastTime_ + av.frameSeconds;
+    // pts * num / den in one rounding, so that a time of whole milliseconds is the nearest double to it.
+    double t = pts != AV_NOPTS_VALUE ? double((pts - av.startPts) * av.timeBase.num) / double(av.timeBase.den)
+                                     : lastTime_ + av.frameSeconds;
     if (lastTime_ >= 0 && t < lastTime_) t = lastTime_;  // never back in time
     double duration = av.frameSeconds;
-    if (src->pkt_duration > 0) duration = double(src->pkt_duration) * av_q2d(av.timeBase);
+    if (src->pkt_duration > 0)
+        duration = double(src->pkt_duration * av.timeBase.num) / double(av.timeBase.den);
 
     bool late = false;
     {

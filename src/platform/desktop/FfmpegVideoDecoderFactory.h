@@ -6,7 +6,6 @@ namespace engine::desktop {
 
 class FfmpegVideoDecoderFactory : public VideoDecoderFactory {
 public:
-    FfmpegVideoDecoderFactory();
     std::unique_ptr<VideoDecoder> Open(const std::filesystem::path& file,
                                        const VideoDecodeOptions& options) override;
     std::vector<std::string> Extensions() const override;
