@@ -1,14 +1,18 @@
 // Pictures of the splash in the middle of its intro video, taken by the real program: headless (where the
-// video follows the virtual clock, so the moment is exact) and through a window on a virtual display.
+// video follows the virtual clock, so the moment is exact) and through a window on a virtual display; and
+// the clip's chime coming out of the window program's sound device.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "appflow/SceneBuilder.h"
 #include "backends/sdl/PixelImage.h"
@@ -118,6 +122,33 @@ TEST_F(IntroScreenshot, WindowInTheMiddleOfTheClipShowsTheOwl) {
     PixelImage img = Load(shot, 540);
     if (img.width == 0) return;
     EXPECT_GT(OwlPixels(img), 20000 / 4) << "the owl, in the window's quarter-size picture";
+}
+
+TEST_F(IntroScreenshot, TheWindowProgramPlaysTheChimeThroughItsSoundDevice) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    // SDL's disk driver: the sound device is a file, 44.1 kHz 16-bit stereo as the mixer opens it.
+    fs::path sound = dir / "sound.raw";
+    ProgramRun r =
+        RunProgram("ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + Quote(sound) +
+                   " xvfb-run -a -s '-screen 0 1280x1024x24' " + Quote(LEXMORA_EXE) +
+                   " --scene SplashScene --frames 120 --data-dir " + Quote(dir / "data"));
+    if (r.output.find("no window") != std::string::npos)
+        GTEST_SKIP() << "no window under xvfb-run: " << r.output;
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    if (!fs::exists(sound)) GTEST_SKIP() << "SDL has no disk sound driver here: " << r.output;
+    std::ifstream in(sound, std::ios::binary);
+    std::vector<int16_t> samples;
+    int16_t s = 0;
+    while (in.read(reinterpret_cast<char*>(&s), sizeof s)) samples.push_back(s);
+    ASSERT_GT(samples.size(), 44100u * 2) << "a second of sound at least";
+    int peak = 0;
+    double energy = 0;
+    for (int16_t v : samples) {
+        peak = std::max(peak, std::abs(int(v)));
+        energy += double(v) * v;
+    }
+    EXPECT_NEAR(20 * std::log10(peak / 32768.0), -12, 1.5) << "the chime, at its level";
+    EXPECT_GT(20 * std::log10(std::sqrt(energy / double(samples.size())) / 32768.0), -45);
 }
 
 }  // namespace

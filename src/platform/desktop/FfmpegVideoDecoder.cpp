@@ -12,6 +12,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 
@@ -199,6 +200,11 @@ bool FfmpegVideoDecoder::OpenFile(Av& av, std::string& why) {
         why = "out of memory";
         return false;
     }
+    // Reading the file gives up as soon as the decoder is let go of (a slow disk holds up no one).
+    av.format->interrupt_callback.callback = [](void* self) -> int {
+        return static_cast<FfmpegVideoDecoder*>(self)->stopping_.load() ? 1 : 0;
+    };
+    av.format->interrupt_callback.opaque = this;
     av.format->format_whitelist = av_strdup(kFormats);
     av.format->protocol_whitelist = av_strdup(kProtocols);
     std::string path = file_.string();
@@ -375,8 +381,12 @@ bool FfmpegVideoDecoder::Feed(Av& av, bool picture, const void* packet, std::str
 
 std::shared_ptr<VideoFrame> FfmpegVideoDecoder::FreeBuffer(int width, int height) {
     for (auto& f : pool_) {
-        // Only the pool holds it: nobody else can be reading it, and nobody else can take it.
-        if (f.use_count() == 1 && f->width == width && f->height == height) return f;
+        // Only the pool holds it: nobody else can be reading it, and nobody else can take it. The fence
+        // orders this thread's writes after the last reader's let-go.
+        if (f.use_count() == 1 && f->width == width && f->height == height) {
+            std::atomic_thread_fence(std::memory_order_acquire);
+            return f;
+        }
     }
     auto f = std::make_shared<VideoFrame>();
     f->width = width;

@@ -6,6 +6,7 @@
 // A worker thread of its own opens the file and decodes, at most kQueueLimit pictures and kLookaheadSeconds
 // ahead of the playback time it is told; the main thread only takes frames from the queue. The frames'
 // pixel buffers are reused once nobody holds them any more.
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -71,7 +72,8 @@ private:
     double playback_ = 0;
     double lastTime_ = -1;  // of the last picture decoded
     double decodedEnd_ = 0;
-    bool stopping_ = false;
+    // Also read by the libraries' interrupt check, without the lock.
+    std::atomic<bool> stopping_{false};
     Stats stats_;
 
     std::shared_ptr<SoundQueue> sound_;
