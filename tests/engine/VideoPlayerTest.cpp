@@ -321,5 +321,26 @@ TEST_F(VideoScene, OnARealClockThePlayerNeverWaitsAndDropsWhatCameTooLate) {
     EXPECT_EQ(factory->state->waits, 0) << "the frame loop never waited for the decoder";
 }
 
+TEST_F(VideoScene, AFileThatIsNeverOpenedIsGivenUpOn) {
+    h.Backend().SetVideoWaitsForFrames(false);
+    auto factory = std::make_shared<FakeFactory>();
+    factory->state->status = VideoDecoder::Status::Preparing;
+    PlatformServices services = Platform::Services();
+    services.video = factory;
+    enginetest::ScopedPlatform platform(services);
+    Write("Video/stuck.fake", "x");
+    player->clip = "Video/stuck";
+
+    player->Play();
+    h.StepSeconds(4.5);
+    EXPECT_TRUE(player->IsPlaying()) << "still opening";
+    EXPECT_EQ(errors, 0);
+    h.StepSeconds(1);
+    EXPECT_EQ(errors, 1);
+    EXPECT_FALSE(player->IsPlaying());
+    EXPECT_TRUE(h.Log().ContainsError("'Video/stuck'"));
+    EXPECT_EQ(starts + ends, 0);
+}
+
 }  // namespace
 }  // namespace engine

@@ -23,6 +23,8 @@ constexpr double kEndSlackSeconds = 1e-6;
 constexpr double kDueSlackSeconds = 1e-6;
 // A decoder that has not reached the end this long after the length the file states is given up on.
 constexpr double kOverrunSeconds = 1.0;
+// A file that has not been opened this long after Play (frame clock) is given up on.
+constexpr double kPrepareSeconds = 5.0;
 
 // Pictures that end this much before the length the file states: the file was cut short.
 constexpr double kCutShortSeconds = 0.25;
@@ -105,7 +107,7 @@ void VideoPlayer::Open() {
     VideoDecodeOptions options;
     if (AudioOutput* out = output()) options.sound = out->SoundStreamFormat();
     options.dropLateFrames = !waitsForFrames_;
-    stream_ = options.stream = nextStream.fetch_add(1);
+    options.stream = nextStream.fetch_add(1);
     decoder_ = factory->Open(*file, options);
     if (!decoder_) {
         Fail("the decoder did not start");
@@ -113,6 +115,7 @@ void VideoPlayer::Open() {
     }
     state_ = State::Preparing;
     playedNanos_ = 0;
+    preparingSince_ = Time::TimeNanos();
     if (waitsForFrames_) {
         decoder_->WaitForFrame(0, std::chrono::milliseconds(kFrameWaitMillis));
         CheckPrepared();
@@ -122,7 +125,11 @@ void VideoPlayer::Open() {
 bool VideoPlayer::CheckPrepared() {
     if (state_ != State::Preparing) return state_ == State::Playing;
     VideoDecoder::Status status = decoder_->GetStatus();
-    if (status == VideoDecoder::Status::Preparing) return false;
+    if (status == VideoDecoder::Status::Preparing) {
+        if ((Time::TimeNanos() - preparingSince_) / 1e9 > kPrepareSeconds)
+            Fail("it was not open " + Seconds(kPrepareSeconds) + " after it was asked for");
+        return false;
+    }
     if (status == VideoDecoder::Status::Failed) {
         std::string why = decoder_->Problem();
         Fail(why.empty() ? "it cannot be decoded" : why);

@@ -90,9 +90,9 @@ private:
     bool paused_ = false;
     bool waitsForFrames_ = false;
     std::unique_ptr<VideoDecoder> decoder_;
-    uint64_t stream_ = 0;
     VideoInfo info_;
     double length_ = 0;
+    int64_t preparingSince_ = 0;
     int64_t playedNanos_ = 0;
     int64_t lastNanos_ = 0;
     std::shared_ptr<const VideoFrame> frame_;
