@@ -307,6 +307,65 @@ TEST_F(SoftwareRendererTest, PictureTintMultipliesItsColours) {
     EXPECT_GT(blue, 1000);
 }
 
+// A frame of a playing video: 4 x 2 pixels, the left half one colour and the right half another.
+std::shared_ptr<VideoFrame> Frame(uint64_t stream, uint64_t serial, uint32_t left, uint32_t right) {
+    auto f = std::make_shared<VideoFrame>();
+    f->width = 4;
+    f->height = 2;
+    f->stream = stream;
+    f->serial = serial;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) f->pixels.push_back(x < 2 ? left : right);
+    return f;
+}
+
+DrawCommand Shown(Rect r, std::shared_ptr<VideoFrame> frame) {
+    DrawCommand d;
+    d.kind = DrawCommand::Kind::Image;
+    d.rect = r;
+    d.frame = std::move(frame);
+    return d;
+}
+
+TEST_F(SoftwareRendererTest, VideoFramesAreDrawnAndANewFrameReplacesTheOld) {
+    list.commands = {Shown({0, 50, 200, 100}, Frame(7, 1, 0xffff0000u, 0xff0000ffu))};
+    Draw();
+    EXPECT_TRUE(Near(At(40, 100), Color(1, 0, 0, 1), 2));
+    EXPECT_TRUE(Near(At(160, 100), Color(0, 0, 1, 1), 2));
+    EXPECT_TRUE(IsBackground(100, 20)) << "inside its rectangle only";
+    auto stats = canvas.Renderer()->GetStats();
+    EXPECT_EQ(stats.videoTextures, 1u);
+    EXPECT_EQ(stats.videoUploads, 1u);
+
+    // The same frame again is not copied again; the next one is, into the same texture.
+    Draw();
+    EXPECT_EQ(canvas.Renderer()->GetStats().videoUploads, 1u);
+    list.commands = {Shown({0, 50, 200, 100}, Frame(7, 2, 0xff00ff00u, 0xff00ff00u))};
+    Draw();
+    EXPECT_TRUE(Near(At(40, 100), Color(0, 1, 0, 1), 2));
+    EXPECT_EQ(canvas.Renderer()->GetStats().videoUploads, 2u);
+    EXPECT_EQ(canvas.Renderer()->GetStats().videoTextures, 1u);
+
+    // Two videos side by side; then a frame without either lets go of their textures.
+    list.commands = {Shown({0, 0, 100, 100}, Frame(7, 3, 0xffff0000u, 0xffff0000u)),
+                     Shown({100, 0, 100, 100}, Frame(8, 1, 0xff0000ffu, 0xff0000ffu))};
+    Draw();
+    EXPECT_TRUE(Near(At(50, 50), Color(1, 0, 0, 1), 2));
+    EXPECT_TRUE(Near(At(150, 50), Color(0, 0, 1, 1), 2));
+    EXPECT_EQ(canvas.Renderer()->GetStats().videoTextures, 2u);
+    list.commands.clear();
+    Draw();
+    EXPECT_EQ(canvas.Renderer()->GetStats().videoTextures, 0u);
+}
+
+TEST_F(SoftwareRendererTest, AVideoFrameWithTooFewPixelsIsNotDrawn) {
+    auto bad = Frame(9, 1, 0xffff0000u, 0xffff0000u);
+    bad->pixels.resize(5);
+    list.commands = {Shown({0, 0, 200, 200}, bad)};
+    Draw();
+    EXPECT_EQ(Ink({0, 0, 200, 200}), 0);
+}
+
 TEST_F(SoftwareRendererTest, LinesBlendFromStartToEndColour) {
     list.commands.push_back(Stroke({{20, 100}, {180, 100}}, 20, Color(1, 0, 0), Color(0, 0, 1)));
     Draw();

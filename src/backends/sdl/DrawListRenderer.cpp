@@ -116,6 +116,14 @@ SDL_Surface* HalfSize(SDL_Surface* src) {
     return dst;
 }
 
+// The texture of a playing video: made once per stream, its pixels replaced when a new frame comes.
+struct StreamTexture {
+    TexturePtr texture;
+    int width = 0, height = 0;
+    uint64_t serial = 0;  // of the frame uploaded
+    uint64_t drawn = 0;   // the Draw call that last used it
+};
+
 struct WordTexture {
     TexturePtr texture;
     int width = 0, height = 0;  // of the texture, in pixels (before the emoji scale)
@@ -163,6 +171,8 @@ struct DrawListRenderer::Impl {
     std::unordered_map<std::string, Picture> pictures;
     std::list<std::string> pictureOrder;
     size_t pictureBytes = 0;
+    std::unordered_map<uint64_t, StreamTexture> streams;  // by VideoFrame::stream
+    uint64_t draws = 0;
     std::map<std::pair<int, Uint32>, TexturePtr> discs;  // by radius and colour
     Stats stats;
 
@@ -183,6 +193,7 @@ struct DrawListRenderer::Impl {
     ~Impl() {
         words.clear();
         pictures.clear();
+        streams.clear();
         discs.clear();
         for (auto& f : fonts) TTF_CloseFont(f.font);
         fonts.clear();
@@ -327,6 +338,37 @@ struct DrawListRenderer::Impl {
             }
         }
         return entry;
+    }
+
+    // The texture showing a video frame, updated when the frame is newer than the one it shows.
+    SDL_Texture* FrameTexture(const VideoFrame& frame) {
+        StreamTexture& st = streams[frame.stream];
+        st.drawn = draws;
+        if (!st.texture || st.width != frame.width || st.height != frame.height) {
+            st.texture.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                               SDL_TEXTUREACCESS_STREAMING, frame.width, frame.height));
+            st.width = frame.width;
+            st.height = frame.height;
+            st.serial = 0;
+            if (!st.texture) {
+                Debug::LogError(std::string("Couldn't make a video texture: ") + SDL_GetError());
+                return nullptr;
+            }
+            SDL_SetTextureBlendMode(st.texture.get(), SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(st.texture.get(), SDL_ScaleModeLinear);
+        }
+        if (st.serial != frame.serial) {
+            SDL_UpdateTexture(st.texture.get(), nullptr, frame.pixels.data(), frame.width * 4);
+            st.serial = frame.serial;
+            ++stats.videoUploads;
+        }
+        return st.texture.get();
+    }
+
+    // Lets go of the textures of streams not drawn in this call.
+    void DropUnusedStreams() {
+        for (auto it = streams.begin(); it != streams.end();)
+            it = it->second.drawn == draws ? std::next(it) : streams.erase(it);
     }
 
     // ---------------------------------------------------------------------------------------------
@@ -475,23 +517,38 @@ struct DrawListRenderer::Impl {
     }
 
     void DrawImage(const DrawCommand& cmd) {
-        if (cmd.image.empty()) {
+        SDL_Texture* texture = nullptr;
+        const Picture* picture = nullptr;  // drawn from the copy nearest its size on the screen
+        int width = 0, height = 0;
+        if (cmd.frame) {
+            if (cmd.frame->width <= 0 || cmd.frame->height <= 0 ||
+                cmd.frame->pixels.size() < size_t(cmd.frame->width) * size_t(cmd.frame->height))
+                return;
+            texture = FrameTexture(*cmd.frame);
+            width = cmd.frame->width;
+            height = cmd.frame->height;
+        } else if (cmd.image.empty()) {
             FillRect(cmd);
             return;
+        } else {
+            const Picture& pic = PictureFor(cmd.image);
+            if (pic.levels.empty()) return;
+            picture = &pic;
+            width = pic.width;
+            height = pic.height;
         }
-        const Picture& pic = PictureFor(cmd.image);
-        if (pic.levels.empty() || pic.width <= 0 || pic.height <= 0) return;
+        if ((!texture && !picture) || width <= 0 || height <= 0) return;
         SDL_Color c = ToSdl(cmd.color);
         if (c.a == 0) return;
         Rect r = cmd.rect;
         if (cmd.preserveAspect && r.width > 0 && r.height > 0) {
-            float scale = std::min(r.width / pic.width, r.height / pic.height);
-            float w = pic.width * scale, h = pic.height * scale;
+            float scale = std::min(r.width / width, r.height / height);
+            float w = width * scale, h = height * scale;
             r = {r.x + (r.width - w) / 2, r.y + (r.height - h) / 2, w, h};
         }
         SDL_FRect dst = R(r);
         if (dst.w <= 0 || dst.h <= 0) return;
-        SDL_Texture* texture = pic.For(dst.w, dst.h)->texture.get();
+        if (picture) texture = picture->For(dst.w, dst.h)->texture.get();
         SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(texture, c.a);
         if (cmd.rotation != 0)
@@ -859,6 +916,7 @@ void DrawListRenderer::ClearCaches() {
     impl_->pictures.clear();
     impl_->pictureOrder.clear();
     impl_->pictureBytes = 0;
+    impl_->streams.clear();
     impl_->discs.clear();
 }
 
@@ -867,12 +925,14 @@ DrawListRenderer::Stats DrawListRenderer::GetStats() const {
     s.textTextures = impl_->words.size();
     s.pictures = impl_->pictures.size();
     s.pictureBytes = impl_->pictureBytes;
+    s.videoTextures = impl_->streams.size();
     return s;
 }
 
 void DrawListRenderer::Draw(const DrawList& list, int x, int y, int width, int height, bool clear) {
     Impl& m = *impl_;
     if (width <= 0 || height <= 0) return;
+    ++m.draws;
     SDL_Renderer* r = m.renderer;
     float screenW = list.screen.x > 0 ? float(list.screen.x) : float(width);
     float screenH = list.screen.y > 0 ? float(list.screen.y) : float(height);
@@ -899,6 +959,7 @@ void DrawListRenderer::Draw(const DrawList& list, int x, int y, int width, int h
             case DrawCommand::Kind::Line: m.DrawLine(cmd); break;
         }
     }
+    m.DropUnusedStreams();
     SDL_RenderSetClipRect(r, nullptr);
 }
 

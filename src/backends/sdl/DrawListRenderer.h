@@ -2,8 +2,9 @@
 // Draws an engine DrawList with an SDL_Renderer: the window's, or a software renderer on an offscreen
 // surface (headless screenshots, tests, benchmarks). Keeps the textures it makes between frames: pictures
 // by resource path (each with copies of half, a quarter, ... its size, for drawing it small), text by word
-// and style (both bounded, least recently used first out), the discs of rounded corners by radius. The
-// header names no SDL type beyond the renderer handle.
+// and style (both bounded, least recently used first out), the discs of rounded corners by radius, and a
+// streaming texture per playing video (its pixels replaced when a new frame comes; let go of once a Draw
+// does not show the video). The header names no SDL type beyond the renderer handle.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -52,6 +53,8 @@ public:
         size_t picturesLoaded = 0;  // picture files read since the start (cache misses)
         size_t pictureBytes = 0;    // pixels of the pictures kept, their smaller copies included
         size_t textSkipped = 0;     // text commands not drawn for want of a font
+        size_t videoTextures = 0;       // streaming textures of videos
+        size_t videoUploads = 0;        // video frames copied into their texture since the start
     };
     Stats GetStats() const;
 

@@ -11,6 +11,7 @@ class KeyValueStoreFactory;
 class HttpClient;
 class PersistentFiles;
 class Clock;
+class VideoDecoderFactory;
 
 struct PlatformServices {
     // Makes the store behind the preferences (one per opened store); see KeyValueStoreFactory.h.
@@ -20,6 +21,8 @@ struct PlatformServices {
     std::shared_ptr<PersistentFiles> files;
     // The real clock; see Clock.h.
     std::shared_ptr<Clock> clock;
+    // Decodes the videos VideoPlayer plays; see video/VideoDecoderFactory.h.
+    std::shared_ptr<VideoDecoderFactory> video;
 };
 
 class Platform {

@@ -1,5 +1,6 @@
 #pragma once
-// The desktop's platform services: SQLite preferences, libcurl HTTP, POSIX files, the system clock.
+// The desktop's platform services: SQLite preferences, libcurl HTTP, POSIX files, the system clock,
+// FFmpeg video decoding.
 #include "engine/platform/Platform.h"
 
 namespace engine::desktop {
