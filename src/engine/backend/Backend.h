@@ -42,6 +42,8 @@ public:
     virtual void WaitForNextFrame(int /*targetFrameRate*/) {}
     // Text input on (a text field has focus) or off.
     virtual void SetTextInput(bool /*on*/) {}
+    // The name of what draws the frames, for reports of the device.
+    virtual std::string GraphicsDeviceName() const { return "None (" + Name() + " backend)"; }
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "plugin/ads/AdService.h"
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
@@ -7,6 +9,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "plugin/ads/RewardedCard.h"
+#include "plugin/ui/UIManager.h"
 
 namespace BrelkPlugin::Ads {
 
@@ -60,6 +64,7 @@ void AdService::Initialize() {
     if (initialized_) return;
     initialized_ = true;
     LoadInterstitial();
+    LoadRewarded();
 }
 
 void AdService::SetAdsRemoved(bool removed) {
@@ -67,6 +72,7 @@ void AdService::SetAdsRemoved(bool removed) {
     if (removed) {
         HideBanner();
         if (interstitial_) CloseInterstitial();
+        if (rewarded_) FinishRewarded(false);
     }
 }
 
@@ -143,6 +149,115 @@ engine::GameObject* AdService::InterstitialCloseButton() const {
     return t ? t->gameObject : nullptr;
 }
 
+std::vector<std::string> AdService::Placements() const {
+    return {kDefaultPlacement, "ExtraHint"};
+}
+
+bool AdService::IsRewardedReady(const std::string& placement) const {
+    if (!initialized_ || adsRemoved_ || !rewardedLoaded_ || rewarded_) return false;
+    auto known = Placements();
+    return std::find(known.begin(), known.end(), placement) != known.end();
+}
+
+void AdService::LoadRewarded() {
+    if (adsRemoved_) return;
+    rewardedLoaded_ = true;
+}
+
+void AdService::ShowRewarded(const std::string& placement) {
+    if (!IsRewardedReady(placement)) {
+        engine::Debug::LogWarning("AdService: no rewarded ad is ready for the placement " + placement);
+        return;
+    }
+    if (!engineRunning()) return;
+    rewardedLoaded_ = false;
+    rewardedPlacement_ = placement;
+    BuildRewarded(placement);
+}
+
+void AdService::BuildRewarded(const std::string&) {
+    using BrelkPlugin::UI::UIManager;
+    GameObject* root = uiObject("HouseRewarded", nullptr);
+    engine::DontDestroyOnLoad(root);
+    root->AddComponent<engine::Canvas>()->sortingOrder = kInterstitialOrder;
+    auto* card = root->AddComponent<RewardedCard>();
+    card->seconds = kRewardedSeconds;
+    card->skipText = UIManager::Localized("rewarded_skip", "Skip");
+    card->doneText = UIManager::Localized("rewarded_done", "Done");
+
+    GameObject* backdrop = uiObject("Backdrop", root);
+    backdrop->GetComponent<RectTransform>()->Stretch();
+    image(backdrop, "", Color::FromHex(0xE8F6EE), 0, true);
+
+    GameObject* panel = uiObject("Card", root);
+    panel->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 120}, {900, 1100});
+    image(panel, "", Color::White(), 60);
+    GameObject* picture = uiObject("Picture", panel);
+    picture->GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -80}, {420, 420});
+    image(picture, "Icons/gift", Color::White());
+    GameObject* title = uiObject("Title", panel);
+    title->GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -560}, {820, 200});
+    label(title, "<b>" + UIManager::Localized("rewarded_title", "A little present") + "</b>", 64);
+    GameObject* line = uiObject("Message", panel);
+    line->GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -780}, {820, 200});
+    label(line,
+          UIManager::Localized("rewarded_message",
+                               "More games for little learners, from the makers of this game."),
+          44);
+
+    GameObject* track = uiObject("Track", root);
+    track->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, -500}, {800, 36});
+    image(track, "", Color::FromHex(0xDCE3EA), 18);
+    GameObject* bar = uiObject("Progress", track);
+    bar->GetComponent<RectTransform>()->Stretch();
+    card->progress = image(bar, "", Color::FromHex(0x2E8B57), 18);
+    card->progress->fillAmount = 0;
+
+    GameObject* button = uiObject("RewardedButton", root);
+    button->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, -680}, {520, 170});
+    card->buttonFace = image(button, "", Color::FromHex(0xDCE3EA), 44, true);
+    GameObject* text = uiObject("Label", button);
+    text->GetComponent<RectTransform>()->Stretch();
+    card->buttonLabel = label(text, card->skipText, 60);
+    button->AddComponent<engine::Button>()->onClick.AddListener([card] { card->Pressed(); });
+
+    rewarded_ = root;
+}
+
+void AdService::FinishRewarded(bool completed) {
+    if (!rewarded_) return;
+    engine::Destroy(rewarded_.Get());
+    rewarded_.Reset();
+    const std::string placement = rewardedPlacement_;
+    engine::Debug::Log(std::string("AdService: rewarded ad ") + (completed ? "completed" : "skipped"));
+    LoadRewarded();
+    if (completed)
+        rewardedCompleted.Raise(placement);
+    else
+        rewardedSkipped.Raise(placement);
+}
+
+engine::GameObject* AdService::RewardedButton() const {
+    if (!rewarded_) return nullptr;
+    engine::Transform* t = rewarded_->transform->Find("RewardedButton");
+    return t ? t->gameObject : nullptr;
+}
+
+void AdService::CloseShowingAd() {
+    if (interstitial_) CloseInterstitial();
+    if (rewarded_) FinishRewarded(false);
+}
+
+void AdService::SetConsent(bool personalizedAllowed) {
+    hasConsent_ = true;
+    personalizedAllowed_ = personalizedAllowed;
+}
+
+void AdService::RevokeConsent() {
+    hasConsent_ = false;
+    personalizedAllowed_ = false;
+}
+
 void AdService::BuildBanner() {
     GameObject* root = uiObject("HouseBanner", nullptr);
     engine::DontDestroyOnLoad(root);
@@ -182,12 +297,17 @@ void AdService::Reset() {
     if (engineRunning()) {
         if (banner_) engine::Destroy(banner_.Get());
         if (interstitial_) engine::Destroy(interstitial_.Get());
+        if (rewarded_) engine::Destroy(rewarded_.Get());
     }
     banner_.Reset();
     interstitial_.Reset();
+    rewarded_.Reset();
     initialized_ = false;
     adsRemoved_ = false;
     interstitialLoaded_ = false;
+    rewardedLoaded_ = false;
+    hasConsent_ = false;
+    personalizedAllowed_ = false;
     shown_ = 0;
 }
 
