@@ -82,7 +82,7 @@ bool AdManager::Request(const std::string& placement, RewardHandler h) {
             "AdManager: a rewarded ad is already under way; the new request is refused");
         return false;
     }
-    if (!AdService::Instance().IsRewardedReady(placement)) return false;
+    if (!AdService::Instance().IsRewardedReady(placement) || PanelOpen()) return false;
     PluginManager* plugin = PluginManager::Instance();
     UI::UIManager* ui = plugin ? plugin->UI() : nullptr;
     if (!ui) {

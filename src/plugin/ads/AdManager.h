@@ -40,7 +40,7 @@ public:
     std::vector<std::string> GetAdPlacements() const;
 
     // The parental gate, then the rewarded ad at the default placement. False (and nothing shown, the
-    // handler never called) when no ad is ready or another request is under way.
+    // handler never called) when no ad is ready, a panel is open or another request is under way.
     bool ShowRewardAd(RewardHandler handler);
     // The same at a placement.
     bool ShowRewardAd(const std::string& adPlacement, RewardHandler handler);

@@ -6,6 +6,7 @@
 #include "engine/Random.h"
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "plugin/NetworkReachability.h"
 #include "plugin/PluginManager.h"
@@ -165,7 +166,8 @@ engine::GameObject* UIManager::DismissControl() {
     for (auto* rate : e->FindObjectsOfType<RateUs::RateUs>())
         if (!rate->gameObject->IsPendingDestroy()) {
             if (rate->later && rate->later->IsInteractable()) return rate->later->gameObject;
-            if (rate->background) return rate->background->gameObject;
+            // "Not now" comes alive with a star.
+            if (!rate->stars.empty() && rate->stars.front()) return rate->stars.front()->gameObject;
         }
     for (auto* dialog : e->FindObjectsOfType<RateUs::RateUsDialog>())
         if (!dialog->gameObject->IsPendingDestroy() && dialog->laterButton)

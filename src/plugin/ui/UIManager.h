@@ -59,8 +59,8 @@ public:
 
     // Whether one of the plugin's panels, a parental gate or a native dialog is on the screen.
     static bool IsPanelOpen();
-    // The control that closes the top-most rate-us or feedback panel without a grown-up's decision (Not
-    // now, Close), or nullptr when none is open. For the self-playing demo.
+    // The next control to press to close the top-most rate-us or feedback panel without a grown-up's
+    // decision (a star, then Not now; Close), or nullptr when none is open. For the self-playing demo.
     static engine::GameObject* DismissControl();
 
     // The gate's question and expected answer for two numbers.

@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
+#include "engine/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -81,7 +82,11 @@ void ConsentDialog::ShowState() {
     if (engine::Toggle* on = currentOn.Get()) on->SetIsOnWithoutNotify(true);
     if (engine::Toggle* off = currentOff.Get()) off->SetIsOnWithoutNotify(false);
     if (closeButton) closeButton->gameObject->SetActive(closable);
-    if (withdrawButton) withdrawButton->gameObject->SetActive(closable && agreed);
+    const bool withdrawable = closable && agreed;
+    if (withdrawButton) withdrawButton->gameObject->SetActive(withdrawable);
+    if (engine::Transform* panel = transform->Find("Panel"))
+        if (auto* rect = panel->gameObject->GetComponent<engine::RectTransform>())
+            rect->sizeDelta.y = withdrawable ? kFullHeight : kShortHeight;
     // Alone, Accept takes the whole row; beside Close, half of it.
     if (acceptButton) {
         if (auto* rect = acceptButton->GetComponent<engine::RectTransform>()) {

@@ -29,6 +29,9 @@ public:
     static constexpr const char* CONSENT_PERSONALIZED_ADS = "CONSENT_PERSONALIZED_ADS";
     // Seconds between hiding the accepted panel and removing it.
     static constexpr float kRemoveDelay = 1.0f;
+    // The panel's height with Withdraw, and without (the row below Accept goes).
+    static constexpr float kFullHeight = 1650;
+    static constexpr float kShortHeight = 1460;
 
     ConsentDialog() = default;
     std::unique_ptr<engine::Component> Clone() const override;

@@ -57,7 +57,7 @@ engine::Toggle* toggleRow(const std::string& name, GameObject* panel, float y, c
 ConsentDialog* ConsentDialogTemplate::Build(GameObject* parent) {
     GameObject* root = PanelKit::Root(kName, parent, PanelKit::kConsentOrder);
     auto* dialog = root->AddComponent<ConsentDialog>();
-    const float panelH = 1760;
+    const float panelH = ConsentDialog::kFullHeight;
     GameObject* panel = PanelKit::Card(root, {PanelKit::kPanelWidth, panelH});
 
     GameObject* title = PanelKit::Node("Title", panel);
@@ -65,38 +65,38 @@ ConsentDialog* ConsentDialogTemplate::Build(GameObject* parent) {
     PanelKit::Label(title, 64, true, "Privacy");
 
     GameObject* about = PanelKit::Node("Text", panel);
-    about->GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -175}, {840, 330});
+    about->GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -175}, {840, 240});
     dialog->privacyPolicyText = PanelKit::Label(about, 44, false, "", TextAnchor::UpperLeft);
     dialog->privacyPolicyText->color = PanelKit::kSoftInk;
     dialog->privacyPolicyText->resizeTextMinSize = 30;
 
     const float linkW = 410;
     GameObject* privacy = PanelKit::MakeButton("PrivacyLink", panel, PanelKit::kQuiet,
-                                               {-(linkW + 40) / 2, -525}, {linkW, 150}, "Privacy policy", 46);
-    GameObject* terms = PanelKit::MakeButton("TermsLink", panel, PanelKit::kQuiet, {(linkW + 40) / 2, -525},
+                                               {-(linkW + 40) / 2, -435}, {linkW, 150}, "Privacy policy", 46);
+    GameObject* terms = PanelKit::MakeButton("TermsLink", panel, PanelKit::kQuiet, {(linkW + 40) / 2, -435},
                                              {linkW, 150}, "Terms of service", 46);
     dialog->privacyLink = privacy->GetComponent<engine::Button>();
     dialog->termsLink = terms->GetComponent<engine::Button>();
     dialog->termsConditions = PanelKit::ButtonLabel(terms);
 
     GameObject* ads = PanelKit::Node("AdsTitle", panel);
-    ads->GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -705}, {840, 60});
+    ads->GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -615}, {840, 60});
     PanelKit::Label(ads, 44, true, "Ads", TextAnchor::MiddleLeft);
     engine::Text* line = nullptr;
-    dialog->personalized = toggleRow("Personalized", panel, -775, "Personalised ads allowed", line, true);
-    dialog->nonPersonalized = toggleRow("NonPersonalized", panel, -940, "No personalised ads", line, true);
+    dialog->personalized = toggleRow("Personalized", panel, -685, "Personalised ads allowed", line, true);
+    dialog->nonPersonalized = toggleRow("NonPersonalized", panel, -850, "No personalised ads", line, true);
     dialog->nonPersonalized->isOn = true;
     dialog->currentOn = dialog->nonPersonalized;
     dialog->currentOff = dialog->personalized;
 
     engine::Text* agree = nullptr;
-    dialog->privacyPolicy = toggleRow("Agreement", panel, -1125, "", agree, false);
+    dialog->privacyPolicy = toggleRow("Agreement", panel, -1035, "", agree, false);
     dialog->readAndAgree = agree;
     // It shows the agreement; Accept is what agrees.
     dialog->privacyPolicy->interactable = false;
     dialog->privacyPolicy->disabledTint = engine::Color::White();
 
-    const float w = 400, y = -1325;
+    const float w = 400, y = -1235;
     GameObject* accept = PanelKit::MakeButton("Accept", panel, PanelKit::kMain, {-(w + 40) / 2, y},
                                               {w, PanelKit::kButtonHeight}, "Accept", 58);
     GameObject* close = PanelKit::MakeButton("Close", panel, PanelKit::kQuiet, {(w + 40) / 2, y},
