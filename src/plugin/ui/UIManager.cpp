@@ -76,6 +76,22 @@ bool anyOpen() {
     return false;
 }
 
+struct GateOutcome {
+    std::function<void(bool)> handler;
+    bool reported = false;
+    void Report(bool passed) {
+        if (reported) return;
+        reported = true;
+        if (auto h = std::move(handler)) h(passed);
+    }
+};
+
+engine::Routine watchGate(engine::Ref<Parentalgate::ParentalGate> gate, std::shared_ptr<GateOutcome> outcome) {
+    engine::WaitUntil goneOrAnswered{[gate, outcome] { return !gate || outcome->reported; }};
+    co_await goneOrAnswered;
+    outcome->Report(false);
+}
+
 std::string replace(std::string text, const std::string& what, const std::string& with) {
     size_t p = text.find(what);
     if (p != std::string::npos) text.replace(p, what.size(), with);
@@ -132,7 +148,13 @@ Parentalgate::ParentalGate* UIManager::showParentalDialog(int num1, int num2, st
     // All set before the panel's first frame: its question label reads the question when it starts.
     gate->question = ParentalQuestion(num1, num2);
     gate->answer = ParentalAnswer(num1, num2);
-    gate->handler = std::move(handler);
+    // The caller hears once: the gate's answer, or false when the gate goes without one (its screen
+    // unloaded under it). The watch is a routine of the plugin manager, so it ends with the app and
+    // never calls into a game that is shutting down.
+    auto outcome = std::make_shared<GateOutcome>();
+    outcome->handler = std::move(handler);
+    gate->handler = [outcome](bool passed) { outcome->Report(passed); };
+    pm->StartRoutine(watchGate(engine::Ref<Parentalgate::ParentalGate>(gate), outcome));
     copy->SetActive(true);
     gate->SetMessageText(Localized("gate_message", "Type the answer with the keys."));
     auto setLabel = [&](const char* path, const std::string& value) {

@@ -39,8 +39,9 @@ public:
     void showDialog(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
                     std::function<void(int)> handler);
     // The parental gate, asking for num1 + num2 with the numbers written as words in the device's
-    // language: handler(true) after the right answer, handler(false) when closed without it (or when
-    // the gate can't be shown). Returns the gate shown, or nullptr.
+    // language: handler(true) after the right answer, handler(false) when closed without it, when it goes
+    // without an answer (its screen unloaded under it) or when it can't be shown. The handler is called
+    // once. Returns the gate shown, or nullptr.
     Parentalgate::ParentalGate* showParentalDialog(int num1, int num2, std::function<void(bool)> handler);
     void SendEmail(const std::string& body, const std::string& subject, const std::string& sendTo);
 

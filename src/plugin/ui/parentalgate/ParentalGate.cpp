@@ -94,10 +94,6 @@ void ParentalGate::Report(bool outcome) {
     if (handler) handler(outcome);
 }
 
-void ParentalGate::OnDestroy() {
-    Report(false);
-}
-
 void ParentalGate::Exit() {
     if (reported_) return;
     StopAllRoutines();

@@ -56,8 +56,6 @@ public:
 protected:
     ParentalGate(const ParentalGate& other);
     void Awake() override;
-    // A gate that goes without an answer (its screen unloaded under it) reports false.
-    void OnDestroy() override;
 
 private:
     engine::Routine CheckAnswer();
