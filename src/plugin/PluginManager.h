@@ -22,6 +22,9 @@ class PluginResources;
 namespace UI {
 class UIManager;
 }
+namespace Ads {
+class AdManager;
+}
 namespace Localization::CSV {
 class LocalizationManager;
 }
@@ -45,7 +48,12 @@ public:
     // The resources component on the same scene object.
     PluginResources* Resources = nullptr;
 
+    // Set by the app's first scene: on a run without a grown-up's privacy agreement, the privacy panel
+    // opens once the first screen after the intro is up, before any ad can show.
+    bool askConsentAtStart = false;
+
     BrelkPlugin::UI::UIManager* UI() const { return ui_.get(); }
+    BrelkPlugin::Ads::AdManager* adManager() const { return adManager_.get(); }
     BrelkPlugin::Localization::CSV::LocalizationManager* Localization() const { return localization_.get(); }
     // A level reader of the game's own, not on any scene object: its start-up never runs, so its lists
     // stay empty. The game reads level data through XmlReader::Instance().
@@ -65,10 +73,14 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
 private:
+    engine::Routine AskConsent();
+
     std::unique_ptr<BrelkPlugin::UI::UIManager> ui_;
+    std::unique_ptr<BrelkPlugin::Ads::AdManager> adManager_;
     std::unique_ptr<BrelkPlugin::Localization::CSV::LocalizationManager> localization_;
     std::unique_ptr<::XmlReader> xmlReader_;
 };

@@ -10,7 +10,9 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/ui/RectTransform.h"
+#include "plugin/PluginManager.h"
 #include "plugin/ads/AdService.h"
+#include "plugin/ui/UIManager.h"
 #include "plugin/ui/native/NativeAlertView.h"
 #include "scenes/Autoplay.h"
 #include "scenes/PuzzleScenes.h"
@@ -66,6 +68,9 @@ RoadAutoplay* RoadAutoplay::Launch(Autoplay* autoplay) {
     if (!autoplay) return nullptr;
     // The walk opens the screens; the game-screen driver only plays them.
     autoplay->firstScene.clear();
+    // Nobody is there to answer the privacy question: a self-playing run records no answer, and the
+    // next run asks.
+    if (auto* plugin = BrelkPlugin::PluginManager::Instance()) plugin->askConsentAtStart = false;
     auto* walker = autoplay->gameObject->AddComponent<RoadAutoplay>();
     walker->autoplay = autoplay;
     return walker;
@@ -138,6 +143,12 @@ engine::Routine RoadAutoplay::Walk() {
             continue;
         }
         dialogSince = -1;
+        // A rating or feedback panel is closed the way a child would: "Not now".
+        if (engine::GameObject* dismiss = BrelkPlugin::UI::UIManager::DismissControl()) {
+            co_await engine::WaitForSeconds{childPause()};
+            co_await TapObject(BrelkPlugin::UI::UIManager::DismissControl() == dismiss ? dismiss : nullptr);
+            continue;
+        }
         if (!Calm()) continue;
 
         const std::string name = activeName();

@@ -24,7 +24,11 @@ constexpr int kFamily = 6;
 }  // namespace
 
 void BuildSplashScene(Scene&) {
-    if (!BrelkPlugin::PluginManager::Instance()) BrelkPlugin::PluginPrefab::Create();
+    if (!BrelkPlugin::PluginManager::Instance()) {
+        // The app starts here: a run without a grown-up's privacy agreement asks for it after the intro.
+        engine::GameObject* plugin = BrelkPlugin::PluginPrefab::Create();
+        plugin->GetComponent<BrelkPlugin::PluginManager>()->askConsentAtStart = true;
+    }
     BrelkPlugin::Ads::AdService::Instance().Initialize();
     MakeCamera(kFamily);
 

@@ -46,6 +46,8 @@ public:
     // the frame clock alone (a virtual clock). Off for a real clock, where a late frame is dropped rather
     // than the frame loop held up.
     virtual bool VideoWaitsForFrames() const { return false; }
+    // The name of what draws the frames, for reports of the device.
+    virtual std::string GraphicsDeviceName() const { return "None (" + Name() + " backend)"; }
 };
 
 }  // namespace engine
