@@ -6,7 +6,9 @@
 #include "engine/ui/Canvas.h"
 #include "plugin/PluginResources.h"
 #include "plugin/localization/LocalizationManager.h"
+#include "plugin/moreapps/MoreAppsThumb.h"
 #include "plugin/ui/UIManager.h"
+#include "plugin/webview/WebViewManager.h"
 #include "puzzle/XmlReader.h"
 
 namespace BrelkPlugin {
@@ -44,6 +46,8 @@ void PluginManager::Awake() {
     Resources = GetComponent<PluginResources>();
 
     ui_ = std::make_unique<BrelkPlugin::UI::UIManager>();
+    webView_ = std::make_unique<BrelkPlugin::WebView::WebViewManager>();
+    moreAppsThumb_ = std::make_unique<BrelkPlugin::MoreApps::MoreAppsThumb>();
     xmlReader_ = std::make_unique<::XmlReader>();
     // The localization manager reads its table from Resources, so it comes after them.
     localization_ = std::make_unique<BrelkPlugin::Localization::CSV::LocalizationManager>();

@@ -25,6 +25,12 @@ class UIManager;
 namespace Localization::CSV {
 class LocalizationManager;
 }
+namespace WebView {
+class WebViewManager;
+}
+namespace MoreApps {
+class MoreAppsThumb;
+}
 
 // Listeners told that the in-app web view has closed.
 using WebViewClosed = PluginEvent<bool>;
@@ -47,6 +53,8 @@ public:
 
     BrelkPlugin::UI::UIManager* UI() const { return ui_.get(); }
     BrelkPlugin::Localization::CSV::LocalizationManager* Localization() const { return localization_.get(); }
+    BrelkPlugin::WebView::WebViewManager* WebView() const { return webView_.get(); }
+    BrelkPlugin::MoreApps::MoreAppsThumb* MoreAppsThumb() const { return moreAppsThumb_.get(); }
     // A level reader of the game's own, not on any scene object: its start-up never runs, so its lists
     // stay empty. The game reads level data through XmlReader::Instance().
     ::XmlReader* XmlReader() const { return xmlReader_.get(); }
@@ -69,6 +77,8 @@ protected:
 
 private:
     std::unique_ptr<BrelkPlugin::UI::UIManager> ui_;
+    std::unique_ptr<BrelkPlugin::WebView::WebViewManager> webView_;
+    std::unique_ptr<BrelkPlugin::MoreApps::MoreAppsThumb> moreAppsThumb_;
     std::unique_ptr<BrelkPlugin::Localization::CSV::LocalizationManager> localization_;
     std::unique_ptr<::XmlReader> xmlReader_;
 };
