@@ -9,6 +9,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "plugin/moreapps/MoreAppsOnScreen.h"
 #include "puzzle/SoundManager.h"
 #include "scenes/LocalizedLabel.h"
 #include "scenes/RoadKit.h"
@@ -71,4 +72,7 @@ void BuildHomeScene(Scene&) {
             gm && gm->settingOnBtn && gm->settingOnBtn->ActiveInHierarchy() && gm->settingButtonHandler)
             gm->settingButtonHandler->SettingsOnTapped();
     });
+
+    // The cross-promotion corner button and the strip of other apps' icons at the bottom.
+    canvas->AddComponent<BrelkPlugin::MoreApps::MoreAppsOnScreen>();
 }

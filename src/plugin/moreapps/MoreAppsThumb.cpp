@@ -521,7 +521,9 @@ void MoreAppsThumb::DisplayMoreAppsThumbBottom(engine::GameObject* tempCanvas) {
 engine::Routine MoreAppsThumb::BottomRoutine(engine::Ref<engine::GameObject> stripCanvas) {
     // The strip never fetches the list itself: it waits for the corner button's data routine (and gives
     // up when that ended without a list, or the screen went away).
-    co_await engine::WaitUntil{[this, stripCanvas] { return xmlReady || readyToDisplay || !stripCanvas; }};
+    // (A named awaiter: a temporary one in a co_await expression is destroyed twice by this compiler.)
+    engine::WaitUntil listKnown{[this, stripCanvas] { return xmlReady || readyToDisplay || !stripCanvas; }};
+    co_await listKnown;
     if (!xmlReady || !stripCanvas) co_return;
     co_await BottomListRoutine();
     if (xmlContentBottoms.empty()) co_return;
@@ -544,8 +546,10 @@ engine::Routine MoreAppsThumb::BottomRoutine(engine::Ref<engine::GameObject> str
     layout->padding.left = units(float(int(W * 0.3f / 3.2f)));
     layout->padding.right = layout->padding.top = layout->padding.bottom = units(float(int(W * 0.3f / 40)));
     layout->spacing = units(float(int(W * 0.3f / 40)));
-    layout->childControlWidth = layout->childControlHeight = true;
-    layout->childForceExpandWidth = layout->childForceExpandHeight = true;
+    // The icons share the room right of the left padding, each as wide as a third of it.
+    const float innerWidth = units(W * 0.25f) - layout->padding.left - layout->padding.right;
+    const float innerHeight = units(W * 0.25f / 3) - layout->padding.top - layout->padding.bottom;
+    const float iconWidth = std::max(0.f, (innerWidth - 2 * layout->spacing) / 3);
     // The panel's mark in its left margin: the gift of "more to discover".
     engine::GameObject* mark = engine::GameObject::Create("MoreAppsMark", background.Get());
     mark->AddComponent<engine::LayoutElement>()->ignoreLayout = true;
@@ -562,7 +566,7 @@ engine::Routine MoreAppsThumb::BottomRoutine(engine::Ref<engine::GameObject> str
         const XmlContentBottom entry = xmlContentBottoms[size_t(positions[i])];
         engine::Ref<engine::GameObject> icon =
             engine::GameObject::Create("MoreAppsBottom_" + std::to_string(i), background.Get());
-        engine::RectTransform::Ensure(icon.Get());
+        engine::RectTransform::Ensure(icon.Get())->sizeDelta = {iconWidth, innerHeight};
         std::weak_ptr<bool> alive = alive_;
         icon->AddComponent<engine::Button>()->onClick.AddListener([this, alive, url = entry.buttonClickLink] {
             if (alive.lock()) MoreAppsBottomClicked(url);
