@@ -104,21 +104,27 @@ bool WebViewHelper::Start() {
     g_signal_connect(view_, "load-failed", G_CALLBACK(OnLoadFailed), this);
     g_signal_connect(view_, "permission-request", G_CALLBACK(OnPermission), this);
 
+    // No window decorations: the view lies exactly over the game's window, with its own way back.
     window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window_), "Lexmora");
+    gtk_window_set_decorated(GTK_WINDOW(window_), FALSE);
     gtk_window_set_default_size(GTK_WINDOW(window_), 540, 960);
-    GtkWidget* bar = gtk_header_bar_new();
-    gtk_header_bar_set_title(GTK_HEADER_BAR(bar), "Lexmora");
+    GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     GtkWidget* back = gtk_button_new_with_label("\u2B05  Back to the game");
     gtk_widget_set_name(back, "back");
+    gtk_widget_set_size_request(back, -1, 64);
+    GtkCssProvider* css = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(css, "#back { font-size: 22px; font-weight: bold; }", -1, nullptr);
+    gtk_style_context_add_provider(gtk_widget_get_style_context(back), GTK_STYLE_PROVIDER(css),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(css);
     g_signal_connect(back, "clicked", G_CALLBACK(OnBack), this);
-    gtk_header_bar_pack_start(GTK_HEADER_BAR(bar), back);
-    gtk_window_set_titlebar(GTK_WINDOW(window_), bar);
-    gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+    gtk_box_pack_start(GTK_BOX(column), back, FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(column), GTK_WIDGET(view_), TRUE, TRUE, 0);
+    gtk_container_add(GTK_CONTAINER(window_), column);
     g_signal_connect(window_, "delete-event", G_CALLBACK(OnDelete), this);
     g_signal_connect(window_, "key-press-event", G_CALLBACK(OnKey), this);
-    gtk_widget_show_all(bar);
-    gtk_widget_show(GTK_WIDGET(view_));
+    gtk_widget_show_all(column);
 
     inputSource_ = g_unix_fd_add(in_, GIOCondition(G_IO_IN | G_IO_HUP | G_IO_ERR), OnInput, this);
     Send("ready");

@@ -1,5 +1,5 @@
 #pragma once
-// The web-view helper program's one window: a WebKitGTK view under a header bar with a back button,
+// The web-view helper program's one window: a WebKitGTK view below a back button, without decorations,
 // driven by the game over the pipe on standard input and output (see WebViewProtocol.h).
 //
 // The page runs here and in WebKit's own processes, never in the game's. Every navigation of the page
