@@ -36,13 +36,15 @@ PersistentStorage::Result PersistentStorage::CreateFolder(std::string_view path)
     return files ? files->CreateFolder(path) : None();
 }
 
-PersistentStorage::Result PersistentStorage::ListFiles(std::string_view path, std::vector<std::string>& names) {
+PersistentStorage::Result PersistentStorage::ListFiles(std::string_view path,
+                                                       std::vector<std::string>& names) {
     names.clear();
     const auto& files = Platform::Services().files;
     return files ? files->ListFiles(path, names) : None();
 }
 
-PersistentStorage::Result PersistentStorage::ListFolders(std::string_view path, std::vector<std::string>& names) {
+PersistentStorage::Result PersistentStorage::ListFolders(std::string_view path,
+                                                         std::vector<std::string>& names) {
     names.clear();
     const auto& files = Platform::Services().files;
     return files ? files->ListFolders(path, names) : None();

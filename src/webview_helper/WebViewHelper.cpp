@@ -23,10 +23,11 @@ long WindowPid(Display* display, Window w, Atom pidAtom) {
     unsigned long count, after;
     unsigned char* data = nullptr;
     long pid = -1;
-    if (XGetWindowProperty(display, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
-            Success &&
+    if (XGetWindowProperty(display, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) == Success &&
         data) {
-        if (type == XA_CARDINAL && format == 32 && count == 1) pid = long(*reinterpret_cast<unsigned long*>(data));
+        if (type == XA_CARDINAL && format == 32 && count == 1)
+            pid = long(*reinterpret_cast<unsigned long*>(data));
         XFree(data);
     }
     return pid;
@@ -36,14 +37,16 @@ long WindowPid(Display* display, Window w, Atom pidAtom) {
 // holds the client), or 0.
 Window FindWindowOf(Display* display, Window w, Atom pidAtom, long pid, int depth) {
     XWindowAttributes a;
-    if (XGetWindowAttributes(display, w, &a) && a.map_state == IsViewable && WindowPid(display, w, pidAtom) == pid)
+    if (XGetWindowAttributes(display, w, &a) && a.map_state == IsViewable &&
+        WindowPid(display, w, pidAtom) == pid)
         return w;
     if (depth == 0) return 0;
     Window root, parent, *children = nullptr;
     unsigned int n = 0;
     if (!XQueryTree(display, w, &root, &parent, &children, &n)) return 0;
     Window found = 0;
-    for (unsigned int i = n; i-- > 0 && !found;) found = FindWindowOf(display, children[i], pidAtom, pid, depth - 1);
+    for (unsigned int i = n; i-- > 0 && !found;)
+        found = FindWindowOf(display, children[i], pidAtom, pid, depth - 1);
     if (children) XFree(children);
     return found;
 }
@@ -55,15 +58,16 @@ WebViewHelper::WebViewHelper(int in, int out, long ownerPid)
     : in_(in),
       out_(out),
       ownerPid_(ownerPid),
-      splitter_([this](std::string_view line) {
-          auto m = WebViewProtocol::Decode(line);
-          if (m) {
-              OnMessage(*m);
-          } else {
-              Log("a line from the game is no message; ignored");
-          }
-      },
-                [this] { Log("a line from the game is too long; dropped"); }) {}
+      splitter_(
+          [this](std::string_view line) {
+              auto m = WebViewProtocol::Decode(line);
+              if (m) {
+                  OnMessage(*m);
+              } else {
+                  Log("a line from the game is no message; ignored");
+              }
+          },
+          [this] { Log("a line from the game is too long; dropped"); }) {}
 
 WebViewHelper::~WebViewHelper() {
     DropHeld();
@@ -86,7 +90,9 @@ void WebViewHelper::Send(std::string_view verb, std::initializer_list<std::strin
     }
 }
 
-void WebViewHelper::Log(const std::string& text) { Send("log", {text.substr(0, 400)}); }
+void WebViewHelper::Log(const std::string& text) {
+    Send("log", {text.substr(0, 400)});
+}
 
 bool WebViewHelper::Start() {
     context_ = webkit_web_context_new_ephemeral();
@@ -216,11 +222,12 @@ void WebViewHelper::Hide(bool byUser) {
 void WebViewHelper::Answer(const std::string& query, const std::string& url) {
     auto it = held_.find(query);
     if (it == held_.end()) return;  // a navigation dropped meanwhile (a new load)
-    auto [decision, asked] = it->second;
+    Held held = it->second;
     held_.erase(it);
+    WebKitPolicyDecision* decision = held.decision;
     if (url.empty()) {
         webkit_policy_decision_ignore(decision);
-    } else if (url == asked && !newWindow_) {
+    } else if (url == held.url && !held.newWindow) {
         webkit_policy_decision_use(decision);
     } else {
         webkit_policy_decision_ignore(decision);
@@ -236,8 +243,8 @@ void WebViewHelper::Answer(const std::string& query, const std::string& url) {
 
 void WebViewHelper::DropHeld() {
     for (auto& [query, held] : held_) {
-        webkit_policy_decision_ignore(held.first);
-        g_object_unref(held.first);
+        webkit_policy_decision_ignore(held.decision);
+        g_object_unref(held.decision);
     }
     held_.clear();
 }
@@ -250,7 +257,8 @@ bool WebViewHelper::Navigation(WebKitPolicyDecision* decision, WebKitPolicyDecis
     std::string url = uri ? uri : "";
     bool own = type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && ownLoad_ != OwnLoad::Nothing &&
                webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_OTHER &&
-               !webkit_navigation_action_is_redirect(action) && !webkit_navigation_action_is_user_gesture(action);
+               !webkit_navigation_action_is_redirect(action) &&
+               !webkit_navigation_action_is_user_gesture(action);
     if (own) {
         OwnLoad kind = ownLoad_;
         ownLoad_ = OwnLoad::Nothing;
@@ -267,14 +275,13 @@ bool WebViewHelper::Navigation(WebKitPolicyDecision* decision, WebKitPolicyDecis
     }
     std::string query = std::to_string(++nextQuery_);
     g_object_ref(decision);
-    held_[query] = {decision, url};
-    newWindow_ = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
+    held_[query] = {decision, url, type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION};
     Send("redirect", {query, url});
     return true;
 }
 
-gboolean WebViewHelper::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                                       gpointer p) {
+gboolean WebViewHelper::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                       WebKitPolicyDecisionType type, gpointer p) {
     auto* self = static_cast<WebViewHelper*>(p);
     switch (type) {
         case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
@@ -282,7 +289,8 @@ gboolean WebViewHelper::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* dec
             return self->Navigation(decision, type);
         case WEBKIT_POLICY_DECISION_TYPE_RESPONSE:
             // What the view can't show would be a download: nothing is downloaded.
-            if (!webkit_response_policy_decision_is_mime_type_supported(WEBKIT_RESPONSE_POLICY_DECISION(decision))) {
+            if (!webkit_response_policy_decision_is_mime_type_supported(
+                    WEBKIT_RESPONSE_POLICY_DECISION(decision))) {
                 webkit_policy_decision_ignore(decision);
                 return TRUE;
             }
@@ -302,7 +310,8 @@ gboolean WebViewHelper::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GE
     auto* self = static_cast<WebViewHelper*>(p);
     // Loads stopped because a navigation was held or refused are no failures.
     if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
-        g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE))
+        g_error_matches(error, WEBKIT_POLICY_ERROR,
+                        WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE))
         return FALSE;
     self->Send("failed", {self->page_, error && error->message ? error->message : "the page did not load"});
     return FALSE;
@@ -313,7 +322,9 @@ gboolean WebViewHelper::OnDelete(GtkWidget*, GdkEvent*, gpointer p) {
     return TRUE;  // the window stays, hidden, for the next page
 }
 
-void WebViewHelper::OnBack(GtkButton*, gpointer p) { static_cast<WebViewHelper*>(p)->Hide(true); }
+void WebViewHelper::OnBack(GtkButton*, gpointer p) {
+    static_cast<WebViewHelper*>(p)->Hide(true);
+}
 
 gboolean WebViewHelper::OnKey(GtkWidget*, GdkEventKey* event, gpointer p) {
     if (event->keyval == GDK_KEY_Escape) {
@@ -328,4 +339,6 @@ gboolean WebViewHelper::OnPermission(WebKitWebView*, WebKitPermissionRequest* re
     return TRUE;
 }
 
-void WebViewHelper::OnDownload(WebKitWebContext*, WebKitDownload* download, gpointer) { webkit_download_cancel(download); }
+void WebViewHelper::OnDownload(WebKitWebContext*, WebKitDownload* download, gpointer) {
+    webkit_download_cancel(download);
+}

@@ -42,8 +42,8 @@ private:
     bool Navigation(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
 
     static gboolean OnInput(gint fd, GIOCondition condition, gpointer self);
-    static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                                   gpointer self);
+    static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                   WebKitPolicyDecisionType type, gpointer self);
     static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
     static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer self);
     static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer self);
@@ -60,13 +60,17 @@ private:
     WebKitWebView* view_ = nullptr;
     WebKitWebContext* context_ = nullptr;
     BrelkPlugin::WebView::Native::WebViewProtocol::LineSplitter splitter_;
-    std::string page_;       // the game's id of the page being loaded
-    std::string pageUrl_;    // the page the game asked for
+    std::string page_;     // the game's id of the page being loaded
+    std::string pageUrl_;  // the page the game asked for
     // The next navigation of the view's own making: the page the game asked for (put to the game under
     // the address it gave), or an address the game's answer named (goes ahead unasked).
     enum class OwnLoad { Nothing, AskAsPage, Allow };
     OwnLoad ownLoad_ = OwnLoad::Nothing;
     long nextQuery_ = 0;
-    std::map<std::string, std::pair<WebKitPolicyDecision*, std::string>> held_;  // query -> decision, address
-    bool newWindow_ = false;
+    struct Held {
+        WebKitPolicyDecision* decision;
+        std::string url;  // as put to the game
+        bool newWindow;   // a new window's: never used as it is, its address loads in this view
+    };
+    std::map<std::string, Held> held_;  // by query
 };

@@ -54,8 +54,8 @@ void SnapshotLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer p)
         500,
         [](gpointer data) -> gboolean {
             auto* pair = static_cast<std::pair<WebKitWebView*, Snapshot*>*>(data);
-            webkit_web_view_get_snapshot(pair->first, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE,
-                                         nullptr, SnapshotTaken, pair->second);
+            webkit_web_view_get_snapshot(pair->first, WEBKIT_SNAPSHOT_REGION_VISIBLE,
+                                         WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr, SnapshotTaken, pair->second);
             delete pair;
             return G_SOURCE_REMOVE;
         },
@@ -106,13 +106,14 @@ int main(int argc, char** argv) {
             snapshotFile = argv[++i];
             snapshotUrl = argv[++i];
         } else if (a == "--size" && i + 1 < argc) {
-            if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2 || width < 50 || height < 50 || width > 8000 ||
-                height > 8000) {
+            if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2 || width < 50 || height < 50 ||
+                width > 8000 || height > 8000) {
                 std::fprintf(stderr, "lexmora-webview: --size WxH\n");
                 return 2;
             }
         } else {
-            std::fprintf(stderr, "usage: lexmora-webview [--owner-pid PID] | --snapshot FILE URL [--size WxH]\n");
+            std::fprintf(stderr,
+                         "usage: lexmora-webview [--owner-pid PID] | --snapshot FILE URL [--size WxH]\n");
             return 2;
         }
     }

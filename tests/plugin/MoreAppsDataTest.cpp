@@ -35,7 +35,8 @@ TEST(MoreAppsDataCases, AChangedVersionTextClearsTheCacheAndFetchesTheListAgain)
         SCOPED_TRACE(std::string(c.stored) + " -> '" + c.server + "'");
         plugintest::MoreAppsFixture f;
         engine::PlayerPrefs::SetString("version", c.stored);
-        plugintest::WriteFileText(f.Cache("MoreApps/XmlForThumbs/moreApps.xml"), f.List({ImgEntry{"1", "0.1", "cached"}}));
+        plugintest::WriteFileText(f.Cache("MoreApps/XmlForThumbs/moreApps.xml"),
+                                  f.List({ImgEntry{"1", "0.1", "cached"}}));
         plugintest::WriteFileText(f.Cache("MoreApps/Thumbs/old.png"), plugintest::PictureBytes());
         plugintest::WriteFileText(f.Cache("MoreApps/keep.txt"), "stays");
         f.ServeList(c.server, f.List({ImgEntry{"1", "0.1", "fresh"}}));
@@ -48,7 +49,8 @@ TEST(MoreAppsDataCases, AChangedVersionTextClearsTheCacheAndFetchesTheListAgain)
         EXPECT_EQ(f.Thumb().xmlContents[0].align, c.cleared ? "fresh" : "cached");
         EXPECT_EQ(engine::PlayerPrefs::GetString("version"), c.server);
         // The new list is cached: the next run serves it without the server.
-        EXPECT_EQ(plugintest::ReadFileText(f.Cache("MoreApps/XmlForThumbs/moreApps.xml")).find("fresh") != std::string::npos,
+        EXPECT_EQ(plugintest::ReadFileText(f.Cache("MoreApps/XmlForThumbs/moreApps.xml")).find("fresh") !=
+                      std::string::npos,
                   c.cleared);
     }
 }
@@ -58,23 +60,29 @@ TEST(MoreAppsDataCases, WithTheServerDownTheCacheServesThenTheBuiltInList) {
         SCOPED_TRACE(cached ? "cached list" : "no cache");
         plugintest::MoreAppsFixture f;
         f.server.SetDown(true);
-        if (cached) plugintest::WriteFileText(f.Cache("MoreApps/XmlForThumbs/moreApps.xml"), f.List({ImgEntry{"2", "0.1", "cached"}}));
+        if (cached)
+            plugintest::WriteFileText(f.Cache("MoreApps/XmlForThumbs/moreApps.xml"),
+                                      f.List({ImgEntry{"2", "0.1", "cached"}}));
         ASSERT_TRUE(f.RunData());
         EXPECT_TRUE(f.Thumb().xmlReady);
-        EXPECT_EQ(f.Thumb().listSource, cached ? MoreAppsThumb::Source::Cache : MoreAppsThumb::Source::BuiltIn);
+        EXPECT_EQ(f.Thumb().listSource,
+                  cached ? MoreAppsThumb::Source::Cache : MoreAppsThumb::Source::BuiltIn);
         auto entry = f.Thumb().GetXmlContent();
         ASSERT_TRUE(entry);
         EXPECT_EQ(entry->align, cached ? "cached" : "bottomleft");
         if (!cached) {
             // The built-in list's links name the game's own picture and page.
             EXPECT_EQ(f.Thumb().ResolveLink(entry->buttonDownloadLink).rfind("file://", 0), 0u);
-            EXPECT_NE(f.Thumb().ResolveLink(entry->buttonClickLink).find("promotion.html"), std::string::npos);
-            EXPECT_FALSE(fs::exists(f.Cache("MoreApps/XmlForThumbs/moreApps.xml"))) << "the built-in list is never cached";
+            EXPECT_NE(f.Thumb().ResolveLink(entry->buttonClickLink).find("promotion.html"),
+                      std::string::npos);
+            EXPECT_FALSE(fs::exists(f.Cache("MoreApps/XmlForThumbs/moreApps.xml")))
+                << "the built-in list is never cached";
             ASSERT_TRUE(f.RunBottomList());
             EXPECT_GE(f.Thumb().xmlContentBottoms.size(), 3u);
             for (const auto& b : f.Thumb().xmlContentBottoms) {
                 EXPECT_EQ(b.buttonClickLink.rfind("https://", 0), 0u) << b.buttonClickLink;
-                EXPECT_TRUE(fs::exists(f.Cache("MoreApps/Thumbs/" + MoreAppsThumb::IconFileName(b.buttonDownloadLink))))
+                EXPECT_TRUE(fs::exists(
+                    f.Cache("MoreApps/Thumbs/" + MoreAppsThumb::IconFileName(b.buttonDownloadLink))))
                     << b.buttonDownloadLink;
             }
         }
@@ -82,32 +90,38 @@ TEST(MoreAppsDataCases, WithTheServerDownTheCacheServesThenTheBuiltInList) {
 }
 
 TEST(MoreAppsDataCases, ADamagedCachedListIsDeletedAndFetchedAgain) {
-    for (const char* damaged : {"<LOAD><Img priority='1'", "not xml at all",
-                                "<LOAD><Img priority='many' scale='0.1' Align='topleft' Imagelink='a' ImageClicklink='b'/></LOAD>",
-                                "<LOAD><Img priority='1' scale='0.1' Imagelink='a' ImageClicklink='b'/></LOAD>"}) {
+    for (const char* damaged :
+         {"<LOAD><Img priority='1'", "not xml at all",
+          "<LOAD><Img priority='many' scale='0.1' Align='topleft' Imagelink='a' ImageClicklink='b'/></LOAD>",
+          "<LOAD><Img priority='1' scale='0.1' Imagelink='a' ImageClicklink='b'/></LOAD>"}) {
         SCOPED_TRACE(damaged);
         plugintest::MoreAppsFixture f;
         engine::PlayerPrefs::SetString("version", "3");
         plugintest::WriteFileText(f.Cache("MoreApps/XmlForThumbs/moreApps.xml"), damaged);
         f.ServeList("3", f.List({ImgEntry{"1", "0.1", "fresh"}}));
         ASSERT_TRUE(f.RunData());
-        EXPECT_EQ(f.server.Hits(plugintest::MoreAppsFixture::kListPath), 1) << "the version did not change, the list is fetched";
+        EXPECT_EQ(f.server.Hits(plugintest::MoreAppsFixture::kListPath), 1)
+            << "the version did not change, the list is fetched";
         EXPECT_EQ(f.Thumb().listSource, MoreAppsThumb::Source::Server);
         ASSERT_TRUE(f.Thumb().GetXmlContent());
         EXPECT_EQ(f.Thumb().GetXmlContent()->align, "fresh");
-        EXPECT_NE(plugintest::ReadFileText(f.Cache("MoreApps/XmlForThumbs/moreApps.xml")).find("fresh"), std::string::npos);
+        EXPECT_NE(plugintest::ReadFileText(f.Cache("MoreApps/XmlForThumbs/moreApps.xml")).find("fresh"),
+                  std::string::npos);
     }
 }
 
 TEST_F(MoreAppsData, ADamagedListFromTheServerIsNotKept) {
-    ServeList("1", "<LOAD><Img priority='1' scale='huge' Align='topleft' Imagelink='a' ImageClicklink='b'/></LOAD>");
+    ServeList(
+        "1",
+        "<LOAD><Img priority='1' scale='huge' Align='topleft' Imagelink='a' ImageClicklink='b'/></LOAD>");
     ASSERT_TRUE(RunData());
     EXPECT_EQ(Thumb().listSource, MoreAppsThumb::Source::BuiltIn);
     EXPECT_FALSE(fs::exists(Cache("MoreApps/XmlForThumbs/moreApps.xml")));
 }
 
 TEST_F(MoreAppsData, TheRotationGivesEachEntryAsManySlotsAsItsPriority) {
-    ServeList("1", List({ImgEntry{"3", "0.1", "first"}, ImgEntry{"1", "0.1", "second"}, ImgEntry{"0", "0.1", "never"}}));
+    ServeList("1", List({ImgEntry{"3", "0.1", "first"}, ImgEntry{"1", "0.1", "second"},
+                         ImgEntry{"0", "0.1", "never"}}));
     ASSERT_TRUE(RunData());
     EXPECT_EQ(Thumb().totalDisplay, 4);
     auto sorted = Thumb().priorities;
@@ -149,7 +163,8 @@ TEST_F(MoreAppsData, ScalesAreReadInTheCLocaleWhateverTheDevicesNumberFormat) {
     fs::path dir = scene.harness.DataDir() / "locales";
     fs::create_directories(dir);
     std::string make = "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
-    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "localedef could not make a de_DE locale (package locales)";
+    if (std::system(make.c_str()) != 0)
+        GTEST_SKIP() << "localedef could not make a de_DE locale (package locales)";
     ::setenv("LOCPATH", dir.c_str(), 1);
     const char* set = std::setlocale(LC_ALL, "de_DE.UTF-8");
     std::locale previous;
@@ -180,11 +195,15 @@ TEST_F(MoreAppsData, IconNamesThatAreNotOneSafeFileNameAreHashedAndNothingLeaves
         std::string link;
         std::optional<std::string> name;  // none: a hashed name
     };
-    const std::vector<NameCase> cases = {
-        {"https://h/icons/app.png", "app.png"},  {"https://h/icons/..", std::nullopt},
-        {"https://h/icons/.hidden", std::nullopt}, {"https://h/a?x=../../evil", "evil"}, {"https://h/a.png?x=1", std::nullopt},
-        {"https://h/icons/", std::nullopt},      {"https://h/b/c%2F..%2Fd", std::nullopt},
-        {"https://h/x\\..\\y", std::nullopt},     {"https://h/" + std::string(300, 'a'), std::nullopt}};
+    const std::vector<NameCase> cases = {{"https://h/icons/app.png", "app.png"},
+                                         {"https://h/icons/..", std::nullopt},
+                                         {"https://h/icons/.hidden", std::nullopt},
+                                         {"https://h/a?x=../../evil", "evil"},
+                                         {"https://h/a.png?x=1", std::nullopt},
+                                         {"https://h/icons/", std::nullopt},
+                                         {"https://h/b/c%2F..%2Fd", std::nullopt},
+                                         {"https://h/x\\..\\y", std::nullopt},
+                                         {"https://h/" + std::string(300, 'a'), std::nullopt}};
     for (const auto& c : cases) {
         std::string name = MoreAppsThumb::IconFileName(c.link);
         EXPECT_TRUE(MoreAppsThumb::IsSafeFileName(name)) << c.link;
@@ -213,7 +232,8 @@ TEST_F(MoreAppsData, IconNamesThatAreNotOneSafeFileNameAreHashedAndNothingLeaves
         EXPECT_TRUE(rel.rfind("MoreApps/", 0) == 0) << rel;
     }
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(Cache("MoreApps/Thumbs"))) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(Cache("MoreApps/Thumbs")))
+        names.push_back(e.path().filename().string());
     EXPECT_EQ(names.size(), 3u);
     EXPECT_TRUE(fs::exists(Cache("MoreApps/Thumbs/ok.png")));
 }
@@ -223,7 +243,9 @@ TEST_F(MoreAppsData, TheStripsIconsAreDownloadedOnceAndAFailureEndsTheRound) {
     server.Serve("/i/a.png", png, "image/png");
     server.Serve("/i/c.png", png, "image/png");
     // b.png is missing: the round ends there, c.png is neither read nor fetched.
-    ServeList("1", List({ImgEntry{}}, {{"/i/a.png", "https://s/a"}, {"/i/b.png", "https://s/b"}, {"/i/c.png", "https://s/c"}}));
+    ServeList("1",
+              List({ImgEntry{}},
+                   {{"/i/a.png", "https://s/a"}, {"/i/b.png", "https://s/b"}, {"/i/c.png", "https://s/c"}}));
     ASSERT_TRUE(RunData());
     ASSERT_TRUE(RunBottomList());
     EXPECT_EQ(server.Hits("/i/a.png"), 1);
@@ -244,7 +266,8 @@ TEST_F(MoreAppsData, TheStripsIconsAreDownloadedOnceAndAFailureEndsTheRound) {
 TEST(XmlContentBottomTest, TheReferrerSuffixIsAppendedUnchanged) {
     for (const char* click : {"https://store/details?id=org.a", "https://store/details", "https://store/?"}) {
         XmlContentBottom b("https://i/x.png", click);
-        EXPECT_EQ(b.buttonClickLink, std::string(click) + "&referrer=utm_source%3D%26utm_medium%3Dicon_style");
+        EXPECT_EQ(b.buttonClickLink,
+                  std::string(click) + "&referrer=utm_source%3D%26utm_medium%3Dicon_style");
         EXPECT_EQ(b.ToString(), "button = https://i/x.png click = " + b.buttonClickLink);
     }
 }
@@ -252,7 +275,8 @@ TEST(XmlContentBottomTest, TheReferrerSuffixIsAppendedUnchanged) {
 TEST_F(MoreAppsData, TheStripDrawsAsManyDistinctIconsAsThereAreUpToThree) {
     for (size_t n : {0u, 1u, 2u, 3u, 6u}) {
         Thumb().xmlContentBottoms.clear();
-        for (size_t i = 0; i < n; ++i) Thumb().xmlContentBottoms.emplace_back("https://i/" + std::to_string(i), "https://s");
+        for (size_t i = 0; i < n; ++i)
+            Thumb().xmlContentBottoms.emplace_back("https://i/" + std::to_string(i), "https://s");
         for (int round = 0; round < 20; ++round) {
             auto drawn = Thumb().GetIconArray();
             EXPECT_EQ(drawn.size(), std::min<size_t>(3, n));

@@ -24,7 +24,8 @@ protected:
     // Shows the corner button for the active scene and waits until its routine has placed it (or ended).
     engine::GameObject* ShowButton(int buildIndex) {
         Thumb().DisplayMoreAppsThumb(canvas.Get(), buildIndex);
-        scene.StepUntil([&] { return Thumb().readyToDisplay && scene.harness.Find("MoreApps"); }, std::chrono::seconds(2));
+        scene.StepUntil([&] { return Thumb().readyToDisplay && scene.harness.Find("MoreApps"); },
+                        std::chrono::seconds(2));
         scene.harness.Step(10);
         return scene.harness.Find("MoreApps");
     }
@@ -158,7 +159,8 @@ TEST_F(MoreAppsDisplay, TheRedirectRulesOutcomes) {
 TEST_F(MoreAppsDisplay, LinksLoseTheServersFirstHostLabelBeforeTheyOpen) {
     ServeList("1", List({ImgEntry{}}));
     ASSERT_NE(ShowButton(), nullptr);
-    ASSERT_EQ(BrelkPlugin::BrelkPluginConfig::Set("cross_promotion_server", "https://files.example.org/brelk"), "");
+    ASSERT_EQ(
+        BrelkPlugin::BrelkPluginConfig::Set("cross_promotion_server", "https://files.example.org/brelk"), "");
     Thumb().RedirectURL("https://files.example.org/app?files.x=1");
     EXPECT_EQ(Thumb().targetUrl, "https://example.org/app?x=1");
 }
@@ -200,7 +202,8 @@ TEST_F(MoreAppsDisplay, TheStripOnTheHomeScreenHasThreeIconsBehindTheGate) {
     std::vector<std::pair<std::string, std::string>> bottoms;
     for (int i = 0; i < 4; ++i) {
         server.Serve("/i/" + std::to_string(i) + ".png", png, "image/png");
-        bottoms.push_back({"/i/" + std::to_string(i) + ".png", "https://store.example.org/details?id=app" + std::to_string(i)});
+        bottoms.push_back({"/i/" + std::to_string(i) + ".png",
+                           "https://store.example.org/details?id=app" + std::to_string(i)});
     }
     ServeList("1", List({ImgEntry{}}, bottoms));
     Thumb().DisplayMoreAppsThumb(canvas.Get(), ActiveBuildIndex());
@@ -262,18 +265,58 @@ TEST(MoreAppsStrip, OnlyTheHomeScreenByNameCarriesTheStripAndFewerEntriesShowFew
         f.ServeList("1", f.List({ImgEntry{}}, bottoms));
         f.Thumb().DisplayMoreAppsThumb(f.canvas.Get(), f.ActiveBuildIndex());
         f.Thumb().DisplayMoreAppsThumbBottom(f.canvas.Get());
-        f.scene.StepUntil([&] {
-            auto* bg = f.scene.harness.Find("Background");
-            return bg && bg->ActiveSelf();
-        }, std::chrono::seconds(3));
+        f.scene.StepUntil(
+            [&] {
+                auto* bg = f.scene.harness.Find("Background");
+                return bg && bg->ActiveSelf();
+            },
+            std::chrono::seconds(3));
         f.scene.harness.Step(5);
         if (c.icons < 0) {
             EXPECT_EQ(f.scene.harness.Find("Background"), nullptr);
             continue;
         }
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(f.scene.harness.Find("MoreAppsBottom_" + std::to_string(i)) != nullptr, i < c.icons) << i;
+            EXPECT_EQ(f.scene.harness.Find("MoreAppsBottom_" + std::to_string(i)) != nullptr, i < c.icons)
+                << i;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MoreAppsDisplay, AScreenShownAgainWhileTheFirstDisplayStillFetchesMakesOneConsistentStrip) {
+    const std::string png = plugintest::PictureBytes();
+    std::vector<std::pair<std::string, std::string>> bottoms;
+    for (int i = 0; i < 5; ++i) {
+        server.Serve("/i/" + std::to_string(i) + ".png", png, "image/png");
+        bottoms.push_back({"/i/" + std::to_string(i) + ".png", "https://s/" + std::to_string(i)});
+    }
+    ServeList("1", List({ImgEntry{}}, bottoms));
+    // The home screen opened three times in a row, each before the last one's fetches are done.
+    for (int round = 0; round < 3; ++round) {
+        Thumb().DisplayMoreAppsThumb(canvas.Get(), ActiveBuildIndex());
+        Thumb().DisplayMoreAppsThumbBottom(canvas.Get());
+        scene.harness.Step();
+    }
+    auto shownStrips = [&] {
+        int n = 0;
+        for (auto* t : canvas->transform->Children())
+            if (t->gameObject->name == "Background" && t->gameObject->ActiveSelf()) ++n;
+        return n;
+    };
+    ASSERT_TRUE(scene.StepUntil([&] { return shownStrips() == 3; }));
+    EXPECT_EQ(server.Hits(plugintest::MoreAppsFixture::kListPath), 1) << "one data routine at a time";
+    EXPECT_EQ(server.Hits(plugintest::MoreAppsFixture::kVersionPath), 1);
+    EXPECT_EQ(Thumb().xmlContentBottoms.size(), 5u);
+    int strips = 0;
+    for (auto* t : canvas->transform->Children())
+        if (t->gameObject->name == "Background") {
+            ++strips;
+            EXPECT_EQ(t->Children().size(), 4u) << "the mark and three icons";
+        }
+    EXPECT_EQ(strips, 3);
 }
 
 }  // namespace

@@ -67,17 +67,20 @@ public:
         server.Serve("/img/button.png", PictureBytes(), "image/png");
     }
 
-    BrelkPlugin::MoreApps::MoreAppsThumb& Thumb() { return *BrelkPlugin::PluginManager::Instance()->MoreAppsThumb(); }
+    BrelkPlugin::MoreApps::MoreAppsThumb& Thumb() {
+        return *BrelkPlugin::PluginManager::Instance()->MoreAppsThumb();
+    }
 
     // An address of the test server for a path; whole addresses stay as they are.
     std::string Link(const std::string& pathOrUrl) const {
         return pathOrUrl.empty() || pathOrUrl[0] != '/' ? pathOrUrl : server.Url(pathOrUrl);
     }
-    std::string List(const std::vector<ImgEntry>& imgs, const std::vector<std::pair<std::string, std::string>>& bottoms = {}) {
+    std::string List(const std::vector<ImgEntry>& imgs,
+                     const std::vector<std::pair<std::string, std::string>>& bottoms = {}) {
         std::string x = "<LOAD>";
         for (const auto& e : imgs)
-            x += "<Img priority='" + e.priority + "' scale='" + e.scale + "' Align='" + e.align + "' Imagelink='" +
-                 Link(e.image) + "' ImageClicklink='" + Link(e.page) + "'/>";
+            x += "<Img priority='" + e.priority + "' scale='" + e.scale + "' Align='" + e.align +
+                 "' Imagelink='" + Link(e.image) + "' ImageClicklink='" + Link(e.page) + "'/>";
         x += "<Icon>";
         for (const auto& [image, click] : bottoms)
             x += "<Bottom Imagelink='" + Link(image) + "' ImageClicklink='" + Link(click) + "'/>";

@@ -38,7 +38,9 @@ public:
         thread_.join();
     }
 
-    std::string Url(const std::string& path = "") const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string Url(const std::string& path = "") const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
     void Serve(const std::string& path, const std::string& body, const std::string& type = "text/plain") {
         std::lock_guard lock(mutex_);
         files_[path] = {body, type};

@@ -2,12 +2,11 @@
 // that the page follows reaches the game as redirectURL, on the main thread; the page itself was put to
 // the game first, under the address the game gave.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -40,7 +39,8 @@ public:
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         std::string fd = std::to_string(fds[1]);
-        std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
+        std::vector<std::string> args = {"Xvfb", "-displayfd",   fd,          "-screen",
+                                         "0",    "1280x1024x24", "-nolisten", "tcp"};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -102,11 +102,12 @@ TEST(WebViewHelper, ALinkOfTheShownPageReachesTheGameAsRedirectURL) {
     ASSERT_TRUE(server.bound());
     const std::string page = server.Url("/promo.html");
     const std::string link = server.Url("/elsewhere/app?id=7");
-    server.Serve("/promo.html",
-                 "<!DOCTYPE html><html><body><a id='app' href='" + link +
-                     "'>an app</a><script>setTimeout(function () { document.getElementById('app').click(); }, "
-                     "200);</script></body></html>",
-                 "text/html");
+    server.Serve(
+        "/promo.html",
+        "<!DOCTYPE html><html><body><a id='app' href='" + link +
+            "'>an app</a><script>setTimeout(function () { document.getElementById('app').click(); }, "
+            "200);</script></body></html>",
+        "text/html");
 
     WebViewHost::SetHelperProgram(std::string(LEXMORA_WEBVIEW_HELPER));
     {
@@ -116,18 +117,18 @@ TEST(WebViewHelper, ALinkOfTheShownPageReachesTheGameAsRedirectURL) {
         const auto mainThread = std::this_thread::get_id();
         std::vector<std::string> asked;
         bool onMainThread = true;
-        webView->loadWebView(
-            page,
-            [&](const std::string& url) -> std::optional<std::string> {
-                asked.push_back(url);
-                onMainThread = onMainThread && std::this_thread::get_id() == mainThread;
-                if (url == page) return url;
-                return std::nullopt;
-            },
-            {});
+        webView->loadWebView(page,
+                             [&](const std::string& url) -> std::optional<std::string> {
+                                 asked.push_back(url);
+                                 onMainThread = onMainThread && std::this_thread::get_id() == mainThread;
+                                 if (url == page) return url;
+                                 return std::nullopt;
+                             },
+                             {});
         webView->displayWebView();
-        bool reached = scene.StepUntil(
-            [&] { return std::find(asked.begin(), asked.end(), link) != asked.end(); }, std::chrono::seconds(60));
+        bool reached =
+            scene.StepUntil([&] { return std::find(asked.begin(), asked.end(), link) != asked.end(); },
+                            std::chrono::seconds(60));
         if (!reached && scene.harness.Log().Contains("The in-app web view can't run"))
             GTEST_SKIP() << "the helper could not run on the virtual display";
         ASSERT_TRUE(reached) << "asked: " << asked.size();

@@ -48,7 +48,8 @@ protected:
         fs::create_directories(dir);
         record = dir / "record.txt";
         fs::path script = dir / "helper.sh";
-        std::ofstream(script) << "#!/bin/bash\nRECORD='" << record.string() << "'\necho started >> \"$RECORD.starts\"\n"
+        std::ofstream(script) << "#!/bin/bash\nRECORD='" << record.string()
+                              << "'\necho started >> \"$RECORD.starts\"\n"
                               << body << "\n";
         fs::permissions(script, fs::perms::owner_all);
         WebViewHost::SetHelperProgram(script.string());
@@ -112,7 +113,8 @@ TEST_F(StandInHelper, AFloodingHelperIsCutShortAndTheGameKeepsRunning) {
     Use(R"(printf 'ready\n'; yes 'log x' | head -n 300000
 while read -r line; do :; done)");
     View().loadWebView("http://127.0.0.1/page", Rule(), {});
-    EXPECT_TRUE(scene.StepUntil([&] { return scene.harness.Log().Contains("sends faster than the game reads"); }));
+    EXPECT_TRUE(
+        scene.StepUntil([&] { return scene.harness.Log().Contains("sends faster than the game reads"); }));
     scene.harness.Step(20);
     EXPECT_LT(scene.harness.Log().Count("web view helper: x"), 300000);
 }
@@ -121,7 +123,8 @@ TEST_F(StandInHelper, AHelperThatStopsReadingIsEnded) {
     Use(R"(printf 'ready\n'; sleep 30)");
     const std::string longUrl = "http://127.0.0.1/" + std::string(15000, 'a');
     for (int i = 0; i < 80; ++i) View().loadWebView(longUrl, Rule(), {});
-    EXPECT_TRUE(scene.StepUntil([&] { return scene.harness.Log().Contains("it stopped reading what the game sends"); }));
+    EXPECT_TRUE(scene.StepUntil(
+        [&] { return scene.harness.Log().Contains("it stopped reading what the game sends"); }));
 }
 
 // Helpers that can't run: the page the child asked for goes to the system browser after the gate.
@@ -208,7 +211,8 @@ TEST(WebViewProtocol, ArgumentsSurviveTheLineAndBadLinesAreNoMessages) {
 TEST(WebViewProtocol, TheSplitterDropsTooLongLinesWholeAndKeepsTheRest) {
     std::vector<std::string> lines;
     int tooLong = 0;
-    WebViewProtocol::LineSplitter splitter([&](std::string_view l) { lines.emplace_back(l); }, [&] { ++tooLong; }, 8);
+    WebViewProtocol::LineSplitter splitter([&](std::string_view l) { lines.emplace_back(l); },
+                                           [&] { ++tooLong; }, 8);
     std::string stream = "ok\n" + std::string(20, 'x') + "\nnext\npart";
     for (char c : stream) splitter.Feed(&c, 1);  // byte by byte
     splitter.Feed("ial\n", 4);
@@ -217,9 +221,10 @@ TEST(WebViewProtocol, TheSplitterDropsTooLongLinesWholeAndKeepsTheRest) {
 }
 
 TEST(WebViewProtocol, OnlyWebAddressesWithAHostAreWebAddresses) {
-    for (const char* yes : {"http://a", "HTTPS://a.b/c?d", "http://user@host/"}) EXPECT_TRUE(WebViewProtocol::IsWebAddress(yes)) << yes;
-    for (const char* no : {"ftp://a", "javascript:alert(1)", "http://", "http:///x", "https://a b", "file:///etc/passwd",
-                           "intent://x", "http://a\n"})
+    for (const char* yes : {"http://a", "HTTPS://a.b/c?d", "http://user@host/"})
+        EXPECT_TRUE(WebViewProtocol::IsWebAddress(yes)) << yes;
+    for (const char* no : {"ftp://a", "javascript:alert(1)", "http://", "http:///x", "https://a b",
+                           "file:///etc/passwd", "intent://x", "http://a\n"})
         EXPECT_FALSE(WebViewProtocol::IsWebAddress(no)) << no;
 }
 
@@ -227,8 +232,9 @@ TEST(WebViewCallbackTest, RedirectURLReturnsExactlyWhatTheRuleReturnsAndLogsTheA
     engine::LogCapture log;
     WebViewCallback callback(WebViewCallback::UrlHandler([](const std::string&) {}));
     EXPECT_EQ(callback.redirectURL("https://a/b"), std::nullopt) << "no rule: nothing opens";
-    for (std::optional<std::string> answer : {std::optional<std::string>(), std::optional<std::string>("https://c/d"),
-                                              std::optional<std::string>("")}) {
+    for (std::optional<std::string> answer :
+         {std::optional<std::string>(), std::optional<std::string>("https://c/d"),
+          std::optional<std::string>("")}) {
         callback.redirect = [answer](const std::string&) { return answer; };
         EXPECT_EQ(callback.redirectURL("https://a/b?secret=1"), answer);
     }

@@ -127,13 +127,15 @@ PersistentFiles::Result PosixPersistentFiles::DoList(const std::string& path, bo
                                                      std::vector<std::string>& names) {
     std::error_code ec;
     std::filesystem::directory_iterator it(Resolve(path), ec), end;
-    if (ec) return Error(ec == std::errc::no_such_file_or_directory ? "there is no such folder" : ec.message());
+    if (ec)
+        return Error(ec == std::errc::no_such_file_or_directory ? "there is no such folder" : ec.message());
     for (; it != end; it.increment(ec)) {
         if (ec) return Error(ec.message());
         // The entry itself, not what a link points at.
         auto status = it->symlink_status(ec);
         if (ec) continue;
-        bool match = folders ? std::filesystem::is_directory(status) : std::filesystem::is_regular_file(status);
+        bool match =
+            folders ? std::filesystem::is_directory(status) : std::filesystem::is_regular_file(status);
         if (match) names.push_back(it->path().filename().string());
     }
     std::sort(names.begin(), names.end());

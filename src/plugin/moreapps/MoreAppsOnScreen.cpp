@@ -11,7 +11,8 @@ namespace BrelkPlugin::MoreApps {
 void MoreAppsOnScreen::Start() {
     PluginManager* pm = PluginManager::Instance();
     if (!pm || !pm->MoreAppsThumb()) {
-        engine::Debug::LogWarning("No cross-promotion on this screen: there is no plugin manager", gameObject);
+        engine::Debug::LogWarning("No cross-promotion on this screen: there is no plugin manager",
+                                  gameObject);
         return;
     }
     engine::Scene* scene = gameObject->GetScene();

@@ -68,7 +68,9 @@ void Configure(WebRequest& r) {
     r.SetMaxBytes(BrelkPluginConfig::MAX_DOWNLOAD_BYTES());
 }
 
-std::string Join(const std::string& folder, const std::string& name) { return folder + "/" + name; }
+std::string Join(const std::string& folder, const std::string& name) {
+    return folder + "/" + name;
+}
 
 std::filesystem::path InPersistentFolder(const std::string& relative) {
     return engine::Application::PersistentDataPath() / relative;
@@ -96,10 +98,13 @@ void OpenGate(std::function<void(bool)> handler) {
         Debug::LogWarning("The parental gate can't be shown: there is no plugin manager");
         return;
     }
-    pm->UI()->showParentalDialog(engine::Random::Range(1, 5), engine::Random::Range(1, 9), std::move(handler));
+    pm->UI()->showParentalDialog(engine::Random::Range(1, 5), engine::Random::Range(1, 9),
+                                 std::move(handler));
 }
 
-engine::Scene* ActiveScene() { return engine::SceneManager::GetActiveScene(); }
+engine::Scene* ActiveScene() {
+    return engine::SceneManager::GetActiveScene();
+}
 
 }  // namespace
 
@@ -211,6 +216,17 @@ engine::Routine MoreAppsThumb::VersionCheck() {
 }
 
 engine::Routine MoreAppsThumb::DataRoutine() {
+    // One at a time: a second display while the first still fetches waits for it.
+    if (*dataRunning_) {
+        engine::WaitUntil done{[running = dataRunning_] { return !*running; }};
+        co_await done;
+        co_return;
+    }
+    *dataRunning_ = true;
+    struct Running {
+        std::shared_ptr<bool> flag;
+        ~Running() { *flag = false; }
+    } running{dataRunning_};
     co_await VersionCheck();
     if (versionIncreased) {
         std::vector<std::string> folders;
@@ -262,8 +278,9 @@ bool MoreAppsThumb::UseList(const std::string& text, Source source) {
         auto scale = ParseScale(e.attribute("scale").value());
         if (!priority || !scale || !e.attribute("Align") || !e.attribute("Imagelink") ||
             !e.attribute("ImageClicklink")) {
-            Debug::Log("An entry of the list of other apps is damaged (priority, scale, Align, Imagelink or "
-                       "ImageClicklink)");
+            Debug::Log(
+                "An entry of the list of other apps is damaged (priority, scale, Align, Imagelink or "
+                "ImageClicklink)");
             return false;
         }
         XmlContent c;
@@ -314,20 +331,25 @@ std::optional<XmlContent> MoreAppsThumb::GetXmlContent() {
 }
 
 engine::Routine MoreAppsThumb::BottomListRoutine() {
-    xmlContentBottoms.clear();
-    pugi::xpath_node_set nodes = xmlDoc.select_nodes("LOAD/Icon/Bottom");
-    if (nodes.empty()) co_return;
-    for (const pugi::xpath_node& node : nodes) {
+    // The entries are read before the first wait: another display may replace the document meanwhile.
+    std::vector<XmlContentBottom> entries;
+    for (const pugi::xpath_node& node : xmlDoc.select_nodes("LOAD/Icon/Bottom")) {
         pugi::xml_node e = node.node();
         if (!e.attribute("Imagelink") || !e.attribute("ImageClicklink")) {
-            Debug::Log("An icon of the list of other apps has no Imagelink or ImageClicklink: it is left out");
+            Debug::Log(
+                "An icon of the list of other apps has no Imagelink or ImageClicklink: it is left out");
             continue;
         }
-        xmlContentBottoms.emplace_back(e.attribute("Imagelink").value(), e.attribute("ImageClicklink").value());
-        const std::string link = xmlContentBottoms.back().buttonDownloadLink;
-        const std::string name = IconFileName(link);
+        entries.emplace_back(e.attribute("Imagelink").value(), e.attribute("ImageClicklink").value());
+    }
+    std::vector<XmlContentBottom> read;
+    xmlContentBottoms.clear();
+    for (const XmlContentBottom& entry : entries) {
+        read.push_back(entry);
+        xmlContentBottoms = read;
+        const std::string name = IconFileName(entry.buttonDownloadLink);
         if (IsFilePresent(name, kThumbsFolder)) continue;
-        std::string url = ResolveLink(link);
+        std::string url = ResolveLink(entry.buttonDownloadLink);
         if (url.empty()) continue;
         auto request = WebRequest::GetTexture(url);
         Configure(*request);
@@ -341,6 +363,8 @@ engine::Routine MoreAppsThumb::BottomListRoutine() {
             co_return;
         }
         Utilities::SaveDataInPersistantStorage(Join(kThumbsFolder, name), request->bytes());
+        // What another round read meanwhile is replaced by this round's reading.
+        xmlContentBottoms = read;
     }
 }
 
@@ -393,7 +417,8 @@ engine::Routine MoreAppsThumb::CornerRoutine() {
         if (request->result() != WebRequestResult::Success) {
             Debug::Log("error = " + request->error());
         } else if (!LooksLikePicture(bytes)) {
-            Debug::Log("error = the picture at " + WebRequest::RedactUrl(url) + " is not a PNG or JPEG picture");
+            Debug::Log("error = the picture at " + WebRequest::RedactUrl(url) +
+                       " is not a PNG or JPEG picture");
         } else {
             engine::PersistentStorage::CreateFolder(kButtonFolder);
             const std::string file = Join(kButtonFolder, "button-" + Hex(Fnv1a(bytes)));
@@ -445,10 +470,14 @@ void MoreAppsThumb::DisplayButton() {
     }
     auto* rect = engine::RectTransform::Ensure(moreAppButton.Get());
     std::optional<engine::Vector2> corner;
-    if (entry->align == "bottomright") corner = engine::Vector2{1, 0};
-    else if (entry->align == "topright") corner = engine::Vector2{1, 1};
-    else if (entry->align == "bottomleft") corner = engine::Vector2{0, 0};
-    else if (entry->align == "topleft") corner = engine::Vector2{0, 1};
+    if (entry->align == "bottomright")
+        corner = engine::Vector2{1, 0};
+    else if (entry->align == "topright")
+        corner = engine::Vector2{1, 1};
+    else if (entry->align == "bottomleft")
+        corner = engine::Vector2{0, 0};
+    else if (entry->align == "topleft")
+        corner = engine::Vector2{0, 1};
     if (corner) {
         rect->anchorMin = *corner;
         rect->anchorMax = *corner;
@@ -488,7 +517,8 @@ std::optional<std::string> MoreAppsThumb::RedirectURL(const std::string& url) {
     }
     targetUrl = url;
     if (std::string prefix = HostLabelPrefix(); !prefix.empty())
-        for (size_t at; (at = targetUrl.find(prefix)) != std::string::npos;) targetUrl.erase(at, prefix.size());
+        for (size_t at; (at = targetUrl.find(prefix)) != std::string::npos;)
+            targetUrl.erase(at, prefix.size());
     std::weak_ptr<bool> alive = alive_;
     engine::MainThreadDispatcher::Enqueue([this, alive] {
         if (!alive.lock()) return;
@@ -531,16 +561,19 @@ engine::Routine MoreAppsThumb::BottomRoutine(engine::Ref<engine::GameObject> str
     if (!active || active->Name() != kStripScene || !stripCanvas) co_return;
 
     auto* canvasComponent = stripCanvas->GetComponent<engine::Canvas>();
-    const float perUnit = canvasComponent && canvasComponent->ScaleFactor() > 0 ? canvasComponent->ScaleFactor() : 1.f;
+    const float perUnit =
+        canvasComponent && canvasComponent->ScaleFactor() > 0 ? canvasComponent->ScaleFactor() : 1.f;
     const float W = float(engine::Screen::Width());
     auto units = [perUnit](float pixels) { return pixels / perUnit; };
 
     engine::Ref<engine::GameObject> background = engine::GameObject::Create("Background", stripCanvas.Get());
-    engine::RectTransform::Ensure(background)->Place({0.5f, 0}, {0, units(10)}, {units(W * 0.25f), units(W * 0.25f / 3)});
+    engine::RectTransform::Ensure(background)
+        ->Place({0.5f, 0}, {0, units(10)}, {units(W * 0.25f), units(W * 0.25f / 3)});
     auto* panel = background->AddComponent<engine::Image>();
     panel->color = {1, 1, 1, 0.5f};
     panel->cornerRadius = units(W * 0.25f / 3) / 2;
-    Debug::Log("canvas width :" + std::to_string(W * 0.35f) + " canvas width : " + std::to_string(W * 0.25f / 3));
+    Debug::Log("canvas width :" + std::to_string(W * 0.35f) +
+               " canvas width : " + std::to_string(W * 0.25f / 3));
     auto* layout = background->AddComponent<engine::HorizontalLayoutGroup>();
     layout->childAlignment = engine::TextAnchor::MiddleCenter;
     layout->padding.left = units(float(int(W * 0.3f / 3.2f)));
@@ -553,17 +586,18 @@ engine::Routine MoreAppsThumb::BottomRoutine(engine::Ref<engine::GameObject> str
     // The panel's mark in its left margin: the gift of "more to discover".
     engine::GameObject* mark = engine::GameObject::Create("MoreAppsMark", background.Get());
     mark->AddComponent<engine::LayoutElement>()->ignoreLayout = true;
-    engine::RectTransform::Ensure(mark)->Place({0, 0.5f}, {units(8), 0}, {units(W * 0.3f / 3.2f) - units(12),
-                                                                        units(W * 0.25f / 3) - units(16)});
+    engine::RectTransform::Ensure(mark)->Place(
+        {0, 0.5f}, {units(8), 0}, {units(W * 0.3f / 3.2f) - units(12), units(W * 0.25f / 3) - units(16)});
     auto* markImage = mark->AddComponent<engine::Image>();
     markImage->sprite = "Icons/gift";
     markImage->preserveAspect = true;
     markImage->raycastTarget = false;
     background->SetActive(false);
 
-    std::vector<int> positions = GetIconArray();
-    for (size_t i = 0; i < positions.size(); ++i) {
-        const XmlContentBottom entry = xmlContentBottoms[size_t(positions[i])];
+    std::vector<XmlContentBottom> chosen;
+    for (int p : GetIconArray()) chosen.push_back(xmlContentBottoms[size_t(p)]);
+    for (size_t i = 0; i < chosen.size(); ++i) {
+        const XmlContentBottom entry = chosen[i];
         engine::Ref<engine::GameObject> icon =
             engine::GameObject::Create("MoreAppsBottom_" + std::to_string(i), background.Get());
         engine::RectTransform::Ensure(icon.Get())->sizeDelta = {iconWidth, innerHeight};

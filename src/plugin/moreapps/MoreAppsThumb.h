@@ -15,11 +15,10 @@
 // gate first, and only http:// and https:// addresses (or the game's own built-in page) are opened.
 #include <memory>
 #include <optional>
+#include <pugixml.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <pugixml.hpp>
 
 #include "engine/Object.h"
 #include "engine/Routine.h"
@@ -151,6 +150,7 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     BrelkPlugin::PluginManager* owner_ = nullptr;
     int closedListener_ = 0;
+    std::shared_ptr<bool> dataRunning_ = std::make_shared<bool>(false);
 };
 
 }  // namespace BrelkPlugin::MoreApps

@@ -7,8 +7,8 @@ namespace BrelkPlugin::MoreApps {
 std::string XmlContent::ToString() const {
     std::ostringstream s;
     s.imbue(std::locale::classic());
-    s << "priority = " << priority << " scale = " << scale << " align = " << align << " button = " << buttonDownloadLink
-      << " click = " << buttonClickLink;
+    s << "priority = " << priority << " scale = " << scale << " align = " << align
+      << " button = " << buttonDownloadLink << " click = " << buttonClickLink;
     return s.str();
 }
 

@@ -2,6 +2,8 @@
 
 namespace BrelkPlugin::WebView {
 
-BrelkPlugin::Native::BrelkNativePlugin* NativePluginManager::PluginInstance() { return BrelkPlugin::Native::BrelkNativePlugin::getInstance(); }
+BrelkPlugin::Native::BrelkNativePlugin* NativePluginManager::PluginInstance() {
+    return BrelkPlugin::Native::BrelkNativePlugin::getInstance();
+}
 
 }  // namespace BrelkPlugin::WebView

@@ -48,9 +48,10 @@ WebViewManager::WebViewManager() {
             return;
         }
         engine::Debug::Log("The page opens in the system browser once the parental gate has passed");
-        pm->UI()->showParentalDialog(engine::Random::Range(1, 5), engine::Random::Range(1, 9), [url](bool passed) {
-            if (passed) OpenOutside(url);
-        });
+        pm->UI()->showParentalDialog(engine::Random::Range(1, 5), engine::Random::Range(1, 9),
+                                     [url](bool passed) {
+                                         if (passed) OpenOutside(url);
+                                     });
     });
     native->setWebViewClosedListener([this] {
         webViewClosed.Raise(true);
@@ -70,9 +71,13 @@ void WebViewManager::loadWebView(const std::string& webURL, WebViewCallback::Red
     webView.loadWebView(webURL, 0, std::move(redir), std::move(handler));
 }
 
-void WebViewManager::displayWebView() { webView.displayWebView(); }
+void WebViewManager::displayWebView() {
+    webView.displayWebView();
+}
 
-void WebViewManager::closeWebView() { webView.closeWebView(); }
+void WebViewManager::closeWebView() {
+    webView.closeWebView();
+}
 
 bool WebViewManager::MayOpenOutside(const std::string& url) {
     return WebViewProtocol::IsWebAddress(url) || BuiltInPage(url);

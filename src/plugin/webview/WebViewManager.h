@@ -19,7 +19,8 @@ public:
     WebViewManager& operator=(const WebViewManager&) = delete;
 
     // Loads the page, not yet shown (a shift of 0).
-    void loadWebView(const std::string& webURL, WebViewCallback::Redirect redir, WebViewCallback::UrlHandler handler);
+    void loadWebView(const std::string& webURL, WebViewCallback::Redirect redir,
+                     WebViewCallback::UrlHandler handler);
     void displayWebView();
     void closeWebView();
 

@@ -12,7 +12,8 @@ void WebViewUI::Awake() {
     engine::GameObject* canvasObject = engine::GameObject::Find("Canvas");
     canvas = canvasObject ? canvasObject->GetComponent<engine::Canvas>() : nullptr;
     if (!canvas) {
-        engine::Debug::LogError("WebViewUI: there is no canvas named \"Canvas\" for the web panel", gameObject);
+        engine::Debug::LogError("WebViewUI: there is no canvas named \"Canvas\" for the web panel",
+                                gameObject);
         return;
     }
     engine::GameObject* panel = engine::GameObject::Create("WebPanel", canvasObject);
@@ -31,7 +32,9 @@ void WebViewUI::OpenWebView() {
     if (webPanel) webPanel->SetActive(true);
 }
 
-void WebViewUI::CloseWebView() { webViewClose = true; }
+void WebViewUI::CloseWebView() {
+    webViewClose = true;
+}
 
 void WebViewUI::Update() {
     if (!webViewClose) return;

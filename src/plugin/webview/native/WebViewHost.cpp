@@ -25,9 +25,13 @@ bool HasDisplay() {
 
 }  // namespace
 
-WebViewHost::~WebViewHost() { Shutdown(); }
+WebViewHost::~WebViewHost() {
+    Shutdown();
+}
 
-void WebViewHost::SetHelperProgram(std::optional<std::string> program) { helperOverride() = std::move(program); }
+void WebViewHost::SetHelperProgram(std::optional<std::string> program) {
+    helperOverride() = std::move(program);
+}
 
 std::string WebViewHost::DefaultHelperPath() {
     std::error_code ec;
@@ -79,10 +83,12 @@ bool WebViewHost::EnsureStarted() {
 }
 
 void WebViewHost::Send(const std::string& line) {
-    if (!process_.Send(line)) engine::Debug::LogWarning("The web view helper could not be told: " + line.substr(0, line.find(' ')));
+    if (!process_.Send(line))
+        engine::Debug::LogWarning("The web view helper could not be told: " + line.substr(0, line.find(' ')));
 }
 
-void WebViewHost::Load(const std::string& url, std::shared_ptr<BrelkPlugin::Native::WebViewCallback> callback) {
+void WebViewHost::Load(const std::string& url,
+                       std::shared_ptr<BrelkPlugin::Native::WebViewCallback> callback) {
     loadedUrl_ = url;
     callback_ = std::move(callback);
     displayWanted_ = false;

@@ -23,9 +23,9 @@ namespace BrelkPlugin::WebView::Native {
 
 struct WebViewProcess::Shared {
     std::mutex mutex;
-    std::string output;      // bytes still to send
-    bool stopping = false;   // Stop has begun: the I/O thread ends, queued deliveries do nothing
-    bool stuck = false;      // the output overflowed
+    std::string output;     // bytes still to send
+    bool stopping = false;  // Stop has begun: the I/O thread ends, queued deliveries do nothing
+    bool stuck = false;     // the output overflowed
     std::atomic<size_t> queued{0};
     std::atomic<size_t> dropped{0};
     MessageHandler onMessage;
@@ -75,7 +75,9 @@ bool Reap(pid_t pid, std::chrono::milliseconds limit, int& status) {
 
 }  // namespace
 
-WebViewProcess::~WebViewProcess() { Stop(); }
+WebViewProcess::~WebViewProcess() {
+    Stop();
+}
 
 bool WebViewProcess::Start(const std::string& program, const std::vector<std::string>& args,
                            MessageHandler onMessage, EndHandler onEnded, std::string& error) {
@@ -174,12 +176,14 @@ void WebViewProcess::Pump(std::shared_ptr<Shared> shared, int fd, int wakeFd) {
         [&](std::string_view line) {
             auto message = WebViewProtocol::Decode(line);
             if (!message) {
-                engine::Debug::LogWarning("The web view helper sent a line that is no message; it was ignored");
+                engine::Debug::LogWarning(
+                    "The web view helper sent a line that is no message; it was ignored");
                 return;
             }
             if (shared->queued.load() >= kMaxQueuedMessages) {
                 if (shared->dropped.fetch_add(1) == 0)
-                    engine::Debug::LogWarning("The web view helper sends faster than the game reads; messages were dropped");
+                    engine::Debug::LogWarning(
+                        "The web view helper sends faster than the game reads; messages were dropped");
                 return;
             }
             ++shared->queued;
@@ -189,7 +193,9 @@ void WebViewProcess::Pump(std::shared_ptr<Shared> shared, int fd, int wakeFd) {
                 if (s.onMessage) s.onMessage(m);
             });
         },
-        [] { engine::Debug::LogWarning("The web view helper sent a line that is too long; it was dropped"); });
+        [] {
+            engine::Debug::LogWarning("The web view helper sent a line that is too long; it was dropped");
+        });
 
     std::string why = "it closed its pipe";
     char buffer[4096];
@@ -217,7 +223,8 @@ void WebViewProcess::Pump(std::shared_ptr<Shared> shared, int fd, int wakeFd) {
         }
         if (fds[0].revents & POLLOUT) {
             std::lock_guard lock(shared->mutex);
-            ssize_t sent = ::send(fd, shared->output.data(), shared->output.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+            ssize_t sent =
+                ::send(fd, shared->output.data(), shared->output.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
             if (sent > 0) {
                 shared->output.erase(0, size_t(sent));
             } else if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {

@@ -5,7 +5,9 @@
 namespace BrelkPlugin::WebView::Native {
 namespace {
 
-bool Plain(unsigned char c) { return c > 0x20 && c < 0x7f && c != '%'; }
+bool Plain(unsigned char c) {
+    return c > 0x20 && c < 0x7f && c != '%';
+}
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
