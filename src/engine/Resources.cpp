@@ -29,15 +29,10 @@ bool safePath(const std::string& path) {
 }
 }  // namespace
 
-void Resources::SetRoots(std::vector<std::filesystem::path> r) {
-    roots() = std::move(r);
-}
-const std::vector<std::filesystem::path>& Resources::Roots() {
-    return roots();
-}
+void Resources::SetRoots(std::vector<std::filesystem::path> r) { roots() = std::move(r); }
+const std::vector<std::filesystem::path>& Resources::Roots() { return roots(); }
 
-std::optional<std::filesystem::path> Resources::Find(const std::string& path,
-                                                     const std::vector<std::string>& exts) {
+std::optional<std::filesystem::path> Resources::Find(const std::string& path, const std::vector<std::string>& exts) {
     if (!safePath(path)) return std::nullopt;
     std::error_code ec;
     for (auto& root : roots()) {
@@ -62,9 +57,7 @@ std::optional<TextAsset> Resources::LoadText(const std::string& path) {
     return TextAsset{std::filesystem::path(path).filename().string(), ss.str()};
 }
 
-std::optional<std::filesystem::path> Resources::FindAudio(const std::string& path) {
-    return Find(path, {".wav", ".ogg"});
-}
+std::optional<std::filesystem::path> Resources::FindAudio(const std::string& path) { return Find(path, {".wav", ".ogg"}); }
 std::optional<std::filesystem::path> Resources::FindImage(const std::string& path) {
     if (auto it = runtimeImages().find(path); it != runtimeImages().end()) return it->second;
     return Find(path, {".png", ".jpg"});

@@ -18,8 +18,7 @@ public:
     static void SetRoots(std::vector<std::filesystem::path> roots);
     static const std::vector<std::filesystem::path>& Roots();
     // The file of a resource: the first root, then the first extension (in the given order) that exists.
-    static std::optional<std::filesystem::path> Find(const std::string& path,
-                                                     const std::vector<std::string>& extensions);
+    static std::optional<std::filesystem::path> Find(const std::string& path, const std::vector<std::string>& extensions);
     // Text assets: .xml, .txt, .csv, .tsv, .json, or the exact name.
     static std::optional<TextAsset> LoadText(const std::string& path);
     // Sound clips: .wav, .ogg.

@@ -25,15 +25,9 @@ engine::Routine runAction(std::function<void()> action) {
 PluginManager::PluginManager() = default;
 PluginManager::~PluginManager() = default;
 
-bool PluginManager::IsDebugBuild() {
-    return g_isDebugBuild;
-}
-PluginManager* PluginManager::Instance() {
-    return g_instance.Get();
-}
-bool PluginManager::IsReady() {
-    return g_instance.Get() != nullptr;
-}
+bool PluginManager::IsDebugBuild() { return g_isDebugBuild; }
+PluginManager* PluginManager::Instance() { return g_instance.Get(); }
+bool PluginManager::IsReady() { return g_instance.Get() != nullptr; }
 
 void PluginManager::Log(std::string_view) {}
 
@@ -43,8 +37,7 @@ void PluginManager::Awake() {
 #else
     g_isDebugBuild = true;
 #endif
-    if (PluginManager* first = g_instance.Get();
-        first && first != this && !first->gameObject->IsPendingDestroy()) {
+    if (PluginManager* first = g_instance.Get(); first && first != this && !first->gameObject->IsPendingDestroy()) {
         engine::Destroy(gameObject);
         return;
     }

@@ -11,19 +11,16 @@ namespace {
 
 bool plainMailAddress(std::string_view a) {
     size_t at = a.find('@');
-    if (at == 0 || at == std::string_view::npos || at + 1 >= a.size() ||
-        a.find('@', at + 1) != std::string_view::npos)
+    if (at == 0 || at == std::string_view::npos || at + 1 >= a.size() || a.find('@', at + 1) != std::string_view::npos)
         return false;
     for (unsigned char c : a)
-        if (c <= 0x20 || c == 0x7f || c == ',' || c == ';' || c == '?' || c == '&' || c == '<' || c == '>' ||
-            c == '"' || c == '%')
+        if (c <= 0x20 || c == 0x7f || c == ',' || c == ';' || c == '?' || c == '&' || c == '<' || c == '>' || c == '"' ||
+            c == '%')
             return false;
     return true;
 }
 
-bool webAddress(const std::string& url) {
-    return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
-}
+bool webAddress(const std::string& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
 
 void openInBrowser(const std::string& url) {
     if (!webAddress(url)) {
@@ -46,27 +43,24 @@ BrelkNativePlugin* BrelkNativePlugin::getInstance() {
     return &instance;
 }
 
-void BrelkNativePlugin::showDialog(const std::vector<std::string>& strings,
-                                   std::shared_ptr<AlertViewCallback> callback) {
+void BrelkNativePlugin::showDialog(const std::vector<std::string>& strings, std::shared_ptr<AlertViewCallback> callback) {
     if (strings.size() < 3) {
         engine::Debug::LogError("showDialog needs a title, a message and at least one button");
         return;
     }
     std::vector<std::string> buttons(strings.begin() + 2, strings.end());
-    NativeAlertView::Show(strings[0], strings[1], buttons,
-                          [callback](const std::string& text) { report(callback, text); });
+    NativeAlertView::Show(strings[0], strings[1], buttons, [callback](const std::string& text) { report(callback, text); });
 }
 
-void BrelkNativePlugin::showParentalDialog(const std::vector<std::string>& strings,
-                                           std::shared_ptr<AlertViewCallback> callback) {
+void BrelkNativePlugin::showParentalDialog(const std::vector<std::string>& strings, std::shared_ptr<AlertViewCallback> callback) {
     showDialog(strings, std::move(callback));
 }
 
-void BrelkNativePlugin::showConsentDialog(const std::string& termsOfServiceUrl,
-                                          const std::string& privacyPolicyUrl,
+void BrelkNativePlugin::showConsentDialog(const std::string& termsOfServiceUrl, const std::string& privacyPolicyUrl,
                                           std::shared_ptr<AlertViewCallback> callback) {
     NativeAlertView::Show("Privacy", "Please read our terms of service and privacy policy.",
-                          {"Terms of service", "Privacy policy", "Accept"}, [=](const std::string& text) {
+                          {"Terms of service", "Privacy policy", "Accept"},
+                          [=](const std::string& text) {
                               if (text == "Terms of service") {
                                   openInBrowser(termsOfServiceUrl);
                                   report(callback, "terms");
@@ -91,8 +85,7 @@ void BrelkNativePlugin::showConsentUpdateDialog(const std::string& url, const st
     });
 }
 
-std::string BrelkNativePlugin::MailtoUrl(std::string_view sendTo, std::string_view subject,
-                                         std::string_view body) {
+std::string BrelkNativePlugin::MailtoUrl(std::string_view sendTo, std::string_view subject, std::string_view body) {
     if (!plainMailAddress(sendTo)) return {};
     // A header can't hold a line break: the subject's become spaces.
     std::string s;
@@ -130,20 +123,16 @@ std::string BrelkNativePlugin::MailtoUrl(std::string_view sendTo, std::string_vi
     return url;
 }
 
-void BrelkNativePlugin::sendEmail(const std::string& body, const std::string& subject,
-                                  const std::string& sendTo) {
+void BrelkNativePlugin::sendEmail(const std::string& body, const std::string& subject, const std::string& sendTo) {
     std::string url = MailtoUrl(sendTo, subject, body);
     if (url.empty()) {
-        engine::Debug::LogError(
-            "sendEmail: the recipient is not one plain mail address; no mail was started");
+        engine::Debug::LogError("sendEmail: the recipient is not one plain mail address; no mail was started");
         return;
     }
-    if (!engine::Application::OpenURL(url))
-        engine::Debug::LogWarning("sendEmail: the system has no mail handler");
+    if (!engine::Application::OpenURL(url)) engine::Debug::LogWarning("sendEmail: the system has no mail handler");
 }
 
-void BrelkNativePlugin::loadWebView(const std::string& url, int /*pixelShift*/,
-                                    std::shared_ptr<WebViewCallback> callback) {
+void BrelkNativePlugin::loadWebView(const std::string& url, int /*pixelShift*/, std::shared_ptr<WebViewCallback> callback) {
     webView_.Load(url, std::move(callback));
 }
 

@@ -27,14 +27,12 @@ public:
     // strings: title, message, then one text per button.
     void showDialog(const std::vector<std::string>& strings, std::shared_ptr<AlertViewCallback> callback);
     // strings as for showDialog; reports the tapped button's text.
-    void showParentalDialog(const std::vector<std::string>& strings,
-                            std::shared_ptr<AlertViewCallback> callback);
+    void showParentalDialog(const std::vector<std::string>& strings, std::shared_ptr<AlertViewCallback> callback);
     // Reports "accept", or "terms" / "privacy" after opening that page in the browser.
     void showConsentDialog(const std::string& termsOfServiceUrl, const std::string& privacyPolicyUrl,
                            std::shared_ptr<AlertViewCallback> callback);
     // Reports "accept", or "open" after opening the address in the browser.
-    void showConsentUpdateDialog(const std::string& url, const std::string& status,
-                                 std::shared_ptr<AlertViewCallback> callback);
+    void showConsentUpdateDialog(const std::string& url, const std::string& status, std::shared_ptr<AlertViewCallback> callback);
     void sendEmail(const std::string& body, const std::string& subject, const std::string& sendTo);
 
     void loadWebView(const std::string& url, int pixelShift, std::shared_ptr<WebViewCallback> callback);
