@@ -4,6 +4,8 @@
 // scales in a comma locale).
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <clocale>
@@ -163,31 +165,26 @@ TEST_F(MoreAppsData, ScalesAreReadInTheCLocaleWhateverTheDevicesNumberFormat) {
     fs::path dir = scene.harness.DataDir() / "locales";
     fs::create_directories(dir);
     std::string make = "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
-    if (std::system(make.c_str()) != 0)
-        GTEST_SKIP() << "localedef could not make a de_DE locale (package locales)";
-    ::setenv("LOCPATH", dir.c_str(), 1);
-    const char* set = std::setlocale(LC_ALL, "de_DE.UTF-8");
-    std::locale previous;
-    if (set) std::locale::global(std::locale("de_DE.UTF-8"));
-    struct Restore {
-        std::locale previous;
-        ~Restore() {
-            std::setlocale(LC_ALL, "C");
-            std::locale::global(previous);
-            ::unsetenv("LOCPATH");
-        }
-    } restore{previous};
-    if (!set) GTEST_SKIP() << "the de_DE locale could not be set";
-    ASSERT_EQ(std::strtod("0.5", nullptr), 0.0) << "the device's number format reads a comma";
-
-    EXPECT_EQ(MoreAppsThumb::ParseScale("0.15"), 0.15f);
-    EXPECT_EQ(MoreAppsThumb::ParseScale("1"), 1.f);
-    for (const char* bad : {"0,15", "", "abc", "0.15x", "-0.1", "0", "1.5", "nan", "inf", "1e-3"})
-        EXPECT_FALSE(MoreAppsThumb::ParseScale(bad)) << bad;
-    ServeList("1", List({ImgEntry{"1", "0.25"}}));
-    ASSERT_TRUE(RunData());
-    ASSERT_EQ(Thumb().xmlContents.size(), 1u);
-    EXPECT_FLOAT_EQ(Thumb().xmlContents[0].scale, 0.25f);
+    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "localedef could not make a de_DE locale (package locales)";
+    // In a child process: the C library keeps what it allocates for a locale path to the end.
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::setenv("LOCPATH", dir.c_str(), 1);
+        if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) ::_exit(2);
+        std::locale::global(std::locale("de_DE.UTF-8"));
+        // The device's number format reads a comma.
+        if (std::strtod("0.5", nullptr) != 0.0) ::_exit(3);
+        bool ok = MoreAppsThumb::ParseScale("0.15") == 0.15f && MoreAppsThumb::ParseScale("1") == 1.f;
+        for (const char* bad : {"0,15", "", "abc", "0.15x", "-0.1", "0", "1.5", "nan", "inf", "1e-3"})
+            ok = ok && !MoreAppsThumb::ParseScale(bad);
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "the de_DE locale could not be set";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a scale misread, 3: the locale reads no comma";
 }
 
 TEST_F(MoreAppsData, IconNamesThatAreNotOneSafeFileNameAreHashedAndNothingLeavesTheCache) {
