@@ -158,7 +158,7 @@ struct DemoReport {
     int screens = 0;
     int words = 0;
     int puzzles = 0;
-    int problems = 0;  // warnings and errors of the log
+    int problems = 0;  // errors of the log
     bool finished = false;
     bool gaveUp = false;
     std::string modesSolved;
@@ -167,16 +167,15 @@ struct DemoReport {
 };
 
 // Puts the road walker beside the driver, to walk through every mode once. Only "scene NAME" and
-// "found WORD" lines are printed: the game's diagnostic log is left out, but for its warnings and errors,
-// which go to stderr.
+// "found WORD" lines are printed: the game's diagnostic log is left out, but for its errors, which go to
+// stderr. Warnings stay out too: on a machine with no network every fetch of the services warns, and the
+// game carries on with what it has.
 RoadAutoplay* startDemo(Autoplay* driver, DemoReport& report) {
     engine::Debug::SetEcho(false);
     report.logListener = engine::Debug::AddListener([&report](const engine::LogEntry& e) {
-        if (e.type == engine::LogType::Log) return;
+        if (e.type == engine::LogType::Log || e.type == engine::LogType::Warning) return;
         ++report.problems;
-        const char* kind = e.type == engine::LogType::Warning ? "warning"
-                           : e.type == engine::LogType::Error ? "error"
-                                                              : "exception";
+        const char* kind = e.type == engine::LogType::Error ? "error" : "exception";
         std::fprintf(stderr, "%s: %s\n", kind, e.message.c_str());
     });
     driver->print = [&report](const std::string& line) {
@@ -221,7 +220,7 @@ int endDemo(const DemoReport& report) {
     engine::Debug::SetEcho(true);
     const int seconds = static_cast<int>(engine::Time::TimeSinceStart());
     std::string problems = report.problems
-                               ? ", " + std::to_string(report.problems) + " warnings or errors (above)"
+                               ? ", " + std::to_string(report.problems) + " errors (above)"
                                : std::string();
     if (report.finished) {
         std::printf(

@@ -31,4 +31,28 @@ bool PersistentStorage::Exists(std::string_view path) {
     return files && files->Exists(path);
 }
 
+PersistentStorage::Result PersistentStorage::CreateFolder(std::string_view path) {
+    const auto& files = Platform::Services().files;
+    return files ? files->CreateFolder(path) : None();
+}
+
+PersistentStorage::Result PersistentStorage::ListFiles(std::string_view path,
+                                                       std::vector<std::string>& names) {
+    names.clear();
+    const auto& files = Platform::Services().files;
+    return files ? files->ListFiles(path, names) : None();
+}
+
+PersistentStorage::Result PersistentStorage::ListFolders(std::string_view path,
+                                                         std::vector<std::string>& names) {
+    names.clear();
+    const auto& files = Platform::Services().files;
+    return files ? files->ListFolders(path, names) : None();
+}
+
+PersistentStorage::Result PersistentStorage::RemoveFolder(std::string_view path) {
+    const auto& files = Platform::Services().files;
+    return files ? files->RemoveFolder(path) : None();
+}
+
 }  // namespace engine

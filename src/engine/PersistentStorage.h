@@ -4,6 +4,7 @@
 // fails with a reason.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/platform/PersistentFiles.h"
 
@@ -17,6 +18,10 @@ public:
     static Result Write(std::string_view path, std::string_view bytes);
     static Result Remove(std::string_view path);
     static bool Exists(std::string_view path);
+    static Result CreateFolder(std::string_view path);
+    static Result ListFiles(std::string_view path, std::vector<std::string>& names);
+    static Result ListFolders(std::string_view path, std::vector<std::string>& names);
+    static Result RemoveFolder(std::string_view path);
     // Whether path may name a file of the folder.
     static bool IsSafePath(std::string_view path) { return PersistentFiles::IsSafePath(path); }
 };

@@ -10,8 +10,10 @@
 #include "plugin/ads/AdManager.h"
 #include "plugin/ads/AdService.h"
 #include "plugin/localization/LocalizationManager.h"
+#include "plugin/moreapps/MoreAppsThumb.h"
 #include "plugin/ui/UIManager.h"
 #include "plugin/ui/consent/ConsentDialog.h"
+#include "plugin/webview/WebViewManager.h"
 #include "puzzle/XmlReader.h"
 
 namespace BrelkPlugin {
@@ -51,6 +53,8 @@ void PluginManager::Awake() {
 
     ui_ = std::make_unique<BrelkPlugin::UI::UIManager>();
     adManager_ = std::make_unique<BrelkPlugin::Ads::AdManager>();
+    webView_ = std::make_unique<BrelkPlugin::WebView::WebViewManager>();
+    moreAppsThumb_ = std::make_unique<BrelkPlugin::MoreApps::MoreAppsThumb>();
     xmlReader_ = std::make_unique<::XmlReader>();
     // The localization manager reads its table from Resources, so it comes after them.
     localization_ = std::make_unique<BrelkPlugin::Localization::CSV::LocalizationManager>();

@@ -28,6 +28,12 @@ class AdManager;
 namespace Localization::CSV {
 class LocalizationManager;
 }
+namespace WebView {
+class WebViewManager;
+}
+namespace MoreApps {
+class MoreAppsThumb;
+}
 
 // Listeners told that the in-app web view has closed.
 using WebViewClosed = PluginEvent<bool>;
@@ -55,6 +61,8 @@ public:
     BrelkPlugin::UI::UIManager* UI() const { return ui_.get(); }
     BrelkPlugin::Ads::AdManager* adManager() const { return adManager_.get(); }
     BrelkPlugin::Localization::CSV::LocalizationManager* Localization() const { return localization_.get(); }
+    BrelkPlugin::WebView::WebViewManager* WebView() const { return webView_.get(); }
+    BrelkPlugin::MoreApps::MoreAppsThumb* MoreAppsThumb() const { return moreAppsThumb_.get(); }
     // A level reader of the game's own, not on any scene object: its start-up never runs, so its lists
     // stay empty. The game reads level data through XmlReader::Instance().
     ::XmlReader* XmlReader() const { return xmlReader_.get(); }
@@ -81,6 +89,8 @@ private:
 
     std::unique_ptr<BrelkPlugin::UI::UIManager> ui_;
     std::unique_ptr<BrelkPlugin::Ads::AdManager> adManager_;
+    std::unique_ptr<BrelkPlugin::WebView::WebViewManager> webView_;
+    std::unique_ptr<BrelkPlugin::MoreApps::MoreAppsThumb> moreAppsThumb_;
     std::unique_ptr<BrelkPlugin::Localization::CSV::LocalizationManager> localization_;
     std::unique_ptr<::XmlReader> xmlReader_;
 };

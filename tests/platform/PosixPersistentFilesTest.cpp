@@ -133,6 +133,41 @@ TEST_F(PosixPersistentFilesTest, PathsThatCouldLeaveTheFolderAreRefusedUntouched
     }
 }
 
+TEST_F(PosixPersistentFilesTest, FoldersAreMadeListedAndRemovedWithoutFollowingLinks) {
+    PosixPersistentFiles files(root_);
+    ASSERT_TRUE(files.CreateFolder("MoreApps/Thumbs"));
+    EXPECT_TRUE(files.CreateFolder("MoreApps/Thumbs")) << "a folder that is there already";
+    ASSERT_TRUE(files.Write("MoreApps/Thumbs/b.png", "b"));
+    ASSERT_TRUE(files.Write("MoreApps/Thumbs/a.png", "a"));
+    ASSERT_TRUE(files.Write("MoreApps/keep.txt", "k"));
+    // A link inside the cache that points outside the folder.
+    fs::create_symlink(top_ / "secret.txt", root_ / "MoreApps" / "Thumbs" / "link.png");
+    fs::create_directory_symlink(top_, root_ / "MoreApps" / "Thumbs" / "up");
+
+    std::vector<std::string> names;
+    ASSERT_TRUE(files.ListFiles("MoreApps/Thumbs", names));
+    EXPECT_EQ(names, (std::vector<std::string>{"a.png", "b.png"}));
+    ASSERT_TRUE(files.ListFolders("MoreApps", names));
+    EXPECT_EQ(names, (std::vector<std::string>{"Thumbs"}));
+    ASSERT_TRUE(files.ListFiles("MoreApps", names));
+    EXPECT_EQ(names, (std::vector<std::string>{"keep.txt"}));
+    EXPECT_FALSE(files.ListFiles("Nothing", names));
+
+    ASSERT_TRUE(files.RemoveFolder("MoreApps/Thumbs"));
+    EXPECT_FALSE(fs::exists(root_ / "MoreApps" / "Thumbs"));
+    EXPECT_TRUE(fs::exists(root_ / "MoreApps" / "keep.txt"));
+    EXPECT_EQ(ReadBytes(top_ / "secret.txt"), "secret") << "the link's target outside stays";
+    EXPECT_TRUE(files.RemoveFolder("MoreApps/Thumbs")) << "no folder: nothing to do";
+    EXPECT_FALSE(files.RemoveFolder("MoreApps/keep.txt")) << "a file is no folder";
+
+    for (const char* bad : {"../x", "/tmp/x", "MoreApps/../..", ""}) {
+        EXPECT_FALSE(files.CreateFolder(bad)) << bad;
+        EXPECT_FALSE(files.RemoveFolder(bad)) << bad;
+        EXPECT_FALSE(files.ListFiles(bad, names)) << bad;
+    }
+    EXPECT_TRUE(fs::exists(top_ / "secret.txt"));
+}
+
 TEST_F(PosixPersistentFilesTest, WithoutARootFollowsThePersistentDataPath) {
     const fs::path saved = engine::Application::PersistentDataPath();
     PosixPersistentFiles files;

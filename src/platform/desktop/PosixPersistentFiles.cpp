@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -111,6 +112,45 @@ PersistentFiles::Result PosixPersistentFiles::DoRemove(const std::string& path) 
 bool PosixPersistentFiles::DoExists(const std::string& path) {
     struct stat info {};
     return ::stat(Resolve(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+PersistentFiles::Result PosixPersistentFiles::DoCreateFolder(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path target = Resolve(path);
+    std::filesystem::create_directories(target, ec);
+    if (ec) return Error(ec.message());
+    if (!std::filesystem::is_directory(target, ec)) return Error("something else than a folder is there");
+    return Ok();
+}
+
+PersistentFiles::Result PosixPersistentFiles::DoList(const std::string& path, bool folders,
+                                                     std::vector<std::string>& names) {
+    std::error_code ec;
+    std::filesystem::directory_iterator it(Resolve(path), ec), end;
+    if (ec)
+        return Error(ec == std::errc::no_such_file_or_directory ? "there is no such folder" : ec.message());
+    for (; it != end; it.increment(ec)) {
+        if (ec) return Error(ec.message());
+        // The entry itself, not what a link points at.
+        auto status = it->symlink_status(ec);
+        if (ec) continue;
+        bool match =
+            folders ? std::filesystem::is_directory(status) : std::filesystem::is_regular_file(status);
+        if (match) names.push_back(it->path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return Ok();
+}
+
+PersistentFiles::Result PosixPersistentFiles::DoRemoveFolder(const std::string& path) {
+    const std::filesystem::path target = Resolve(path);
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) != 0) return errno == ENOENT ? Ok() : Error(ErrnoText(errno));
+    if (!S_ISDIR(info.st_mode)) return Error("it is not a folder");
+    std::error_code ec;
+    std::filesystem::remove_all(target, ec);
+    if (ec) return Error(ec.message());
+    return Ok();
 }
 
 }  // namespace engine::desktop
