@@ -7,7 +7,7 @@ BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS   ?=
 
-.PHONY: run test build game deps configure bench clean format
+.PHONY: run test build game deps configure bench clean format moreapps-server
 
 deps:
 	@bash scripts/install-deps
@@ -30,6 +30,10 @@ test: build
 bench: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target lexmora_bench
 	@$(BUILD)/bench/lexmora_bench $(ARGS)
+
+# A sample cross-promotion server on 127.0.0.1 (see scripts/moreapps-server).
+moreapps-server: game
+	@python3 scripts/moreapps-server --media $(BUILD)/media $(ARGS)
 
 format:
 	@find src tests bench tools -name '*.h' -o -name '*.cpp' | xargs clang-format -i

@@ -1,6 +1,7 @@
 // Drawing a board-sized frame with the software renderer (what a headless screenshot costs): 144 tiles
 // with letters, 10 labels and 10 semi-transparent found-word lines, on a 1080 x 1920 canvas and on a
-// half-size one.
+// half-size one. And the first drawing of a page of fifteen word pictures (read from their 512 px files,
+// with their smaller copies made), which a screen pays once when it opens.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -74,5 +75,33 @@ void BM_SoftwareRenderBoardFrame(benchmark::State& state) {
     state.SetLabel(std::to_string(frame.commands.size()) + " commands");
 }
 BENCHMARK(BM_SoftwareRenderBoardFrame)->Arg(1080)->Arg(540)->Unit(benchmark::kMillisecond);
+
+void BM_FirstDrawOfAPictureGallery(benchmark::State& state) {
+    engine::SoftwareCanvas canvas(540, 960);
+    if (!canvas.Ok()) {
+        state.SkipWithError(canvas.Error().c_str());
+        return;
+    }
+    const char* words[] = {"cat",  "dog",  "cow",  "pig",   "fox",   "owl",   "bear",  "duck",
+                           "frog", "fish", "lion", "tiger", "horse", "mouse", "rabbit"};
+    engine::DrawList page;
+    page.screen = {1080, 1920};
+    page.clearColor = engine::Color::FromHex(0xFFF4DC);
+    for (int i = 0; i < 15; ++i) {
+        engine::DrawCommand picture;
+        picture.kind = engine::DrawCommand::Kind::Image;
+        picture.rect = {float(40 + (i % 5) * 200), float(400 + (i / 5) * 200), 160, 160};
+        picture.image = std::string("Pictures/") + words[i];
+        picture.preserveAspect = true;
+        page.commands.push_back(picture);
+    }
+    for (auto _ : state) {
+        canvas.Renderer()->ClearCaches();
+        canvas.Render(page);
+        benchmark::DoNotOptimize(canvas.PixelARGB(120, 480));
+    }
+    if (canvas.Renderer()->GetStats().pictures != 15) state.SkipWithError("the word pictures are missing");
+}
+BENCHMARK(BM_FirstDrawOfAPictureGallery)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,19 +1,22 @@
-// emoji_render: draws the pictures of a name/emoji list from a colour emoji font.
+// emoji_render: draws the pictures of a name/emoji list from a vector emoji set.
 //
-//   emoji_render --font FONT.ttf --out DIR [--size N] [--prune] LIST.tsv
+//   emoji_render --set DIR --out DIR [--size N] [--prune] [--check] LIST.tsv
 //
 // LIST.tsv has a header line, then one entry a line: a name in the first column and an emoji
 // (one code point or an emoji sequence, as UTF-8) in the second; further columns are ignored.
-// Each entry becomes DIR/<name in lower case>.png: the emoji cropped to its drawn pixels,
-// scaled to fit an N x N square with a small margin, centred, on a transparent background.
+// The set is a folder of SVG drawings named by their code points (tools/unpack_emoji_set.mjs makes it):
+// lower-case hex joined by '-', without the variation selector U+FE0F ("1f431.svg").
+// Each entry becomes DIR/<name in lower case>.png: the drawing rendered at N x N pixels, cropped to
+// what it draws and scaled to fit the square with a small margin, centred, on a transparent background.
+// The drawing is rendered at the final size, so every edge is as sharp as the pixel grid allows.
 //
 // Every entry is checked before anything is written: a malformed line, a repeated name or an
-// emoji the font does not draw stops the run with a message naming the entry, and exit code 1.
-// With --prune, PNG files in DIR that belong to no entry are removed.
+// emoji the set has no drawing for stops the run with a message naming the entry, and exit code 1.
+// With --check the entries are only checked (nothing is drawn). With --prune, PNG files in DIR that
+// belong to no entry are removed.
 
-#include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
+#include <cairo.h>
+#include <librsvg/rsvg.h>
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -34,25 +38,29 @@ namespace {
 
 struct Entry {
     int line = 0;
-    std::string name;       // as written in the list
-    std::string fileStem;   // lower case
-    std::string emoji;      // UTF-8
+    std::string name;      // as written in the list
+    std::string fileStem;  // lower case
+    std::string emoji;     // UTF-8
     std::vector<char32_t> codePoints;
+    fs::path drawing;  // the set's SVG file
 };
 
 struct Options {
-    std::string font;
+    std::string set;
     std::string outDir;
     std::string list;
-    int size = 160;
+    int size = 512;
     bool prune = false;
+    bool check = false;
 };
 
 // Margin left free on each side of the square, as a fraction of its side.
 constexpr double kMargin = 0.04;
+// Pixels at least this opaque count as drawn when the picture is cropped.
+constexpr int kDrawnAlpha = 8;
 
 void Usage() {
-    std::cerr << "usage: emoji_render --font FONT.ttf --out DIR [--size N] [--prune] LIST.tsv\n";
+    std::cerr << "usage: emoji_render --set DIR --out DIR [--size N] [--prune] [--check] LIST.tsv\n";
 }
 
 std::optional<Options> ParseArgs(int argc, char** argv) {
@@ -60,10 +68,10 @@ std::optional<Options> ParseArgs(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        if (a == "--font") {
+        if (a == "--set") {
             const char* v = next();
             if (!v) return std::nullopt;
-            o.font = v;
+            o.set = v;
         } else if (a == "--out") {
             const char* v = next();
             if (!v) return std::nullopt;
@@ -72,13 +80,17 @@ std::optional<Options> ParseArgs(int argc, char** argv) {
             const char* v = next();
             if (!v) return std::nullopt;
             try {
-                o.size = std::stoi(v);
+                size_t used = 0;
+                o.size = std::stoi(v, &used);
+                if (v[used] != '\0') return std::nullopt;
             } catch (...) {
                 return std::nullopt;
             }
-            if (o.size < 8 || o.size > 1024) return std::nullopt;
+            if (o.size < 8 || o.size > 2048) return std::nullopt;
         } else if (a == "--prune") {
             o.prune = true;
+        } else if (a == "--check") {
+            o.check = true;
         } else if (!a.empty() && a[0] == '-') {
             return std::nullopt;
         } else if (o.list.empty()) {
@@ -87,7 +99,7 @@ std::optional<Options> ParseArgs(int argc, char** argv) {
             return std::nullopt;
         }
     }
-    if (o.font.empty() || o.outDir.empty() || o.list.empty()) return std::nullopt;
+    if (o.set.empty() || o.outDir.empty() || o.list.empty()) return std::nullopt;
     return o;
 }
 
@@ -135,11 +147,6 @@ std::string CodePointList(const std::vector<char32_t>& cps) {
         os << buf;
     }
     return os.str();
-}
-
-// Code points that shape a sequence but draw nothing by themselves.
-bool IsJoinerOrSelector(char32_t cp) {
-    return cp == 0x200D || cp == 0xFE0E || cp == 0xFE0F || (cp >= 0xE0020 && cp <= 0xE007F) || cp == 0x20E3;
 }
 
 std::string Trim(std::string s) {
@@ -218,181 +225,143 @@ std::optional<std::vector<Entry>> ReadList(const std::string& path) {
     return entries;
 }
 
-struct Rgba {
-    // Premultiplied, 0..1.
-    double r = 0, g = 0, b = 0, a = 0;
-};
-
-// A premultiplied float image, so that scaling does not bleed the colour of transparent pixels.
-struct Image {
-    int w = 0, h = 0;
-    std::vector<Rgba> px;
-    Rgba& at(int x, int y) { return px[static_cast<size_t>(y) * w + x]; }
-    const Rgba& at(int x, int y) const { return px[static_cast<size_t>(y) * w + x]; }
-};
-
-std::optional<Image> FromSurface(SDL_Surface* s) {
-    SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    if (!conv) return std::nullopt;
-    Image img;
-    img.w = conv->w;
-    img.h = conv->h;
-    img.px.resize(static_cast<size_t>(img.w) * img.h);
-    SDL_LockSurface(conv);
-    for (int y = 0; y < img.h; ++y) {
-        auto* row = static_cast<const uint8_t*>(conv->pixels) + static_cast<size_t>(y) * conv->pitch;
-        for (int x = 0; x < img.w; ++x) {
-            const uint8_t* p = row + x * 4;
-            double a = p[3] / 255.0;
-            img.at(x, y) = {p[0] / 255.0 * a, p[1] / 255.0 * a, p[2] / 255.0 * a, a};
-        }
-    }
-    SDL_UnlockSurface(conv);
-    SDL_FreeSurface(conv);
-    return img;
-}
-
-// Bounding box of the pixels that are visibly drawn.
-std::optional<SDL_Rect> DrawnBox(const Image& img) {
-    int x0 = img.w, y0 = img.h, x1 = -1, y1 = -1;
-    for (int y = 0; y < img.h; ++y)
-        for (int x = 0; x < img.w; ++x)
-            if (img.at(x, y).a > 8.0 / 255.0) {
-                x0 = std::min(x0, x);
-                y0 = std::min(y0, y);
-                x1 = std::max(x1, x);
-                y1 = std::max(y1, y);
-            }
-    if (x1 < 0) return std::nullopt;
-    return SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-}
-
-// Resamples one axis with a triangle filter widened for downscaling (area-correct both ways).
-Image ResampleAxis(const Image& src, int newLen, bool horizontal) {
-    const int oldLen = horizontal ? src.w : src.h;
-    const int other = horizontal ? src.h : src.w;
-    Image dst;
-    dst.w = horizontal ? newLen : src.w;
-    dst.h = horizontal ? src.h : newLen;
-    dst.px.resize(static_cast<size_t>(dst.w) * dst.h);
-    const double scale = static_cast<double>(newLen) / oldLen;
-    const double support = std::max(1.0, 1.0 / scale);
-    for (int i = 0; i < newLen; ++i) {
-        const double centre = (i + 0.5) / scale - 0.5;
-        const int lo = static_cast<int>(std::floor(centre - support));
-        const int hi = static_cast<int>(std::ceil(centre + support));
-        std::vector<std::pair<int, double>> weights;
-        double total = 0;
-        for (int k = lo; k <= hi; ++k) {
-            if (k < 0 || k >= oldLen) continue;
-            double w = 1.0 - std::abs(k - centre) / support;
-            if (w <= 0) continue;
-            weights.emplace_back(k, w);
-            total += w;
-        }
-        for (int j = 0; j < other; ++j) {
-            Rgba acc;
-            for (auto [k, w] : weights) {
-                const Rgba& p = horizontal ? src.at(k, j) : src.at(j, k);
-                acc.r += p.r * w;
-                acc.g += p.g * w;
-                acc.b += p.b * w;
-                acc.a += p.a * w;
-            }
-            if (total > 0) {
-                acc.r /= total;
-                acc.g /= total;
-                acc.b /= total;
-                acc.a /= total;
-            }
-            (horizontal ? dst.at(i, j) : dst.at(j, i)) = acc;
-        }
-    }
-    return dst;
-}
-
-Image Crop(const Image& src, const SDL_Rect& r) {
-    Image out;
-    out.w = r.w;
-    out.h = r.h;
-    out.px.resize(static_cast<size_t>(r.w) * r.h);
-    for (int y = 0; y < r.h; ++y)
-        for (int x = 0; x < r.w; ++x) out.at(x, y) = src.at(r.x + x, r.y + y);
-    return out;
-}
-
-// The emoji cropped, fitted into size x size with a margin, centred.
-SDL_Surface* Compose(const Image& glyph, const SDL_Rect& box, int size) {
-    Image cropped = Crop(glyph, box);
-    const double room = size * (1.0 - 2 * kMargin);
-    const double scale = std::min(room / box.w, room / box.h);
-    const int w = std::max(1, static_cast<int>(std::lround(box.w * scale)));
-    const int h = std::max(1, static_cast<int>(std::lround(box.h * scale)));
-    Image scaled = ResampleAxis(ResampleAxis(cropped, w, true), h, false);
-
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!out) return nullptr;
-    SDL_FillRect(out, nullptr, 0);
-    const int ox = (size - w) / 2;
-    const int oy = (size - h) / 2;
-    SDL_LockSurface(out);
-    for (int y = 0; y < h; ++y) {
-        auto* row = static_cast<uint8_t*>(out->pixels) + static_cast<size_t>(y + oy) * out->pitch;
-        for (int x = 0; x < w; ++x) {
-            const Rgba& p = scaled.at(x, y);
-            uint8_t* d = row + (x + ox) * 4;
-            const double a = std::clamp(p.a, 0.0, 1.0);
-            auto chan = [&](double v) {
-                return static_cast<uint8_t>(std::lround(std::clamp(a > 0 ? v / a : 0.0, 0.0, 1.0) * 255.0));
-            };
-            d[0] = chan(p.r);
-            d[1] = chan(p.g);
-            d[2] = chan(p.b);
-            d[3] = static_cast<uint8_t>(std::lround(a * 255.0));
-        }
-    }
-    SDL_UnlockSurface(out);
-    return out;
-}
-
 std::string Describe(const Entry& e) {
     return "'" + e.name + "' (emoji " + e.emoji + " = " + CodePointList(e.codePoints) + ")";
 }
 
-// Renders an entry's emoji at the font's own size. Reports and returns null on failure.
-SDL_Surface* RenderEntry(TTF_Font* font, const Entry& e, const std::string& listPath, const std::string& fontPath) {
-    std::vector<char32_t> drawn;
-    for (char32_t cp : e.codePoints)
-        if (!IsJoinerOrSelector(cp)) drawn.push_back(cp);
-    auto where = listPath + ":" + std::to_string(e.line) + ": ";
-    if (drawn.empty()) {
-        std::cerr << "emoji_render: " << where << Describe(e) << " has nothing to draw\n";
-        return nullptr;
+// The file name of an emoji's drawing in the set: "1f468-200d-1f469-200d-1f467.svg".
+std::string DrawingName(const std::vector<char32_t>& cps) {
+    std::string out;
+    for (char32_t cp : cps) {
+        if (cp == 0xFE0F) continue;
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%s%x", out.empty() ? "" : "-", static_cast<unsigned>(cp));
+        out += buf;
     }
-    for (char32_t cp : drawn) {
-        if (!TTF_GlyphIsProvided32(font, static_cast<Uint32>(cp))) {
-            char buf[16];
-            std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cp));
-            std::cerr << "emoji_render: " << where << Describe(e) << ": the font " << fontPath
-                      << " has no glyph for " << buf << "\n";
-            return nullptr;
+    return out.empty() ? out : out + ".svg";
+}
+
+// Finds each entry's drawing; reports every entry the set lacks.
+bool FindDrawings(std::vector<Entry>& entries, const Options& o) {
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::path(o.set) / "emoji-set.txt", ec)) {
+        std::cerr << "emoji_render: " << o.set << " is not an unpacked emoji set (no emoji-set.txt)\n";
+        return false;
+    }
+    bool ok = true;
+    for (Entry& e : entries) {
+        const std::string name = DrawingName(e.codePoints);
+        e.drawing = fs::path(o.set) / name;
+        if (name.empty() || !fs::is_regular_file(e.drawing, ec)) {
+            std::cerr << "emoji_render: " << o.list << ":" << e.line << ": " << Describe(e)
+                      << ": the emoji set " << o.set << " has no drawing for it\n";
+            ok = false;
         }
     }
-    const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* s = drawn.size() == 1 ? TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(drawn[0]), white)
-                                       : TTF_RenderUTF8_Blended(font, e.emoji.c_str(), white);
-    if (!s) {
-        std::cerr << "emoji_render: " << where << Describe(e) << ": rendering failed: " << TTF_GetError() << "\n";
+    return ok;
+}
+
+struct SurfaceDeleter {
+    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+
+// Renders the drawing so that its whole document fills the viewport; nullptr (reported) on failure.
+Surface Render(RsvgHandle* svg, int size, const RsvgRectangle& viewport, const std::string& where) {
+    Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size));
+    if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) {
+        std::cerr << "emoji_render: " << where << "out of memory\n";
         return nullptr;
     }
-    // A sequence the font has no single picture for comes out as several pictures side by side.
-    if (s->w > s->h * 3 / 2) {
-        std::cerr << "emoji_render: " << where << Describe(e) << ": the font " << fontPath
-                  << " has no single picture for this sequence\n";
-        SDL_FreeSurface(s);
+    cairo_t* cr = cairo_create(s.get());
+    GError* error = nullptr;
+    const bool ok = rsvg_handle_render_document(svg, cr, &viewport, &error);
+    cairo_destroy(cr);
+    if (!ok) {
+        std::cerr << "emoji_render: " << where
+                  << "rendering failed: " << (error ? error->message : "unknown error") << "\n";
+        if (error) g_error_free(error);
         return nullptr;
     }
+    cairo_surface_flush(s.get());
     return s;
+}
+
+struct Box {
+    int x0, y0, x1, y1;  // inclusive
+};
+
+// Bounding box of the pixels that are visibly drawn.
+std::optional<Box> DrawnBox(cairo_surface_t* s) {
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    Box b{w, h, -1, -1};
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < w; ++x)
+            if (static_cast<int>(row[x] >> 24) > kDrawnAlpha) {
+                b.x0 = std::min(b.x0, x);
+                b.y0 = std::min(b.y0, y);
+                b.x1 = std::max(b.x1, x);
+                b.y1 = std::max(b.y1, y);
+            }
+    }
+    if (b.x1 < 0) return std::nullopt;
+    return b;
+}
+
+// The entry's picture: the drawing rendered once to find what it draws, then again, scaled and moved so
+// that this fills the square less the margin, centred. nullptr (reported) on failure.
+Surface Picture(const Entry& e, const Options& o) {
+    const std::string where = o.list + ":" + std::to_string(e.line) + ": " + Describe(e) + ": ";
+    GError* error = nullptr;
+    RsvgHandle* svg = rsvg_handle_new_from_file(e.drawing.c_str(), &error);
+    if (!svg) {
+        std::cerr << "emoji_render: " << where << "cannot read the drawing " << e.drawing.string() << ": "
+                  << (error ? error->message : "unknown error") << "\n";
+        if (error) g_error_free(error);
+        return nullptr;
+    }
+    struct Unref {
+        RsvgHandle* h;
+        ~Unref() { g_object_unref(h); }
+    } unref{svg};
+
+    const double n = o.size;
+    Surface probe = Render(svg, o.size, RsvgRectangle{0, 0, n, n}, where);
+    if (!probe) return nullptr;
+    const std::optional<Box> box = DrawnBox(probe.get());
+    if (!box) {
+        std::cerr << "emoji_render: " << where << "the drawing " << e.drawing.string()
+                  << " draws nothing visible\n";
+        return nullptr;
+    }
+    // The drawn part, as fractions of the document's square (pixel edges, not centres).
+    const double u0 = box->x0 / n, u1 = (box->x1 + 1) / n, v0 = box->y0 / n, v1 = (box->y1 + 1) / n;
+    const double room = n * (1.0 - 2 * kMargin);
+    const double side = room / std::max(u1 - u0, v1 - v0);  // the document square's side, in pixels
+    const RsvgRectangle viewport{n / 2 - side * (u0 + u1) / 2, n / 2 - side * (v0 + v1) / 2, side, side};
+    return Render(svg, o.size, viewport, where);
+}
+
+bool WritePng(cairo_surface_t* s, const fs::path& target) {
+    const fs::path temp = fs::path(target).concat(".tmp");
+    const cairo_status_t status = cairo_surface_write_to_png(s, temp.c_str());
+    if (status != CAIRO_STATUS_SUCCESS) {
+        std::cerr << "emoji_render: cannot write " << temp.string() << ": " << cairo_status_to_string(status)
+                  << "\n";
+        std::error_code ec;
+        fs::remove(temp, ec);
+        return false;
+    }
+    std::error_code ec;
+    fs::rename(temp, target, ec);
+    if (ec) {
+        std::cerr << "emoji_render: cannot write " << target.string() << ": " << ec.message() << "\n";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -404,52 +373,24 @@ int main(int argc, char** argv) {
         return 2;
     }
     auto entries = ReadList(opts->list);
-    if (!entries) return 1;
-
-    if (TTF_Init() != 0) {
-        std::cerr << "emoji_render: TTF_Init failed: " << TTF_GetError() << "\n";
-        return 1;
-    }
-    // A colour bitmap font has fixed sizes; SDL_ttf picks the strike nearest to the size asked.
-    TTF_Font* font = TTF_OpenFont(opts->font.c_str(), 109);
-    if (!font) {
-        std::cerr << "emoji_render: cannot open the font " << opts->font << ": " << TTF_GetError() << "\n";
+    if (!entries || !FindDrawings(*entries, *opts)) {
+        std::cerr << "emoji_render: stopped; fix the entries above in " << opts->list << "\n";
         return 1;
     }
 
     // Render everything first, so that a bad entry leaves the output folder as it was.
-    struct Done {
-        const Entry* entry;
-        SDL_Surface* surface;
-    };
-    std::vector<Done> done;
+    std::vector<std::pair<const Entry*, Surface>> done;
     bool ok = true;
-    for (const Entry& e : *entries) {
-        SDL_Surface* glyph = RenderEntry(font, e, opts->list, opts->font);
-        if (!glyph) {
-            ok = false;
-            continue;
+    if (!opts->check) {
+        for (const Entry& e : *entries) {
+            Surface pic = Picture(e, *opts);
+            if (pic)
+                done.emplace_back(&e, std::move(pic));
+            else
+                ok = false;
         }
-        auto img = FromSurface(glyph);
-        SDL_FreeSurface(glyph);
-        std::optional<SDL_Rect> box = img ? DrawnBox(*img) : std::nullopt;
-        if (!box) {
-            std::cerr << "emoji_render: " << opts->list << ":" << e.line << ": " << Describe(e)
-                      << " draws nothing visible in the font " << opts->font << "\n";
-            ok = false;
-            continue;
-        }
-        SDL_Surface* pic = Compose(*img, *box, opts->size);
-        if (!pic) {
-            std::cerr << "emoji_render: out of memory\n";
-            ok = false;
-            continue;
-        }
-        done.push_back({&e, pic});
     }
-    TTF_CloseFont(font);
-
-    if (ok) {
+    if (ok && !opts->check) {
         std::error_code ec;
         fs::create_directories(opts->outDir, ec);
         if (ec) {
@@ -457,33 +398,17 @@ int main(int argc, char** argv) {
             ok = false;
         }
     }
-    std::set<std::string> written;
-    for (auto& d : done) {
-        if (ok) {
-            const fs::path target = fs::path(opts->outDir) / (d.entry->fileStem + ".png");
-            const fs::path temp = fs::path(opts->outDir) / (d.entry->fileStem + ".png.tmp");
-            if (IMG_SavePNG(d.surface, temp.c_str()) != 0) {
-                std::cerr << "emoji_render: cannot write " << temp << ": " << IMG_GetError() << "\n";
-                ok = false;
-            } else {
-                std::error_code ec;
-                fs::rename(temp, target, ec);
-                if (ec) {
-                    std::cerr << "emoji_render: cannot write " << target << ": " << ec.message() << "\n";
-                    ok = false;
-                } else {
-                    written.insert(target.filename().string());
-                }
-            }
-        }
-        SDL_FreeSurface(d.surface);
+    for (auto& [entry, surface] : done) {
+        if (!ok) break;
+        ok = WritePng(surface.get(), fs::path(opts->outDir) / (entry->fileStem + ".png"));
     }
-    TTF_Quit();
 
     if (ok && opts->prune) {
+        std::set<std::string> listed;
+        for (const Entry& e : *entries) listed.insert(e.fileStem + ".png");
         std::error_code ec;
         for (const auto& f : fs::directory_iterator(opts->outDir, ec)) {
-            if (f.path().extension() == ".png" && !written.count(f.path().filename().string()))
+            if (f.path().extension() == ".png" && !listed.count(f.path().filename().string()))
                 fs::remove(f.path(), ec);
         }
     }

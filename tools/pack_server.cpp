@@ -1,7 +1,7 @@
 // A small HTTP server for trying word packs: serves the files of one folder (the build's packs/: the
 // list packs.json and the bundles beside it) on 127.0.0.1.
 //
-//   pack_server --root DIR [--port N] [--kbps N]
+//   pack_server --root DIR [--port N] [--kbps N]      (port 8766 unless told)
 //
 // --kbps slows the answers to about N kilobytes a second, so that a download's progress can be
 // watched. Only the files directly in DIR are served: a path with a '/' inside it, a '..' or a name
@@ -42,7 +42,7 @@ bool servable(const std::string& name) {
 
 int main(int argc, char** argv) {
     fs::path root;
-    int port = 8765;
+    int port = 8766;
     long kbps = 0;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];

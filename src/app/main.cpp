@@ -18,7 +18,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
-#include "engine/WebRequest.h"
+#include "engine/Time.h"
 #include "platform/desktop/DesktopPlatform.h"
 #include "plugin/BrelkPluginConfig.h"
 #include "scenes/Autoplay.h"
@@ -42,8 +42,11 @@ const char* kUsage =
     "  --scene NAME        open the scene NAME after start-up\n"
     "  --level N           the level to play (with --scene)\n"
     "  --screenshot FILE   write the last frame drawn as a PNG file (after --frames N, 30 by default)\n"
-    "  --autoplay          let the game play itself, printing what it does\n"
+    "  --autoplay          let the game play itself, printing what it does, until stopped\n"
     "  --puzzles N         with --autoplay: stop after N solved puzzles\n"
+    "  --demo              play a short demo on its own: from the splash through every mode once,\n"
+    "                      a line per screen and found word, then a summary (make run does this\n"
+    "                      when there is no display)\n"
     "  --fullscreen        start the window in full screen (F11 switches)\n"
     "  --list-scenes       list the scenes and exit\n"
     "  --set KEY=VALUE     change a setting of content/plugin-settings.ini for this run (repeatable)\n";
@@ -58,6 +61,7 @@ struct Options {
     std::string screenshot;
     bool autoplay = false;
     int puzzles = 0;
+    bool demo = false;
     bool fullscreen = false;
     bool listScenes = false;
     std::vector<std::string> settings;  // --set KEY=VALUE, in order
@@ -122,6 +126,8 @@ int parse(int argc, char** argv, Options& o) {
             o.screenshot = v;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--demo") {
+            o.demo = true;
         } else if (a == "--puzzles") {
             if (!number(n, 1, 1000000)) return 3;
             o.puzzles = static_cast<int>(n);
@@ -138,7 +144,99 @@ int parse(int argc, char** argv, Options& o) {
             return 3;
         }
     }
+    if (o.demo && (!o.scene.empty() || o.puzzles > 0 || o.autoplay)) {
+        std::fprintf(stderr,
+                     "lexmora: --demo walks the whole road from the splash screen by itself; it takes no "
+                     "--scene, --autoplay or --puzzles\n");
+        return 3;
+    }
     return 0;
+}
+
+// The demo's account: what it printed and how it ended.
+struct DemoReport {
+    int screens = 0;
+    int words = 0;
+    int puzzles = 0;
+    int problems = 0;  // errors of the log
+    bool finished = false;
+    bool gaveUp = false;
+    std::string modesSolved;
+    int modes = 0;
+    int logListener = 0;
+};
+
+// Puts the road walker beside the driver, to walk through every mode once. Only "scene NAME" and
+// "found WORD" lines are printed: the game's diagnostic log is left out, but for its errors, which go to
+// stderr. Warnings stay out too: on a machine with no network every fetch of the services warns, and the
+// game carries on with what it has.
+RoadAutoplay* startDemo(Autoplay* driver, DemoReport& report) {
+    engine::Debug::SetEcho(false);
+    report.logListener = engine::Debug::AddListener([&report](const engine::LogEntry& e) {
+        if (e.type == engine::LogType::Log || e.type == engine::LogType::Warning) return;
+        ++report.problems;
+        const char* kind = e.type == engine::LogType::Error ? "error" : "exception";
+        std::fprintf(stderr, "%s: %s\n", kind, e.message.c_str());
+    });
+    driver->print = [&report](const std::string& line) {
+        auto startsWith = [&](const char* head) { return line.rfind(head, 0) == 0; };
+        if (startsWith("scene ")) {
+            ++report.screens;
+        } else if (startsWith("found ")) {
+            ++report.words;
+        } else {
+            if (startsWith("victory ")) ++report.puzzles;
+            if (startsWith("no puzzle ")) {
+                report.gaveUp = true;
+                std::fprintf(stderr, "%s\n", line.c_str());
+            }
+            return;
+        }
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    };
+    RoadAutoplay* walker = RoadAutoplay::Launch(driver);
+    walker->everyModeOnce = true;
+    walker->onFinished = [&report] {
+        report.finished = true;
+        engine::Application::Quit();
+    };
+    return walker;
+}
+
+void noteModes(const RoadAutoplay* walker, DemoReport& report) {
+    if (!walker) return;
+    report.modes = walker->ModesSolved();
+    for (int m = 0; m < 5; ++m) {
+        if (!walker->Solved(m)) continue;
+        if (!report.modesSolved.empty()) report.modesSolved += ", ";
+        report.modesSolved += std::string(RoadAutoplay::kModeCards[m]).substr(5);  // without "Mode_"
+    }
+}
+
+// The one-line summary; the exit code is 0 only when the road was walked to its end.
+int endDemo(const DemoReport& report) {
+    engine::Debug::RemoveListener(report.logListener);
+    engine::Debug::SetEcho(true);
+    const int seconds = static_cast<int>(engine::Time::TimeSinceStart());
+    std::string problems = report.problems
+                               ? ", " + std::to_string(report.problems) + " errors (above)"
+                               : std::string();
+    if (report.finished) {
+        std::printf(
+            "demo: every mode played (%s): %d screens, %d words found, %d puzzles solved in %d min %02d s "
+            "of play%s\n",
+            report.modesSolved.c_str(), report.screens, report.words, report.puzzles, seconds / 60,
+            seconds % 60, problems.c_str());
+        return 0;
+    }
+    std::printf(
+        "demo: stopped before the end%s: %d of 5 modes played (%s), %d screens, %d words found, %d puzzles "
+        "solved in %d min %02d s of play%s\n",
+        report.gaveUp ? " (a screen had no puzzle)" : "", report.modes,
+        report.modesSolved.empty() ? "none" : report.modesSolved.c_str(), report.screens, report.words,
+        report.puzzles, seconds / 60, seconds % 60, problems.c_str());
+    return 1;
 }
 
 // Writes the last frame drawn as a PNG: read back from the window, or drawn offscreen by the headless
@@ -195,6 +293,8 @@ int main(int argc, char** argv) {
         backend = std::move(headless);
     }
     if (!o.screenshot.empty() && o.frames == 0) o.frames = 30;
+    // The demo takes some minutes of play; one that has not ended after half an hour never will.
+    if (o.demo && o.frames == 0) o.frames = 30LL * 60 * engine::HeadlessBackend::kFramesPerSecond;
 
     int code = 0;
     {
@@ -207,16 +307,24 @@ int main(int argc, char** argv) {
                          start.c_str());
             code = 2;
         } else {
-            if (o.autoplay) {
+            DemoReport report;
+            engine::Ref<RoadAutoplay> walker;
+            if (o.demo) {
+                walker = startDemo(Autoplay::Launch(0), report);
+            } else if (o.autoplay) {
                 Autoplay* driver = Autoplay::Launch(o.puzzles);
                 // Without --scene the game walks the whole road from the splash, mode after mode.
                 if (o.scene.empty()) RoadAutoplay::Launch(driver);
             }
             eng.Run(o.frames);
+            if (o.demo) {
+                noteModes(walker.Get(), report);
+                code = endDemo(report);
+            }
             if (!o.screenshot.empty() && !writeScreenshot(*backend, o.screenshot)) code = 1;
         }
     }
+    // The engine has stopped the network as it ended, with its objects still there to hear the outcomes.
     engine::PlayerPrefs::Close();
-    engine::WebRequest::Shutdown();
     return code;
 }

@@ -14,6 +14,7 @@
 #include "plugin/DateTimeExtension.h"
 #include "plugin/NetworkReachability.h"
 #include "plugin/PluginManager.h"
+#include "plugin/ads/AdManager.h"
 #include "plugin/ads/AdService.h"
 #include "plugin/ui/UIManager.h"
 #include "puzzle/SoundManager.h"
@@ -39,6 +40,15 @@ bool isTwoStepScene(const std::string& n) {
 BrelkPlugin::UI::UIManager* dialogs() {
     BrelkPlugin::PluginManager* plugin = BrelkPlugin::PluginManager::Instance();
     return plugin ? plugin->UI() : nullptr;
+}
+
+BrelkPlugin::Ads::AdManager* ads() {
+    BrelkPlugin::PluginManager* plugin = BrelkPlugin::PluginManager::Instance();
+    return plugin ? plugin->adManager() : nullptr;
+}
+
+void hideBanner() {
+    if (auto* a = ads()) a->HideBanner();
 }
 
 void setActive(const engine::Ref<engine::GameObject>& object, bool active) {
@@ -110,9 +120,9 @@ void GameManager::UpdateTopBar() {
         setActive(backButton, false);
         setActive(settings, true);
         setActive(gPMoreApps, true);
-        BrelkPlugin::Ads::AdService::Instance().HideBanner();
+        hideBanner();
     } else if (name == "SplashScene") {
-        BrelkPlugin::Ads::AdService::Instance().HideBanner();
+        hideBanner();
     } else {
         setActive(playButton, false);
         setActive(backButton, true);
@@ -165,8 +175,8 @@ void GameManager::OnBack() {
 
     // A house ad covers the whole screen: back closes it, as it would close an ad shown by a phone,
     // instead of changing screens unseen underneath it.
-    if (auto& ads = BrelkPlugin::Ads::AdService::Instance(); ads.IsInterstitialShowing()) {
-        ads.CloseInterstitial();
+    if (auto& service = BrelkPlugin::Ads::AdService::Instance(); service.IsAdShowing()) {
+        service.CloseShowingAd();
         return;
     }
 
@@ -242,12 +252,11 @@ void GameManager::ShowMoreAppBtn(bool show) {
 }
 
 void GameManager::ShowInterstitialAd() {
-    auto& ads = BrelkPlugin::Ads::AdService::Instance();
-    if (ads.AreAdsRemoved() || !ads.IsInterstitialReady()) return;
+    BrelkPlugin::Ads::AdManager* manager = ads();
+    if (!manager || !manager->IsInterstitialReady()) return;
     const float now = static_cast<float>(engine::Time::TimeSinceStart());
     if (now - _lastInterstitialAdTime < WaitTime) return;
-    ads.ShowInterstitial();
-    _lastInterstitialAdTime = now;
+    if (manager->ShowInterstitialAd(nullptr)) _lastInterstitialAdTime = now;
 }
 
 bool GameManager::IsInternetOn() {

@@ -7,7 +7,8 @@
 #include "engine/Time.h"
 #include "engine/ui/Image.h"
 #include "plugin/DateTimeExtension.h"
-#include "plugin/ads/AdService.h"
+#include "plugin/PluginManager.h"
+#include "plugin/ads/AdManager.h"
 #include "puzzle/SoundManager.h"
 
 engine::Ref<SceneBuilder> SceneBuilder::instance;
@@ -77,9 +78,13 @@ engine::Routine SceneBuilder::LoadSceneRoutine(std::string sceneName, engine::Ro
     // Two loads side by side would unload each other's scenes: this one waits its turn.
     if (earlier.IsValid()) co_await earlier;
 
-    auto& ads = BrelkPlugin::Ads::AdService::Instance();
+    // The banner goes through the plugin's advertising manager, looked up again after the waits.
+    auto ads = [] {
+        BrelkPlugin::PluginManager* plugin = BrelkPlugin::PluginManager::Instance();
+        return plugin ? plugin->adManager() : nullptr;
+    };
     if (touchControl) touchControl->SetActive(true);
-    ads.HideBanner();
+    if (auto* a = ads()) a->HideBanner();
     const size_t index = static_cast<size_t>(ColorIndexOf(sceneName));
     const engine::Color tint = index < colors.size() ? colors[index] : engine::Color::White();
     for (auto& image : images)
@@ -121,7 +126,8 @@ engine::Routine SceneBuilder::LoadSceneRoutine(std::string sceneName, engine::Ro
     SoundManager::PlaySound("transitionSecondPart");
     co_await engine::WaitForSeconds{1.1};
     if (Transition) Transition->SetActive(false);
-    if (sceneName != "HomeScene" && sceneName != "SplashScreen" && sceneName != "SplashScene") ads.ShowBanner();
+    if (sceneName != "HomeScene" && sceneName != "SplashScreen" && sceneName != "SplashScene")
+        if (auto* a = ads()) a->ShowBanner();
     if (touchControl) touchControl->SetActive(false);
     --changesUnderWay_;
 

@@ -2,9 +2,12 @@
 
 #include "appflow/GameManager.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Random.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "plugin/PluginManager.h"
+#include "plugin/ui/UIManager.h"
 #include "puzzle/SoundManager.h"
 
 namespace {
@@ -41,7 +44,7 @@ void SettingButtonHandler::Start() {
 
 void SettingButtonHandler::SetTogglesOpen(bool open) {
     const engine::Color look = open ? engine::Color{1, 1, 1, 1} : engine::Color{0, 0, 0, 0};
-    for (engine::Button* toggle : {BGSound.Get(), SFXSound.Get()}) {
+    for (engine::Button* toggle : {BGSound.Get(), SFXSound.Get(), privacy.Get()}) {
         if (!toggle) continue;
         toggle->interactable = open;
         if (auto* image = toggle->GetComponent<engine::Image>()) image->color = look;
@@ -69,6 +72,17 @@ void SettingButtonHandler::SettingsOffTapped() {
     if (settingsOff) settingsOff->SetActive(false);
     if (settingsOn) settingsOn->SetActive(true);
     SetTogglesOpen(true);
+}
+
+void SettingButtonHandler::PrivacyTapped() {
+    SoundManager::PlaySound("LevelOrCategorySelect");
+    BrelkPlugin::PluginManager* plugin = BrelkPlugin::PluginManager::Instance();
+    BrelkPlugin::UI::UIManager* ui = plugin ? plugin->UI() : nullptr;
+    if (!ui) return;
+    ui->showParentalDialog(engine::Random::Range(0, 9), engine::Random::Range(0, 9), [](bool passed) {
+        BrelkPlugin::PluginManager* p = BrelkPlugin::PluginManager::Instance();
+        if (passed && p && p->UI()) p->UI()->showConsentDialog(nullptr, true);
+    });
 }
 
 void SettingButtonHandler::BtnClicked(engine::GameObject* obj) {

@@ -1,8 +1,9 @@
 #pragma once
-// The home screen's sound settings: the settings button opens a small panel with two toggles, background
-// music and sound effects. Each choice mutes or unmutes its player, shows its on or off picture, and is
-// kept in the preference store ("BACKGROUND_MUSIC", "SFX_SOUNDS"; 1 on, 0 off, absent on), so that it
-// holds across launches.
+// The home screen's settings: the settings button opens a small panel with two toggles, background
+// music and sound effects, and the "Privacy" entry. Each toggle mutes or unmutes its player, shows its on
+// or off picture, and is kept in the preference store ("BACKGROUND_MUSIC", "SFX_SOUNDS"; 1 on, 0 off,
+// absent on), so that it holds across launches. "Privacy" opens the parental gate and then the privacy
+// panel, where a grown-up can read, change or withdraw the consent given.
 #include <string>
 
 #include "engine/Component.h"
@@ -22,6 +23,8 @@ public:
     // The music toggle (object named "BGMusic") and the effects toggle (object named "SFX").
     engine::Ref<engine::Button> BGSound;
     engine::Ref<engine::Button> SFXSound;
+    // The "Privacy" entry.
+    engine::Ref<engine::Button> privacy;
     // Shown while the panel is open (tapping it closes the panel) / while it is closed (opens it).
     engine::Ref<engine::GameObject> settingsOn;
     engine::Ref<engine::GameObject> settingsOff;
@@ -38,6 +41,8 @@ public:
     void SettingsOffTapped();
     // Closes the panel without a sound and sets the rate-us counter back to 0 (at start).
     void FirstTimeSettingsOnTapped();
+    // The "Privacy" entry: the parental gate, then the privacy panel.
+    void PrivacyTapped();
 
     engine::AudioSource* MusicPlayer() const;
     engine::AudioSource* EffectsPlayer() const;

@@ -1,5 +1,6 @@
 #include "appflow/SplashScreen.h"
 
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/video/VideoPlayer.h"
@@ -17,7 +18,7 @@ void SplashScreen::Awake() {
 
 void SplashScreen::OnDestroy() {
     if (Instance.Get() == this) Instance.Reset();
-    if (videoPlayer && endListener_) videoPlayer->loopPointReached.RemoveListener(endListener_);
+    Unsubscribe();
 }
 
 void SplashScreen::Start() {
@@ -27,16 +28,36 @@ void SplashScreen::Start() {
         OnVideoEnded();
         return;
     }
-    endListener_ = videoPlayer->loopPointReached.AddListener([this](engine::VideoPlayer*) { OnVideoEnded(); });
+    endListener_ =
+        videoPlayer->loopPointReached.AddListener([this](engine::VideoPlayer*) { OnVideoEnded(); });
+    errorListener_ = videoPlayer->errorReceived.AddListener([this](engine::VideoPlayer*, const std::string&) {
+        engine::Debug::LogWarning(
+            "SplashScreen: the intro video cannot be played; going on to the home screen", gameObject);
+        OnVideoEnded();
+    });
     videoPlayer->Play();
+}
+
+void SplashScreen::Update() {
+    if (ended_ || !engine::Input::GetPointerDown()) return;
+    // A tap: the rest of the intro is skipped.
+    if (videoPlayer) videoPlayer->Stop();
+    OnVideoEnded();
+}
+
+void SplashScreen::Unsubscribe() {
+    if (videoPlayer) {
+        if (endListener_) videoPlayer->loopPointReached.RemoveListener(endListener_);
+        if (errorListener_) videoPlayer->errorReceived.RemoveListener(errorListener_);
+    }
+    endListener_ = errorListener_ = 0;
 }
 
 void SplashScreen::OnVideoEnded() {
     if (ended_) return;
     ended_ = true;
     if (splashImage) splashImage->SetActive(true);
-    if (videoPlayer && endListener_) videoPlayer->loopPointReached.RemoveListener(endListener_);
-    endListener_ = 0;
+    Unsubscribe();
     StartRoutine(HandOver());
 }
 

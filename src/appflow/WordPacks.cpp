@@ -120,10 +120,8 @@ std::shared_ptr<AssetManager> WordPacks::MakeManager() const {
 engine::Routine WordPacks::LoadInstalled() {
     loading_ = true;
     std::vector<std::string> names;
-    if (engine::PersistentStorage::FolderExists(AssetManager::kFolder)) {
-        if (auto listed = engine::PersistentStorage::List(AssetManager::kFolder, names); !listed)
-            engine::Debug::LogError("WordPacks: couldn't list the installed packs: " + listed.error);
-    }
+    // No folder: nothing was ever installed.
+    engine::PersistentStorage::ListFiles(AssetManager::kFolder, names);
     for (const std::string& name : names) {
         // Whatever else lies in the folder (a temporary file of a write cut short) is no pack.
         if (!AssetManager::IsSafeBundleName(name) || Find(name)) continue;

@@ -26,6 +26,6 @@ bool Application::OpenURL(const std::string& url) {
     return Engine::Current() && Engine::Current()->GetBackend().OpenURL(url);
 }
 bool Application::IsHeadless() { return Engine::Current() && Engine::Current()->GetBackend().Name() == "headless"; }
-bool Application::IsPaused() { return false; }
+bool Application::IsPaused() { return Engine::Current() && Engine::Current()->IsPaused(); }
 
 }  // namespace engine

@@ -17,6 +17,7 @@ public:
     static bool IsQuitting();
     static bool OpenURL(const std::string& url);
     static bool IsHeadless();
+    // Between the backend's Pause event (the app went to the background or lost focus) and its Resume.
     static bool IsPaused();
 };
 

@@ -1,5 +1,7 @@
 #include "engine/AsyncOperation.h"
 
+#include "engine/Log.h"
+
 namespace engine {
 
 void AsyncOperation::OnCompleted(std::function<void(AsyncOperation&)> listener) {
@@ -20,7 +22,13 @@ void AsyncOperation::Complete(bool success, std::string error) {
     auto ls = std::move(listeners_);
     listeners_.clear();
     auto keep = weak_from_this().lock();  // stay alive while listeners run
-    for (auto& l : ls) l(*this);
+    for (auto& l : ls) {
+        try {
+            l(*this);
+        } catch (...) {
+            Debug::LogCurrentException();  // the other listeners still hear of it
+        }
+    }
 }
 
 }  // namespace engine

@@ -18,7 +18,8 @@ public:
     float progress() const { return progress_; }
     const std::string& error() const { return error_; }
 
-    // Called once when the operation finishes; at once when it already has.
+    // Called once when the operation finishes; at once when it already has. A throw from a listener called
+    // at the finish is logged, and the other listeners still run.
     void OnCompleted(std::function<void(AsyncOperation&)> listener);
 
     // For the code that runs the operation.

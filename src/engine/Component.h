@@ -56,16 +56,15 @@ protected:
     Component(const Component& other);
 
 private:
-    friend class Engine;
     friend class GameObject;
+    friend class ObjectWorld;
+    friend class RoutineScheduler;
     bool enabled_ = true;
     bool awoken_ = false;
     bool onEnabled_ = false;  // OnEnable has run and OnDisable not since
     bool started_ = false;
     bool destroyed_ = false;
     bool pendingDestroy_ = false;  // Destroy was called on it; it goes at the end of the frame
-    bool updates_ = true;          // overrides Update (skip the call otherwise)
-    size_t order_ = 0;             // creation order
     // Destroyed, or going at the end of this frame with itself or its object: later passes skip it.
     bool IsGoing() const;
 };

@@ -1,20 +1,28 @@
 #pragma once
-// The engine's world: scene objects, components in creation order, scenes, routines, time and input,
-// and the frame loop that runs them on a backend. One engine is current at a time.
+// The engine: the frame loop that runs the world of scene objects, the routines, the scenes and the input
+// on a backend, and the public face of those parts. One engine is current at a time.
+//
+// The parts, each in its own unit:
+//   ObjectWorld       objects and components, their lifetimes and passes, copies, finding
+//   RoutineScheduler  routines: start, stop, the waits and when they are over
+//   SceneLoader       the loaded scenes, loads and unloads, the active scene, load listeners
+//   InputState        the input of the frame
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/AsyncOperation.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
-#include "engine/Input.h"
+#include "engine/InputState.h"
+#include "engine/MainThreadDispatcher.h"
+#include "engine/ObjectWorld.h"
 #include "engine/Routine.h"
+#include "engine/RoutineScheduler.h"
 #include "engine/Scene.h"
+#include "engine/SceneLoader.h"
 #include "engine/backend/Backend.h"
 
 namespace engine {
@@ -24,6 +32,9 @@ class Camera;
 class Engine {
 public:
     explicit Engine(Backend& backend);
+    // The end, in this order: the network stops (its requests in flight abort), what is queued for the
+    // main thread runs once, routines stop, every object goes with its OnDisable and OnDestroy, and what
+    // was queued meanwhile is dropped.
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -41,6 +52,8 @@ public:
     bool InFrame() const { return inFrame_; }
     bool QuitRequested() const { return quit_; }
     void RequestQuit() { quit_ = true; }
+    // Paused by the backend's Pause event until its Resume.
+    bool IsPaused() const { return paused_; }
 
     // Time
     int64_t NowNanos() const { return nowNanos_; }
@@ -56,133 +69,70 @@ public:
     GameObject* FindObject(const std::string& name, bool includeInactive) const;
     std::vector<GameObject*> FindObjectsWithTag(const std::string& tag) const;
     // Every loaded scene, the kept-objects scene last.
-    std::vector<Scene*> AllScenes() const;
-    size_t ObjectCount() const { return objects_.size(); }
+    std::vector<Scene*> AllScenes() const { return scenes_.AllScenes(); }
+    size_t ObjectCount() const { return world_.ObjectCount(); }
     // Live components in creation order.
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
-        std::vector<T*> out;
-        for (auto* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed_ && (includeInactive || c->gameObject->ActiveInHierarchy()))
-                out.push_back(t);
-        return out;
+        return world_.FindObjectsOfType<T>(includeInactive);
     }
 
     // Scenes
     std::shared_ptr<AsyncOperation> LoadScene(const std::string& name, LoadSceneMode mode, bool async);
     std::shared_ptr<AsyncOperation> UnloadScene(const std::string& name);
-    Scene* ActiveScene() const { return active_; }
-    bool SetActiveScene(Scene* s);
-    Scene* SceneByName(const std::string& name) const;
-    const std::vector<std::unique_ptr<Scene>>& LoadedScenes() const { return scenes_; }
-    Scene* KeptScene() const { return kept_.get(); }
+    Scene* ActiveScene() const { return scenes_.Active(); }
+    bool SetActiveScene(Scene* s) { return scenes_.SetActive(s); }
+    Scene* SceneByName(const std::string& name) const { return scenes_.ByName(name); }
+    const std::vector<std::unique_ptr<Scene>>& LoadedScenes() const { return scenes_.Loaded(); }
+    Scene* KeptScene() const { return scenes_.Kept(); }
 
     // Routines
-    RoutineHandle StartRoutine(Component* owner, Routine routine);
-    void StopRoutine(const RoutineHandle& h);
-    void StopRoutinesOf(Component* owner);
-    size_t RoutineCount() const;
+    RoutineHandle StartRoutine(Component* owner, Routine routine) {
+        return routines_.Start(owner, std::move(routine));
+    }
+    void StopRoutine(const RoutineHandle& h) { routines_.Stop(h); }
+    void StopRoutinesOf(Component* owner) { routines_.StopOwnedBy(owner); }
+    size_t RoutineCount() const { return routines_.Count(); }
 
     // Input state of this frame
-    struct InputState {
-        std::vector<InputEvent> events;
-        std::vector<Pointer> pointers;
-        std::map<int, Vector2> down;  // pointers held now
-        int primary = -1;             // id of the first pointer, -1 when none held
-        bool primaryDown = false, primaryUp = false;
-        Vector2 primaryPosition;
-        bool back = false;
-        std::vector<int> keys;
-        std::string text;
-    };
     const InputState& GetInput() const { return input_; }
     // An event made by the program itself (a self-playing driver), taken with the next frame's input,
     // after the backend's own events.
-    void InjectEvent(InputEvent e) { injected_.push_back(std::move(e)); }
+    void InjectEvent(InputEvent e) { input_.Inject(std::move(e)); }
 
     // Cameras register themselves while enabled.
     void RegisterCamera(Camera* c, bool on);
     Camera* MainCamera() const;
 
     // Listeners of scene loads.
-    int AddSceneLoadedListener(std::function<void(Scene&, LoadSceneMode)> l);
-    void RemoveSceneLoadedListener(int id);
+    int AddSceneLoadedListener(std::function<void(Scene&, LoadSceneMode)> l) {
+        return scenes_.AddLoadedListener(std::move(l));
+    }
+    void RemoveSceneLoadedListener(int id) { scenes_.RemoveLoadedListener(id); }
 
     // Internal: component life cycle.
-    void OnComponentAttached(Component* c);
-    void OnActiveChanged(GameObject* g, bool nowActive);
-    void OnEnabledChanged(Component* c);
-    void ResumeRoutine(void* entry);
+    void OnComponentAttached(Component* c) { world_.OnComponentAttached(c); }
+    void OnActiveChanged(GameObject* g, bool nowActive) { world_.OnActiveChanged(g, nowActive); }
+    void OnEnabledChanged(Component* c) { world_.OnEnabledChanged(c); }
+    void OnParentChanged(GameObject* g) { world_.OnParentChanged(g); }
 
 private:
-    struct RoutineEntry;
-    struct SceneOp {
-        bool load = true;
-        bool sync = false;
-        std::string name;
-        LoadSceneMode mode = LoadSceneMode::Single;
-        std::shared_ptr<AsyncOperation> op;
-        int64_t requestedFrame = 0;
-    };
-    struct DelayedDestroy {
-        Ref<GameObject> object;
-        int64_t atNanos;
-    };
-
+    void MakeCurrent();
+    void AdvanceClock();
     void ProcessInput();
-    void RunStartPass();
-    void RunUpdatePass(bool late);
-    void RunRoutinePass();
-    void RunSceneOps();
-    void FlushDestroy();
-    void DestroyNow(GameObject* g);
-    void DestroyComponentNow(Component* c);
-    // OnDisable when the component is in its enabled state; an exception is logged, not let through.
-    void DisableNow(Component* c);
-    void PerformLoad(SceneOp& op);
-    void PerformUnload(Scene* s);
-    void RemoveScene(Scene* s);
-    void ProcessDeferred();
-    void AwakeAndEnable(Component* c);
-    void CompactComponents();
-    bool RoutineReady(RoutineEntry& e);
-    bool CanResume(const RoutineEntry& e) const;
-    void ResumeWaitersOf(const std::shared_ptr<detail::RoutineState>& finished);
-    void FinishRoutine(RoutineEntry& e);
-    void SetSceneRecursive(GameObject* g, Scene* s);
-    void CollectSubtree(GameObject* g, std::vector<GameObject*>& out);
+    // The frame clock with its tolerance: a time within it of a target has reached it.
+    int64_t ReachedNanos() const;
 
     static Engine* current_;
     Backend& backend_;
 
-    std::unordered_map<GameObject*, std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> components_;
-    size_t deadComponents_ = 0;
-    size_t nextOrder_ = 1;
-
-    std::vector<std::unique_ptr<Scene>> scenes_;
-    std::unique_ptr<Scene> kept_;
-    Scene* active_ = nullptr;
-    std::vector<Scene*> building_;
-    int deferDepth_ = 0;
-    std::vector<Ref<Component>> deferred_;
-    int nextSceneHandle_ = 1;
-    std::vector<SceneOp> sceneOps_;
-    std::map<int, std::function<void(Scene&, LoadSceneMode)>> sceneLoaded_;
-    int nextListener_ = 1;
-
-    // Checked handles: a queued object may go with its scene or an ancestor before the queue is flushed.
-    std::vector<Ref<GameObject>> destroyQueue_;
-    std::vector<Ref<Component>> componentDestroyQueue_;
-    std::vector<DelayedDestroy> delayed_;
-
-    std::vector<std::unique_ptr<RoutineEntry>> routines_;
-    uint64_t nextRoutineId_ = 1;
-
-    std::vector<Camera*> cameras_;
-
+    // Declared in the order they depend on each other: each is destroyed before what it uses.
+    MainThreadDispatcher dispatcher_;
+    RoutineScheduler routines_;
+    ObjectWorld world_{routines_};
+    SceneLoader scenes_{world_};
     InputState input_;
-    std::vector<InputEvent> injected_;
+    std::vector<Camera*> cameras_;
 
     bool inFrame_ = false;
     bool quit_ = false;

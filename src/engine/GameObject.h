@@ -82,11 +82,14 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
-    // True once Destroy has been called on this object or an ancestor (it goes at the end of the frame).
+    // True once Destroy has been called on this object or an ancestor it still has (it goes at the end of
+    // the frame). Moved out from under a destroyed ancestor before then, it is normal again, unless Destroy
+    // was called on it too; moved under one, it goes with it (see ObjectWorld).
     bool IsPendingDestroy() const { return pendingDestroy_; }
 
 private:
-    friend class Engine;
+    friend class ObjectWorld;
+    friend class SceneLoader;
     friend class Transform;
     void AttachComponent(std::unique_ptr<Component> c);
     static bool IsComponentDestroyed(const Component* c);
@@ -94,15 +97,17 @@ private:
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !ActiveInHierarchy()) return;
         for (auto* t : GetComponents<T>()) out.push_back(t);
-        for (auto* child : transform->Children()) child->gameObject->template CollectInChildren<T>(out, includeInactive);
+        for (auto* child : transform->Children())
+            child->gameObject->template CollectInChildren<T>(out, includeInactive);
     }
 
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
-    bool pendingDestroy_ = false;
-    Scene* scene_ = nullptr;  // the scene of its root
-    size_t order_ = 0;
+    bool pendingDestroy_ = false;    // it, or an ancestor, is to be destroyed at the end of the frame
+    bool destroyRequested_ = false;  // Destroy was called on it
+    bool destroying_ = false;        // its destruction is running: it can no longer be moved or changed
+    Scene* scene_ = nullptr;         // the scene of its root
 };
 
 // Destroys an object (its children and components too) or a component at the end of this frame, or after
@@ -113,6 +118,7 @@ void Destroy(Component* component);
 // Keeps a root object (and its children) alive across scene loads.
 void DontDestroyOnLoad(GameObject* object);
 // A copy of an object and its subtree, with clones of its copyable components, under parent (or at root).
+// A component's Clone that throws leaves no half copy behind; the throw reaches the caller.
 GameObject* Instantiate(const GameObject* original, GameObject* parent = nullptr);
 
 }  // namespace engine

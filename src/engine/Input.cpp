@@ -6,8 +6,8 @@
 
 namespace engine {
 namespace {
-const Engine::InputState& state() {
-    static const Engine::InputState empty;
+const InputState& state() {
+    static const InputState empty;
     return Engine::Current() ? Engine::Current()->GetInput() : empty;
 }
 }  // namespace

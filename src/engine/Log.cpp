@@ -55,6 +55,21 @@ void Debug::LogWarning(std::string_view m, const GameObject* c) { Write(LogType:
 void Debug::LogError(std::string_view m, const GameObject* c) { Write(LogType::Error, m, c); }
 void Debug::LogException(const std::exception& e, const GameObject* c) { Write(LogType::Exception, e.what(), c); }
 void Debug::LogException(std::string_view what, const GameObject* c) { Write(LogType::Exception, what, c); }
+
+void Debug::LogCurrentException(const GameObject* c) {
+    std::exception_ptr current = std::current_exception();
+    if (!current) {
+        LogException("LogCurrentException was called with no exception being handled", c);
+        return;
+    }
+    try {
+        std::rethrow_exception(current);
+    } catch (const std::exception& e) {
+        LogException(e, c);
+    } catch (...) {
+        LogException("An exception of unknown type was thrown", c);
+    }
+}
 void Debug::SetEcho(bool echo) { sink().echo = echo; }
 
 std::string Debug::ExceptionText(const std::exception_ptr& e) noexcept {

@@ -29,6 +29,9 @@ public:
     static void LogException(std::string_view what, const GameObject* context = nullptr);
     // What a caught exception says: its what(), or a stand-in for a throw of another type. Never throws.
     static std::string ExceptionText(const std::exception_ptr& e) noexcept;
+    // Inside a catch block: logs the exception being handled, whatever its type (a std::exception by its
+    // message, anything else as one of unknown type).
+    static void LogCurrentException(const GameObject* context = nullptr);
 
     // Whether messages are echoed to stderr (on by default).
     static void SetEcho(bool echo);

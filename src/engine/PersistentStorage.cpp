@@ -31,19 +31,28 @@ bool PersistentStorage::Exists(std::string_view path) {
     return files && files->Exists(path);
 }
 
-bool PersistentStorage::FolderExists(std::string_view path) {
-    const auto& files = Platform::Services().files;
-    return files && files->FolderExists(path);
-}
-
 PersistentStorage::Result PersistentStorage::CreateFolder(std::string_view path) {
     const auto& files = Platform::Services().files;
     return files ? files->CreateFolder(path) : None();
 }
 
-PersistentStorage::Result PersistentStorage::List(std::string_view folder, std::vector<std::string>& names) {
+PersistentStorage::Result PersistentStorage::ListFiles(std::string_view path,
+                                                       std::vector<std::string>& names) {
+    names.clear();
     const auto& files = Platform::Services().files;
-    return files ? files->List(folder, names) : None();
+    return files ? files->ListFiles(path, names) : None();
+}
+
+PersistentStorage::Result PersistentStorage::ListFolders(std::string_view path,
+                                                         std::vector<std::string>& names) {
+    names.clear();
+    const auto& files = Platform::Services().files;
+    return files ? files->ListFolders(path, names) : None();
+}
+
+PersistentStorage::Result PersistentStorage::RemoveFolder(std::string_view path) {
+    const auto& files = Platform::Services().files;
+    return files ? files->RemoveFolder(path) : None();
 }
 
 }  // namespace engine

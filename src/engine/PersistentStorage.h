@@ -18,9 +18,10 @@ public:
     static Result Write(std::string_view path, std::string_view bytes);
     static Result Remove(std::string_view path);
     static bool Exists(std::string_view path);
-    static bool FolderExists(std::string_view path);
     static Result CreateFolder(std::string_view path);
-    static Result List(std::string_view folder, std::vector<std::string>& names);
+    static Result ListFiles(std::string_view path, std::vector<std::string>& names);
+    static Result ListFolders(std::string_view path, std::vector<std::string>& names);
+    static Result RemoveFolder(std::string_view path);
     // Whether path may name a file of the folder.
     static bool IsSafePath(std::string_view path) { return PersistentFiles::IsSafePath(path); }
 };

@@ -1,6 +1,7 @@
 #include "engine/Resources.h"
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "engine/AssetBundle.h"
@@ -11,6 +12,11 @@ namespace {
 std::vector<std::filesystem::path>& roots() {
     static std::vector<std::filesystem::path> r{LEXMORA_CONTENT_DIR, LEXMORA_MEDIA_DIR};
     return r;
+}
+
+std::map<std::string, std::filesystem::path>& runtimeImages() {
+    static std::map<std::string, std::filesystem::path> images;
+    return images;
 }
 
 // A resource path stays inside its root: no absolute paths, no "..".
@@ -62,11 +68,18 @@ std::optional<TextAsset> Resources::LoadText(const std::string& path) {
     return TextAsset{std::filesystem::path(path).filename().string(), ss.str()};
 }
 
-std::optional<std::filesystem::path> Resources::FindAudio(const std::string& path) {
-    return Find(path, {".wav", ".ogg"});
-}
+std::optional<std::filesystem::path> Resources::FindAudio(const std::string& path) { return Find(path, {".wav", ".ogg"}); }
 std::optional<std::filesystem::path> Resources::FindImage(const std::string& path) {
+    if (auto it = runtimeImages().find(path); it != runtimeImages().end()) return it->second;
     return Find(path, {".png", ".jpg"});
+}
+
+void Resources::SetRuntimeImage(const std::string& name, std::filesystem::path file) {
+    runtimeImages()[name] = std::move(file);
+}
+
+void Resources::RemoveRuntimeImage(const std::string& name) {
+    runtimeImages().erase(name);
 }
 
 bool Resources::IsBundlePath(const std::string& path) {

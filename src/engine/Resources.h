@@ -31,8 +31,14 @@ public:
     static std::optional<TextAsset> LoadText(const std::string& path);
     // Sound clips: .wav, .ogg.
     static std::optional<std::filesystem::path> FindAudio(const std::string& path);
-    // Pictures: .png, .jpg.
+    // Pictures: a picture made at run time under that name (below), else .png, .jpg.
     static std::optional<std::filesystem::path> FindImage(const std::string& path);
+
+    // Pictures made at run time (an image downloaded into a file): an Image whose sprite is the name draws
+    // the file. A renderer keeps what it has read under a name, so a name stands for one picture: give a
+    // changed picture a new name. Main thread.
+    static void SetRuntimeImage(const std::string& name, std::filesystem::path file);
+    static void RemoveRuntimeImage(const std::string& name);
 
     // Whether the path names an asset of a bundle ("Bundles/...").
     static bool IsBundlePath(const std::string& path);

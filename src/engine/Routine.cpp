@@ -19,6 +19,7 @@ bool RoutineAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> 
     auto& w = waitOf(parent);
     w.kind = detail::WaitKind::Routine;
     w.routine = h.State();
+    w.child = true;
     w.routine->waiters.push_back(parent.promise().state);
     return true;
 }

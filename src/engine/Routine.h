@@ -5,9 +5,11 @@
 //   WaitUntil{pred}       until pred() is true (checked once a frame); when pred captures objects with
 //                         destructors, co_await a named WaitUntil: g++ 12 destroys a lambda made inside
 //                         the co_await expression twice
-//   another Routine       started at once, owned by the same component; resumes when it has finished
-//                         (in the same frame)
-//   a RoutineHandle       until that routine has finished (in the same frame)
+//   another Routine       started at once as a child, owned by the same component; resumes when it has
+//                         finished (in the same frame). A child never outlives its parent: when the parent
+//                         stops or ends, the child stops first (and its own child before it).
+//   a RoutineHandle       until that routine has finished (in the same frame); that routine was started
+//                         on its own and keeps running if the waiter stops
 //   shared_ptr<AsyncOperation>  until the operation is done
 // Start a routine with Component::StartRoutine; it runs at once up to its first wait.
 #include <coroutine>
@@ -40,6 +42,7 @@ struct WaitState {
     int64_t resumeAtNanos = 0;
     std::function<bool()> until;
     std::shared_ptr<RoutineState> routine;
+    bool child = false;  // the awaited routine was started by this wait: it stops with its parent
     std::shared_ptr<AsyncOperation> operation;
 };
 }  // namespace detail

@@ -23,8 +23,9 @@ public:
     std::vector<GameObject*> GetRootGameObjects() const;
 
 private:
-    friend class Engine;
     friend class GameObject;
+    friend class ObjectWorld;
+    friend class SceneLoader;
     friend class Transform;
     std::string name_;
     int buildIndex_;

@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 
 namespace engine {
@@ -21,6 +22,11 @@ Vector3 rotate(Vector3 v, float deg) {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_ || parent == this) return;
     if (parent && parent->IsChildOf(this)) return;  // would make a cycle
+    if (gameObject->destroying_ || (parent && parent->gameObject->destroying_)) {
+        std::string where = parent ? "under '" + parent->gameObject->name + "'" : std::string("to the root");
+        Debug::LogError("'" + gameObject->name + "' can't be moved " + where + ": it is being destroyed", gameObject);
+        return;
+    }
     Vector3 world = Position();
     bool wasActive = gameObject->ActiveInHierarchy();
     Scene* oldScene = gameObject->scene_;
@@ -49,6 +55,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         }
     }
     if (worldPositionStays) SetPosition(world);
+    if (Engine::Current()) Engine::Current()->OnParentChanged(gameObject);
     bool nowActive = gameObject->ActiveInHierarchy();
     if (wasActive != nowActive && Engine::Current()) Engine::Current()->OnActiveChanged(gameObject, nowActive);
 }

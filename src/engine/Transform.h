@@ -21,7 +21,8 @@ public:
 
     Transform* Parent() const { return parent_; }
     // Moves this object under a new parent (nullptr: a root of its scene). With worldPositionStays the
-    // world position is kept.
+    // world position is kept. Refused, with an error in the log, while this object or the new parent is
+    // being destroyed (the end-of-frame destruction is running).
     void SetParent(Transform* parent, bool worldPositionStays = false);
     int ChildCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int i) const { return children_.at(i); }
@@ -44,7 +45,7 @@ public:
 
 private:
     friend class GameObject;
-    friend class Engine;
+    friend class ObjectWorld;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
 };

@@ -55,15 +55,11 @@ std::string AssetManager::Check(const engine::AssetBundle& bundle, const std::st
 }
 
 bool AssetManager::Present(const std::string& name) {
-    if (!engine::PersistentStorage::FolderExists(kFolder)) {
-        if (auto made = engine::PersistentStorage::CreateFolder(kFolder); !made)
-            engine::Debug::LogError("AssetManager: couldn't make the folder " + localStoragePath + ": " +
-                                    made.error);
-        return false;
-    }
     std::vector<std::string> files;
-    if (auto listed = engine::PersistentStorage::List(kFolder, files); !listed) {
-        engine::Debug::LogError("AssetManager: couldn't list " + localStoragePath + ": " + listed.error);
+    if (auto listed = engine::PersistentStorage::ListFiles(kFolder, files); !listed) {
+        // No folder yet (or one that can't be read): make it; the bundle is absent.
+        if (auto made = engine::PersistentStorage::CreateFolder(kFolder); !made)
+            engine::Debug::LogError("AssetManager: couldn't make the folder " + localStoragePath + ": " + made.error);
         return false;
     }
     bool present = false;

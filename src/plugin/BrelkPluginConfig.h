@@ -42,6 +42,8 @@ public:
     static std::string ANALYTICS_KEY_IOS();
     // The app's package identifier.
     static std::string PACKAGE_NAME();
+    // The app's product name, as reports of the device name it.
+    static std::string PRODUCT_NAME() { return "Lexmora"; }
     // The internet check's sites, in the order they are tried.
     static std::vector<std::string> INTERNET_CHECK_SITES();
     // Time-outs in seconds and the body size limit of the plugin's requests.

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <random>
 
 #include "engine/Application.h"
@@ -35,9 +36,21 @@ std::string storedVersion(const std::string& key, const std::string& current) {
 
 }  // namespace
 
+namespace {
+std::unique_ptr<const PlayerInfo>& runRecord() {
+    static std::unique_ptr<const PlayerInfo> record;
+    return record;
+}
+}  // namespace
+
 const PlayerInfo& PlayerInfo::GetPlayerInfo() {
-    static const PlayerInfo info;
-    return info;
+    if (!runRecord()) runRecord() = std::make_unique<const PlayerInfo>();
+    return *runRecord();
+}
+
+const PlayerInfo& PlayerInfo::RecordLaunch() {
+    runRecord() = std::make_unique<const PlayerInfo>();
+    return *runRecord();
 }
 
 PlayerInfo::PlayerInfo() : PlayerInfo(BrelkPlugin::BrelkPluginConfig::PACKAGE_NAME(), engine::Application::Version()) {}

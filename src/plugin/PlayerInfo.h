@@ -12,8 +12,11 @@ public:
     using DateTime = Library::Extensions::DateTime;
     using WebForm = std::vector<std::pair<std::string, std::string>>;
 
-    // The run's record, made on first use.
+    // The run's record: the one RecordLaunch made, or one made on first use.
     static const PlayerInfo& GetPlayerInfo();
+    // Reads the stored record and writes this launch into it; the plugin manager calls it at its start-up,
+    // once per start of the app.
+    static const PlayerInfo& RecordLaunch();
 
     // Reads the stored record and writes this launch into it (and saves the store): the app's package
     // identifier and version from the settings and the engine.

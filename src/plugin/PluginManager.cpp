@@ -3,11 +3,18 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "plugin/AssetManager.h"
+#include "plugin/PlayerInfo.h"
 #include "plugin/PluginResources.h"
+#include "plugin/ads/AdManager.h"
+#include "plugin/ads/AdService.h"
 #include "plugin/localization/LocalizationManager.h"
+#include "plugin/moreapps/MoreAppsThumb.h"
 #include "plugin/ui/UIManager.h"
+#include "plugin/ui/consent/ConsentDialog.h"
+#include "plugin/webview/WebViewManager.h"
 #include "puzzle/XmlReader.h"
 
 namespace BrelkPlugin {
@@ -43,15 +50,41 @@ void PluginManager::Awake() {
     g_instance = this;
     engine::DontDestroyOnLoad(gameObject);
     Resources = GetComponent<PluginResources>();
+    Ads::AdService::Instance().Initialize();
 
     ui_ = std::make_unique<BrelkPlugin::UI::UIManager>();
+    adManager_ = std::make_unique<BrelkPlugin::Ads::AdManager>();
+    webView_ = std::make_unique<BrelkPlugin::WebView::WebViewManager>();
+    moreAppsThumb_ = std::make_unique<BrelkPlugin::MoreApps::MoreAppsThumb>();
     xmlReader_ = std::make_unique<::XmlReader>();
     // The localization manager reads its table from Resources, so it comes after them.
     localization_ = std::make_unique<BrelkPlugin::Localization::CSV::LocalizationManager>();
+    // The launch record is brought up to date at every start; nothing sends it.
+    PlayerInfo::RecordLaunch();
+}
+
+void PluginManager::Start() {
+    if (g_instance.Raw() == this && askConsentAtStart) StartRoutine(AskConsent());
+}
+
+engine::Routine PluginManager::AskConsent() {
+    engine::Scene* first = engine::SceneManager::GetActiveScene();
+    const std::string firstName = first ? first->Name() : std::string();
+    // A named wait (see Routine.h): the intro runs first, then the screen after it.
+    engine::WaitUntil introOver{[this, firstName] {
+        engine::Scene* s = engine::SceneManager::GetActiveScene();
+        return !askConsentAtStart || (s && s->Name() != firstName);
+    }};
+    co_await introOver;
+    co_await engine::WaitForSeconds{0.3};
+    if (!askConsentAtStart || UI::ConsentDemo::ConsentDialog::IsConsentAgreed()) co_return;
+    if (ui_) ui_->showConsentDialog(nullptr);
 }
 
 void PluginManager::OnDestroy() {
     if (g_instance.Raw() == this) g_instance.Reset();
+    // The advertising manager leaves the service before the plugin's other parts go.
+    adManager_.reset();
 }
 
 engine::RoutineHandle PluginManager::RunAsRoutine(std::function<void()> action) {

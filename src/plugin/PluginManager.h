@@ -24,8 +24,17 @@ class PluginResources;
 namespace UI {
 class UIManager;
 }
+namespace Ads {
+class AdManager;
+}
 namespace Localization::CSV {
 class LocalizationManager;
+}
+namespace WebView {
+class WebViewManager;
+}
+namespace MoreApps {
+class MoreAppsThumb;
 }
 
 // Listeners told that the in-app web view has closed.
@@ -47,8 +56,15 @@ public:
     // The resources component on the same scene object.
     PluginResources* Resources = nullptr;
 
+    // Set by the app's first scene: on a run without a grown-up's privacy agreement, the privacy panel
+    // opens once the first screen after the intro is up, before any ad can show.
+    bool askConsentAtStart = false;
+
     BrelkPlugin::UI::UIManager* UI() const { return ui_.get(); }
+    BrelkPlugin::Ads::AdManager* adManager() const { return adManager_.get(); }
     BrelkPlugin::Localization::CSV::LocalizationManager* Localization() const { return localization_.get(); }
+    BrelkPlugin::WebView::WebViewManager* WebView() const { return webView_.get(); }
+    BrelkPlugin::MoreApps::MoreAppsThumb* MoreAppsThumb() const { return moreAppsThumb_.get(); }
     // A level reader of the game's own, not on any scene object: its start-up never runs, so its lists
     // stay empty. The game reads level data through XmlReader::Instance().
     ::XmlReader* XmlReader() const { return xmlReader_.get(); }
@@ -71,10 +87,16 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
 private:
+    engine::Routine AskConsent();
+
     std::unique_ptr<BrelkPlugin::UI::UIManager> ui_;
+    std::unique_ptr<BrelkPlugin::Ads::AdManager> adManager_;
+    std::unique_ptr<BrelkPlugin::WebView::WebViewManager> webView_;
+    std::unique_ptr<BrelkPlugin::MoreApps::MoreAppsThumb> moreAppsThumb_;
     std::unique_ptr<BrelkPlugin::Localization::CSV::LocalizationManager> localization_;
     std::unique_ptr<::XmlReader> xmlReader_;
 };

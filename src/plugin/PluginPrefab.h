@@ -13,6 +13,9 @@ class PluginPrefab {
 public:
     // The plugin object; in a scene being built, its start-up runs when the build has finished.
     static engine::GameObject* Create(const std::string& name = "BrelkPlugin");
+    // The plugin object there is (the live manager's, or one made earlier in the same scene build that
+    // has not started yet), else a new one. For screens opened straight from the command line.
+    static engine::GameObject* Ensure();
 };
 
 }  // namespace BrelkPlugin

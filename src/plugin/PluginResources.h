@@ -15,13 +15,31 @@ namespace BrelkPlugin {
 namespace UI::Parentalgate {
 class ParentalGate;
 }
+namespace UI::RateUs {
+class RateUs;
+class RateUsDialog;
+}  // namespace UI::RateUs
+namespace UI::Feedback {
+class Feedback;
+}
+namespace UI::ConsentDemo {
+class ConsentDialog;
+}
 
 class PluginResources : public engine::Component {
 public:
     // The localization table (tilde-separated, see LocalizationData).
     std::optional<engine::TextAsset> Localization;
+    // Template of the two-button rate-us question.
+    engine::Ref<BrelkPlugin::UI::RateUs::RateUsDialog> RateUsDialog;
     // Template of the parental gate panel.
     engine::Ref<BrelkPlugin::UI::Parentalgate::ParentalGate> ParentalGate;
+    // Template of the feedback form.
+    engine::Ref<BrelkPlugin::UI::Feedback::Feedback> Feedback;
+    // Template of the star-rating panel.
+    engine::Ref<BrelkPlugin::UI::RateUs::RateUs> RateUsStar;
+    // Template of the privacy panel ("Consent PrivacyPolicy").
+    engine::Ref<BrelkPlugin::UI::ConsentDemo::ConsentDialog> ConsentPrivacyPolicy;
 
     // The scene object below this one named by a name or a path of names ("Panel/Keys"), or nullptr.
     engine::GameObject* GetChild(const std::string& path) const;

@@ -76,6 +76,7 @@ void Autoplay::GiveUp(const std::string& scene) {
 
 void Autoplay::CountVictory(const std::string& scene) {
     Emit("victory " + scene);
+    lastVictory_ = scene;
     ++victories_;
     if (puzzles > 0 && victories_ >= puzzles) engine::Application::Quit();
 }

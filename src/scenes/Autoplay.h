@@ -27,6 +27,8 @@ public:
     std::function<void(const std::string&)> print;
 
     int Victories() const { return victories_; }
+    // The screen of the last victory (empty before the first).
+    const std::string& LastVictory() const { return lastVictory_; }
     // One event line; a victory on a screen (counts towards `puzzles`). Also used by the drivers of
     // other screens on the same object (ZigZagAutoplay).
     void Emit(const std::string& line);
@@ -51,6 +53,7 @@ private:
     void Watch(drawLine* selection);
 
     int victories_ = 0;
+    std::string lastVictory_;
     int sceneListener_ = 0;
     int watchedId_ = 0;
 };

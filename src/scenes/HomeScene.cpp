@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiBuilder.h"
+#include "plugin/moreapps/MoreAppsOnScreen.h"
 #include "puzzle/SoundManager.h"
 #include "scenes/LocalizedLabel.h"
 #include "scenes/RoadKit.h"
@@ -67,4 +68,7 @@ void BuildHomeScene(Scene&) {
             gm && gm->settingOnBtn && gm->settingOnBtn->ActiveInHierarchy() && gm->settingButtonHandler)
             gm->settingButtonHandler->SettingsOnTapped();
     });
+
+    // The cross-promotion corner button and the strip of other apps' icons at the bottom.
+    canvas->AddComponent<BrelkPlugin::MoreApps::MoreAppsOnScreen>();
 }

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiBuilder.h"
+#include "plugin/PluginPrefab.h"
 #include "puzzle/SoundManager.h"
 #include "puzzle/XmlReader.h"
 
@@ -50,6 +51,8 @@ void makeSceneBuilder(int familyColor) {
 }  // namespace
 
 void EnsurePuzzleServices(int familyColor) {
+    // The service plugin normally comes with the splash scene; the game's ads and panels go through it.
+    BrelkPlugin::PluginPrefab::Ensure();
     if (!GameManager::Existing()) GameManager::Instance();
     if (!SceneBuilder::Instance()) makeSceneBuilder(familyColor);
     if (!SoundManager::Instance()) {

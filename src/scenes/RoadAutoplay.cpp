@@ -2,6 +2,7 @@
 
 #include "appflow/SceneBuilder.h"
 #include "appflow/SplashScreen.h"
+#include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -9,7 +10,9 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/ui/RectTransform.h"
+#include "plugin/PluginManager.h"
 #include "plugin/ads/AdService.h"
+#include "plugin/ui/UIManager.h"
 #include "plugin/ui/native/NativeAlertView.h"
 #include "scenes/Autoplay.h"
 #include "scenes/PuzzleScenes.h"
@@ -45,10 +48,29 @@ float childPause() { return engine::Random::Range(1.0f, 1.8f); }
 const char* const RoadAutoplay::kModeCards[5] = {"Mode_SmallKids", "Mode_BigKids", "Mode_ImageClue", "Mode_ZigZag",
                                                  "Mode_Generator"};
 
+int RoadAutoplay::ModeOfScreen(const std::string& n) {
+    if (n == "Kids") return 0;
+    if (n == "BigKids") return 1;
+    if (n == "ImageClueEasy" || n == "ImageClueMedium" || n == "ImageClueHard") return 2;
+    if (n == "ZigZag") return 3;
+    if (n == "GeneratorGamePlay" || n == "GeneratorEasy" || n == "GeneratorMedium" || n == "GeneratorHard")
+        return 4;
+    return -1;
+}
+
+int RoadAutoplay::ModesSolved() const {
+    int n = 0;
+    for (bool s : solved_) n += s;
+    return n;
+}
+
 RoadAutoplay* RoadAutoplay::Launch(Autoplay* autoplay) {
     if (!autoplay) return nullptr;
     // The walk opens the screens; the game-screen driver only plays them.
     autoplay->firstScene.clear();
+    // Nobody is there to answer the privacy question: a self-playing run records no answer, and the
+    // next run asks.
+    if (auto* plugin = BrelkPlugin::PluginManager::Instance()) plugin->askConsentAtStart = false;
     auto* walker = autoplay->gameObject->AddComponent<RoadAutoplay>();
     walker->autoplay = autoplay;
     return walker;
@@ -100,6 +122,8 @@ engine::Routine RoadAutoplay::Walk() {
         if (autoplay && autoplay->Victories() != victoriesSeen_) {
             victoriesSeen_ = autoplay->Victories();
             returning_ = true;
+            if (int mode = ModeOfScreen(autoplay->LastVictory()); mode >= 0)
+                solved_[static_cast<size_t>(mode)] = true;
         }
         auto& ads = BrelkPlugin::Ads::AdService::Instance();
         if (ads.IsInterstitialShowing()) {
@@ -119,6 +143,12 @@ engine::Routine RoadAutoplay::Walk() {
             continue;
         }
         dialogSince = -1;
+        // A rating or feedback panel is closed the way a child would: "Not now".
+        if (engine::GameObject* dismiss = BrelkPlugin::UI::UIManager::DismissControl()) {
+            co_await engine::WaitForSeconds{childPause()};
+            co_await TapObject(BrelkPlugin::UI::UIManager::DismissControl() == dismiss ? dismiss : nullptr);
+            continue;
+        }
         if (!Calm()) continue;
 
         const std::string name = activeName();
@@ -132,6 +162,17 @@ engine::Routine RoadAutoplay::Walk() {
             target = engine::GameObject::Find("PlayButton");
         } else if (name == "categorySelectionCanvas") {
             returning_ = false;
+            if (everyModeOnce) {
+                if (ModesSolved() == 5) {
+                    finished_ = true;
+                    if (onFinished)
+                        onFinished();
+                    else
+                        engine::Application::Quit();
+                    co_return;
+                }
+                while (solved_[static_cast<size_t>(mode_ % 5)]) ++mode_;
+            }
             target = engine::GameObject::Find(kModeCards[mode_ % 5]);
             ++mode_;
         } else if (isCategoryScreen(name)) {

@@ -5,6 +5,12 @@
 // (with the back key, as a child's phone has it), and on to the next mode. It taps the real buttons
 // where they are drawn and waits for every change of screen to finish; it closes a house ad after a
 // moment, and answers a dialog that stays open with its last button.
+//
+// With everyModeOnce the walk is a demo: it visits the modes that have no solved puzzle yet, and once
+// every mode has one and the mode choice is back on the screen, it calls onFinished (or, when that is
+// empty, quits the application).
+#include <array>
+#include <functional>
 #include <string>
 
 #include "engine/Component.h"
@@ -22,12 +28,23 @@ public:
     engine::Ref<Autoplay> autoplay;
     // A game screen on which nothing is won for this long is left (a screen with no driver).
     float giveUpSeconds = 120;
+    // Walk through every mode once, then finish.
+    bool everyModeOnce = false;
+    std::function<void()> onFinished;
 
     // Puts the walker beside the game-screen drivers on their object; they then leave the road to it.
     static RoadAutoplay* Launch(Autoplay* autoplay);
 
     // The mode cards in the order the walk visits them.
     static const char* const kModeCards[5];
+    // The mode (index into kModeCards) a game screen belongs to; -1 for a screen of no mode.
+    static int ModeOfScreen(const std::string& sceneName);
+
+    // Whether a puzzle of the mode has been solved on this walk.
+    bool Solved(int mode) const { return mode >= 0 && mode < 5 && solved_[static_cast<size_t>(mode)]; }
+    int ModesSolved() const;
+    // Whether the demo walk has come to its end.
+    bool Finished() const { return finished_; }
 
 protected:
     void Start() override;
@@ -43,4 +60,6 @@ private:
     int mode_ = 0;
     bool returning_ = false;
     int victoriesSeen_ = 0;
+    std::array<bool, 5> solved_{};
+    bool finished_ = false;
 };

@@ -29,8 +29,6 @@ constexpr int kTopBarOrder = 5;
 constexpr float kCorner = 150;
 constexpr float kMusicVolume = 0.35f;
 
-Ref<GameObject> g_pluginMade;
-
 GameObject* cornerButton(const std::string& name, GameObject* parent, Vector2 anchor, float x, float y,
                          const std::string& icon, Color disc = Color::FromHex(0xFFFFFF, 0.9f)) {
     return RoundButton(name, parent, anchor, {x, y}, kCorner, icon, disc);
@@ -93,6 +91,11 @@ void BuildTopBar(GameManager& gm) {
     };
     handler->BGSound = toggle("BGMusic", -(kCorner + 40), "Icons/music");
     handler->SFXSound = toggle("SFX", -2 * (kCorner + 40), "Icons/sound");
+    GameObject* privacy =
+        UiBuilder::Create("Privacy", settings, {0.5f, 1}, {-3 * (kCorner + 40), 0}, {kCorner, kCorner});
+    UiBuilder::AddImage(privacy, "Icons/lock", Color::White(), 0, true)->preserveAspect = true;
+    handler->privacy = privacy->AddComponent<Button>();
+    handler->privacy->onClick.AddListener([handler] { handler->PrivacyTapped(); });
     handler->settingsOn = on;
     handler->settingsOff = off;
     handler->gameManager = root;
@@ -121,8 +124,7 @@ void BuildTopBar(GameManager& gm) {
 
 void EnsureRoadServices(int familyColor) {
     // The service plugin normally comes with the splash scene.
-    if (!BrelkPlugin::PluginManager::Instance() && !g_pluginMade)
-        g_pluginMade = BrelkPlugin::PluginPrefab::Create();
+    BrelkPlugin::PluginPrefab::Ensure();
     GameManager* gm = GameManager::Instance();
     if (gm && !gm->playButton) BuildTopBar(*gm);
     EnsurePuzzleServices(familyColor);

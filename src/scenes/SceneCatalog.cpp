@@ -1,6 +1,5 @@
 #include "scenes/SceneCatalog.h"
 
-#include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "scenes/GalleryScene.h"
 #include "scenes/PuzzleScenes.h"
@@ -9,7 +8,6 @@
 #include "scenes/ZigZagScene.h"
 
 void RegisterGameScenes() {
-    engine::SceneManager::RegisterScene("Start", [](engine::Scene&) { engine::GameObject::Create("Main Camera"); });
     RegisterGalleryScene();
     RegisterPuzzleScenes();
     RegisterZigZagScenes();

@@ -28,8 +28,8 @@ TEST(RoadSplash, StillUntilTheIntroEndsThenHomeUnderTheSplashImage) {
     ASSERT_NE(video, nullptr);
     EXPECT_FALSE(still->ActiveSelf());
     EXPECT_TRUE(video->IsPlaying());
-    video->isLooping = true;  // a second end of the video must not hand over again
-    const double length = video->length;  // the player goes with the splash object
+    video->isLooping = true;    // a second end of the video must not hand over again
+    const double length = 2.5;  // of the intro clip
 
     game.h.StepUntil([&] { return still->ActiveSelf(); }, 600);
     EXPECT_NEAR(engine::Time::TimeSinceStart(), length, 0.1);

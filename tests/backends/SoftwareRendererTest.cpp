@@ -3,11 +3,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "backends/sdl/PixelImage.h"
 #include "backends/sdl/SoftwareCanvas.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 
 namespace engine {
 namespace {
@@ -302,6 +307,65 @@ TEST_F(SoftwareRendererTest, PictureTintMultipliesItsColours) {
     EXPECT_GT(blue, 1000);
 }
 
+// A frame of a playing video: 4 x 2 pixels, the left half one colour and the right half another.
+std::shared_ptr<VideoFrame> Frame(uint64_t stream, uint64_t serial, uint32_t left, uint32_t right) {
+    auto f = std::make_shared<VideoFrame>();
+    f->width = 4;
+    f->height = 2;
+    f->stream = stream;
+    f->serial = serial;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) f->pixels.push_back(x < 2 ? left : right);
+    return f;
+}
+
+DrawCommand Shown(Rect r, std::shared_ptr<VideoFrame> frame) {
+    DrawCommand d;
+    d.kind = DrawCommand::Kind::Image;
+    d.rect = r;
+    d.frame = std::move(frame);
+    return d;
+}
+
+TEST_F(SoftwareRendererTest, VideoFramesAreDrawnAndANewFrameReplacesTheOld) {
+    list.commands = {Shown({0, 50, 200, 100}, Frame(7, 1, 0xffff0000u, 0xff0000ffu))};
+    Draw();
+    EXPECT_TRUE(Near(At(40, 100), Color(1, 0, 0, 1), 2));
+    EXPECT_TRUE(Near(At(160, 100), Color(0, 0, 1, 1), 2));
+    EXPECT_TRUE(IsBackground(100, 20)) << "inside its rectangle only";
+    auto stats = canvas.Renderer()->GetStats();
+    EXPECT_EQ(stats.videoTextures, 1u);
+    EXPECT_EQ(stats.videoUploads, 1u);
+
+    // The same frame again is not copied again; the next one is, into the same texture.
+    Draw();
+    EXPECT_EQ(canvas.Renderer()->GetStats().videoUploads, 1u);
+    list.commands = {Shown({0, 50, 200, 100}, Frame(7, 2, 0xff00ff00u, 0xff00ff00u))};
+    Draw();
+    EXPECT_TRUE(Near(At(40, 100), Color(0, 1, 0, 1), 2));
+    EXPECT_EQ(canvas.Renderer()->GetStats().videoUploads, 2u);
+    EXPECT_EQ(canvas.Renderer()->GetStats().videoTextures, 1u);
+
+    // Two videos side by side; then a frame without either lets go of their textures.
+    list.commands = {Shown({0, 0, 100, 100}, Frame(7, 3, 0xffff0000u, 0xffff0000u)),
+                     Shown({100, 0, 100, 100}, Frame(8, 1, 0xff0000ffu, 0xff0000ffu))};
+    Draw();
+    EXPECT_TRUE(Near(At(50, 50), Color(1, 0, 0, 1), 2));
+    EXPECT_TRUE(Near(At(150, 50), Color(0, 0, 1, 1), 2));
+    EXPECT_EQ(canvas.Renderer()->GetStats().videoTextures, 2u);
+    list.commands.clear();
+    Draw();
+    EXPECT_EQ(canvas.Renderer()->GetStats().videoTextures, 0u);
+}
+
+TEST_F(SoftwareRendererTest, AVideoFrameWithTooFewPixelsIsNotDrawn) {
+    auto bad = Frame(9, 1, 0xffff0000u, 0xffff0000u);
+    bad->pixels.resize(5);
+    list.commands = {Shown({0, 0, 200, 200}, bad)};
+    Draw();
+    EXPECT_EQ(Ink({0, 0, 200, 200}), 0);
+}
+
 TEST_F(SoftwareRendererTest, LinesBlendFromStartToEndColour) {
     list.commands.push_back(Stroke({{20, 100}, {180, 100}}, 20, Color(1, 0, 0), Color(0, 0, 1)));
     Draw();
@@ -333,6 +397,90 @@ TEST_F(SoftwareRendererTest, HalfTransparentLinesDoNotDarkenAtTheirBends) {
     // The zigzag's bends.
     for (Vector2 p : {Vector2{70, 84}, Vector2{110, 156}, Vector2{70, 80}})
         EXPECT_TRUE(Near(At(p.x, p.y), expected, 4)) << "at " << p.x << "," << p.y;
+}
+
+// Pictures written for a test into a folder of their own, which is the first content folder while it lives.
+class PictureFolder {
+public:
+    PictureFolder() : saved_(Resources::Roots()) {
+        dir_ = std::filesystem::path(testing::TempDir()) /
+               ("pictures-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::create_directories(dir_ / "Test");
+        std::vector<std::filesystem::path> roots{dir_};
+        roots.insert(roots.end(), saved_.begin(), saved_.end());
+        Resources::SetRoots(roots);
+    }
+    ~PictureFolder() {
+        Resources::SetRoots(saved_);
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    // Writes Test/<name>.png, the frame of the list drawn at size x size; returns "Test/<name>".
+    std::string Write(const std::string& name, int size, const DrawList& frame) {
+        SoftwareCanvas painter(size, size);
+        EXPECT_TRUE(painter.Ok()) << painter.Error();
+        painter.Render(frame);
+        std::string error;
+        EXPECT_TRUE(painter.SavePNG((dir_ / "Test" / (name + ".png")).string(), error)) << error;
+        return "Test/" + name;
+    }
+
+private:
+    std::vector<std::filesystem::path> saved_;
+    std::filesystem::path dir_;
+};
+
+TEST_F(SoftwareRendererTest, PicturesDrawnSmallAverageTheirFineDetail) {
+    // Upright stripes, one black column in three: drawn at a sixteenth of its size, every pixel should be
+    // the stripes' average, about two thirds white, not whichever column a sample happened to hit.
+    PictureFolder folder;
+    DrawList columns;
+    columns.screen = {512, 512};
+    columns.clearColor = Color::White();
+    for (int x = 0; x < 512; x += 3) columns.commands.push_back(Fill({float(x), 0, 1, 512}, Color::Black()));
+    const std::string stripes = folder.Write("stripes", 512, columns);
+    list.clearColor = Color::FromHex(0xFF0000);
+    for (float side : {32.f, 45.f, 100.f}) {
+        SCOPED_TRACE("drawn " + std::to_string(int(side)) + " pixels wide");
+        list.commands = {Picture({0, 0, side, side}, stripes)};
+        Draw();
+        int lightest = 0, darkest = 255;
+        for (int y = 2; y < int(side) - 2; ++y)
+            for (int x = 2; x < int(side) - 2; ++x) {
+                const int g = Byte(At(float(x), float(y)).g);
+                lightest = std::max(lightest, g);
+                darkest = std::min(darkest, g);
+            }
+        EXPECT_GE(darkest, 110);
+        EXPECT_LE(lightest, 225);
+    }
+}
+
+TEST_F(SoftwareRendererTest, PictureMemoryStaysBoundedAndAScreensPicturesStayLoaded) {
+    PictureFolder folder;
+    const int count = 60;  // of 512 x 512, more than the cache holds
+    std::vector<std::string> paths;
+    for (int i = 0; i < count; ++i) {
+        DrawList flat;
+        flat.screen = {512, 512};
+        flat.clearColor = Color::FromHex(0x204080 + uint32_t(i) * 0x030201);
+        paths.push_back(folder.Write("p" + std::to_string(i), 512, flat));
+    }
+    for (int i = 0; i < count; ++i)
+        list.commands.push_back(Picture({float(i % 10) * 20, float(i / 10) * 20, 20, 20}, paths[size_t(i)]));
+    Draw();
+    auto stats = canvas.Renderer()->GetStats();
+    EXPECT_EQ(stats.picturesLoaded, size_t(count));
+    EXPECT_GT(stats.pictureBytes, 0u);
+    EXPECT_LE(stats.pictureBytes, DrawListRenderer::kPictureCacheBytes);
+    EXPECT_LT(stats.pictures, size_t(count));
+    // A screen's worth of pictures drawn again comes from the cache.
+    list.commands.erase(list.commands.begin(), list.commands.end() - 20);
+    Draw();
+    Draw();
+    EXPECT_EQ(canvas.Renderer()->GetStats().picturesLoaded, size_t(count));
+    // Every picture drawn this frame is in the picture, evicted or not.
+    EXPECT_GT(Ink({0, 80, 200, 40}), 7000);
 }
 
 TEST_F(SoftwareRendererTest, DrawingTheSameFrameAgainRendersNoNewText) {

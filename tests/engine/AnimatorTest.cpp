@@ -1,5 +1,4 @@
-// Trigger tweens move an object and bring it back; fades; particles and the video stand-in run on the
-// frame clock.
+// Trigger tweens move an object and bring it back; fades; particles run on the frame clock.
 #include <gtest/gtest.h>
 
 #include "UITestSupport.h"
@@ -7,7 +6,6 @@
 #include "engine/animation/Animator.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
-#include "engine/video/VideoPlayer.h"
 
 namespace engine {
 namespace {
@@ -152,37 +150,6 @@ TEST(ParticleBurstTest, FliesOutAndFadesWithinItsLifetime) {
     EXPECT_FALSE(burst->IsPlaying());
     BuildDrawList(list);
     EXPECT_TRUE(list.commands.empty());
-}
-
-TEST(VideoPlayerTest, ShowsItsStillAndEndsAfterItsLength) {
-    Harness h;
-    VideoPlayer* video = nullptr;
-    h.BuildScene([&](Scene&) {
-        Canvas* canvas = MakeCanvas();
-        Image* screen = MakeImage("Video", canvas->gameObject, {}, {1080, 608});
-        video = screen->gameObject->AddComponent<VideoPlayer>();
-        video->clip = "Videos/intro";
-        video->stillPicture = "Pictures/cat";
-        video->length = 2;
-    });
-    int ends = 0;
-    video->loopPointReached.AddListener([&](VideoPlayer* v) {
-        EXPECT_EQ(v, video);
-        ++ends;
-    });
-    video->Play();
-    EXPECT_TRUE(video->IsPlaying());
-    DrawList list;
-    BuildDrawList(list);
-    ASSERT_EQ(list.commands.size(), 1u);
-    EXPECT_EQ(list.commands[0].image, "Pictures/cat");
-    h.StepSeconds(1.9);
-    EXPECT_EQ(ends, 0);
-    h.StepSeconds(0.2);
-    EXPECT_EQ(ends, 1);
-    EXPECT_FALSE(video->IsPlaying());
-    h.StepSeconds(3);
-    EXPECT_EQ(ends, 1);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ public:
     std::string label;
     Journal* journal;
     int setting = 0;  // a field a scene builder sets
-    Hook onAwake, onEnable, onStart, onUpdate, onLateUpdate, onDisable, onDestroy;
+    Hook onAwake, onEnable, onStart, onUpdate, onLateUpdate, onDisable, onDestroy, onPause;
 
 protected:
     void Awake() override { Note("Awake", onAwake); }
@@ -47,6 +47,7 @@ protected:
     void LateUpdate() override { Note("LateUpdate", onLateUpdate); }
     void OnDisable() override { Note("OnDisable", onDisable); }
     void OnDestroy() override { Note("OnDestroy", onDestroy); }
+    void OnApplicationPause(bool paused) override { Note(paused ? "Pause" : "Resume", onPause); }
 
 private:
     void Note(const char* what, const Hook& hook) {
@@ -58,6 +59,16 @@ private:
 
 // A component that does nothing; routines need an owner.
 class Host : public engine::Component {};
+
+// Writes to a journal when destroyed: held in a coroutine frame, it shows when the frame went.
+struct Mark {
+    Journal* journal;
+    std::string what;
+    Mark(Journal* j, std::string w) : journal(j), what(std::move(w)) {}
+    Mark(const Mark&) = delete;
+    Mark& operator=(const Mark&) = delete;
+    ~Mark() { journal->Add(what); }
+};
 
 // Sets *flag when destroyed: held in a coroutine frame, it shows the frame has gone.
 struct Sentinel {

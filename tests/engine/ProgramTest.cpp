@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <random>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,10 +27,8 @@ std::string Quote(const std::string& s) {
     return q + "'";
 }
 
-RunResult Lexmora(const std::vector<std::string>& args) {
-    std::string cmd = Quote(LEXMORA_EXE);
-    for (const auto& a : args) cmd += " " + Quote(a);
-    cmd += " 2>&1 </dev/null";
+RunResult Shell(const std::string& command) {
+    const std::string cmd = command + " 2>&1 </dev/null";
     RunResult r;
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -37,6 +38,19 @@ RunResult Lexmora(const std::vector<std::string>& args) {
     int status = ::pclose(p);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return r;
+}
+
+RunResult Lexmora(const std::vector<std::string>& args) {
+    std::string cmd = Quote(LEXMORA_EXE);
+    for (const auto& a : args) cmd += " " + Quote(a);
+    return Shell(cmd);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
 }
 
 class Program : public ::testing::Test {
@@ -61,8 +75,9 @@ TEST_F(Program, RunsTenHeadlessFramesAndExitsCleanly) {
 TEST_F(Program, HelpListsEveryOption) {
     RunResult r = Lexmora({"--help"});
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* option : {"--help", "--version", "--headless", "--scene", "--level", "--seed",
-                               "--frames", "--screenshot", "--autoplay", "--data-dir", "--list-scenes"})
+    for (const char* option :
+         {"--help", "--version", "--headless", "--scene", "--level", "--seed", "--frames", "--screenshot",
+          "--autoplay", "--demo", "--data-dir", "--list-scenes"})
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
 }
 
@@ -98,7 +113,50 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{"SeedTooLarge", {"--seed", "99999999999"}, "--seed"},
                       BadArgs{"SeedNegative", {"--seed", "-1"}, "--seed"},
                       BadArgs{"UnknownOption", {"--no-such-option"}, "--no-such-option"},
-                      BadArgs{"UnknownScene", {"--frames", "3", "--scene", "NoSuchScene"}, "NoSuchScene"}),
+                      BadArgs{"UnknownScene", {"--frames", "3", "--scene", "NoSuchScene"}, "NoSuchScene"},
+                      BadArgs{"DemoOfOneScene", {"--demo", "--scene", "Kids"}, "--demo"},
+                      BadArgs{"DemoWithAPuzzleCount", {"--demo", "--puzzles", "3"}, "--demo"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// `make run` on a machine with no display: scripts/run-game plays the demo, which walks from the splash
+// through every mode once, prints a line per screen and per found word and nothing else, and ends with a
+// summary and exit code 0.
+TEST_F(Program, WithoutADisplayTheGamePlaysAShortDemoAndEnds) {
+    const std::string script = std::string(LEXMORA_CONTENT_DIR) + "/../scripts/run-game";
+    RunResult r = Shell("env -u DISPLAY -u WAYLAND_DISPLAY bash " + Quote(script) + " " + Quote(LEXMORA_EXE) +
+                        " --seed 1 --data-dir " + Quote(dir.string()));
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    std::vector<std::string> lines = Lines(r.output);
+    ASSERT_GE(lines.size(), 3u) << r.output;
+    EXPECT_NE(lines.front().find("No display"), std::string::npos) << lines.front();
+    EXPECT_EQ(lines.back().rfind("demo: every mode played", 0), 0u) << lines.back();
+    EXPECT_LT(lines.size(), 400u) << "a short demo, not a soak";
+
+    const std::regex event("(scene [A-Za-z]+)|(found [A-Z]+)");
+    std::set<std::string> screens;
+    int found = 0;
+    for (size_t i = 1; i + 1 < lines.size(); ++i) {
+        EXPECT_TRUE(std::regex_match(lines[i], event)) << "line " << i + 1 << ": " << lines[i];
+        if (lines[i].rfind("scene ", 0) == 0) screens.insert(lines[i].substr(6));
+        found += lines[i].rfind("found ", 0) == 0;
+    }
+    EXPECT_GE(found, 10);
+    // The game screen of every mode.
+    for (const char* screen : {"Kids", "BigKids", "ZigZag", "GeneratorGamePlay"})
+        EXPECT_EQ(screens.count(screen), 1u) << screen;
+    EXPECT_TRUE(screens.count("ImageClueEasy") || screens.count("ImageClueMedium") ||
+                screens.count("ImageClueHard"));
+    EXPECT_NE(lines.back().find(std::to_string(found) + " words found"), std::string::npos) << lines.back();
+}
+
+TEST_F(Program, ADemoThatCannotFinishSaysSoAndFails) {
+    // Ten seconds of play are not enough for the road.
+    RunResult r =
+        Lexmora({"--headless", "--demo", "--frames", "600", "--seed", "1", "--data-dir", dir.string()});
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    std::vector<std::string> lines = Lines(r.output);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().rfind("demo: stopped before the end", 0), 0u) << lines.back();
+}
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -26,6 +27,7 @@ using engine::WaitUntil;
 using enginetest::AddProbe;
 using enginetest::Host;
 using enginetest::Journal;
+using enginetest::Mark;
 using enginetest::Probe;
 using enginetest::Sentinel;
 using Calls = std::vector<std::string>;
@@ -165,6 +167,134 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoutineStops,
                                            StopCase{"DestroyComponent", StopBy::DestroyComponent},
                                            StopCase{"Deactivate", StopBy::Deactivate}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- Children stop with their parent --------------------------------------------------------------------
+
+// Three routines, each awaiting the next; the innermost reads its ancestors' locals through reference
+// parameters every frame, which is only sound while their frames live.
+struct Chain {
+    Journal journal;
+    int leafReads = 0;
+    std::function<void()> inLeaf;  // runs on every resumption of the leaf, after its reads
+};
+
+Routine Leaf(const std::string& top, const std::string& middle, Chain* c) {
+    Mark mark(&c->journal, "leaf gone");
+    for (;;) {
+        if (top != "top" || middle != "middle") c->journal.Add("leaf read a dead frame");
+        ++c->leafReads;
+        if (auto f = c->inLeaf) f();
+        co_await NextFrame{};
+    }
+}
+
+Routine Middle(const std::string& top, Chain* c) {
+    std::string middle = "middle";
+    Mark mark(&c->journal, "middle gone");
+    co_await Leaf(top, middle, c);
+    c->journal.Add("middle resumed");
+}
+
+Routine Top(Chain* c) {
+    std::string top = "top";
+    Mark mark(&c->journal, "top gone");
+    co_await Middle(top, c);
+    c->journal.Add("top resumed");
+}
+
+enum class ChainStop {
+    StopRoutine,
+    StopAllRoutines,
+    DestroyObject,
+    DestroyComponent,
+    Deactivate,
+    FromTheLeaf,
+    EngineEnd
+};
+
+struct ChainCase {
+    const char* name;
+    ChainStop by;
+    int readsAfter;  // leaf reads once everything has gone
+};
+
+class ChildRoutinesStop : public ::testing::TestWithParam<ChainCase> {};
+
+TEST_P(ChildRoutinesStop, WithTheirParentInnermostFirst) {
+    const auto tc = GetParam();
+    Chain c;  // outlives the harness: the frames write to it as they go
+    {
+        Harness h;
+        Owner o;
+        RoutineHandle top = o.host->StartRoutine(Top(&c));
+        h.Step(2);
+        ASSERT_EQ(c.leafReads, 3);
+        switch (tc.by) {
+            case ChainStop::StopRoutine:
+                o.host->StopRoutine(top);
+                break;
+            case ChainStop::StopAllRoutines:
+                o.host->StopAllRoutines();
+                break;
+            case ChainStop::DestroyObject:
+                engine::Destroy(o.object);
+                break;
+            case ChainStop::DestroyComponent:
+                engine::Destroy(o.host);
+                break;
+            case ChainStop::Deactivate:
+                o.object->SetActive(false);
+                break;
+            case ChainStop::FromTheLeaf:
+                // Stopped while the leaf runs: everything goes when the leaf reaches its next wait.
+                c.inLeaf = [&] {
+                    c.inLeaf = nullptr;
+                    o.host->StopRoutine(top);
+                    c.journal.Add("stop asked");
+                };
+                break;
+            case ChainStop::EngineEnd:
+                break;
+        }
+        if (tc.by != ChainStop::EngineEnd) {
+            h.Step(3);
+            EXPECT_TRUE(top.IsDone());
+            EXPECT_EQ(h.GetEngine().RoutineCount(), 0u);
+        }
+    }
+    Calls expected = {"leaf gone", "middle gone", "top gone"};
+    if (tc.by == ChainStop::FromTheLeaf) expected.insert(expected.begin(), "stop asked");
+    EXPECT_EQ(c.journal.Take(), expected);
+    EXPECT_EQ(c.leafReads, tc.readsAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChildRoutinesStop,
+                         ::testing::Values(ChainCase{"StopRoutine", ChainStop::StopRoutine, 3},
+                                           ChainCase{"StopAllRoutines", ChainStop::StopAllRoutines, 3},
+                                           ChainCase{"DestroyObject", ChainStop::DestroyObject, 3},
+                                           ChainCase{"DestroyComponent", ChainStop::DestroyComponent, 3},
+                                           ChainCase{"Deactivate", ChainStop::Deactivate, 3},
+                                           ChainCase{"FromTheLeaf", ChainStop::FromTheLeaf, 4},
+                                           ChainCase{"EngineEnd", ChainStop::EngineEnd, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A routine awaited through its handle was started on its own: it keeps running when its waiter stops.
+TEST(Routine, StoppingAWaiterLeavesARoutineAwaitedByHandleRunning) {
+    Harness h;
+    Owner o;
+    Owner other("Other");
+    Journal j;
+    h.Step();
+    RoutineHandle worker = other.host->StartRoutine(Ticks(&j, "worker", 3));
+    RoutineHandle waiter = o.host->StartRoutine(AwaitHandle(&j, worker));
+    j.Take();
+    o.host->StopRoutine(waiter);
+    EXPECT_TRUE(waiter.IsDone());
+    EXPECT_FALSE(worker.IsDone());
+    h.Step(3);
+    EXPECT_EQ(j.Take(), Calls{"worker end@4"});
+    EXPECT_TRUE(worker.IsDone());
+}
 
 TEST(Routine, DeactivationStopsTheRoutineAtOnce) {
     Harness h;

@@ -282,6 +282,61 @@ TEST_F(TwoScenes, ComponentDestroyedInTheFrameItsSceneIsReplaced) {
     EXPECT_NE(GameObject::Find("NewThing"), nullptr);
 }
 
+// --- Loads asked for while a scene is being built ---------------------------------------------------------
+
+// A builder that asks for a load at once (as a start-up scene may) finishes its own scene first: the load
+// is queued and runs when the build, with its Awake and OnEnable calls, has ended.
+class LoadAskedByABuilder : public ::testing::TestWithParam<LoadSceneMode> {};
+
+TEST_P(LoadAskedByABuilder, RunsWhenTheBuildEnds) {
+    const LoadSceneMode mode = GetParam();
+    Journal j;
+    Harness h;
+    SceneManager::RegisterScene("SceneTest.Asked", [&](Scene&) {
+        j.Add("asked built");
+        AddProbe(GameObject::Create("AskedThing"), "Asked", j);
+    });
+    SceneManager::RegisterScene("SceneTest.Asking", [&, mode](Scene& scene) {
+        AddProbe(GameObject::Create("Before"), "Before", j);
+        EXPECT_TRUE(SceneManager::LoadScene("SceneTest.Asked", mode));
+        EXPECT_EQ(SceneManager::GetSceneByName("SceneTest.Asked"), nullptr);  // not yet
+        AddProbe(GameObject::Create("After"), "After", j);
+        EXPECT_EQ(GameObject::Find("After")->GetScene(), &scene);
+        j.Add("asking built");
+    });
+    auto op = h.GetEngine().LoadScene("SceneTest.Asking", LoadSceneMode::Single, false);
+    ASSERT_TRUE(op->isDone());
+    EXPECT_TRUE(op->succeeded());
+    Calls expected = {"asking built", "Before.Awake", "Before.OnEnable", "After.Awake", "After.OnEnable"};
+    if (mode == LoadSceneMode::Single)
+        expected.insert(expected.end(),
+                        {"Before.OnDisable", "Before.OnDestroy", "After.OnDisable", "After.OnDestroy"});
+    expected.insert(expected.end(), {"asked built", "Asked.Awake", "Asked.OnEnable"});
+    EXPECT_EQ(j.Take(), expected);
+
+    ASSERT_NE(SceneManager::GetSceneByName("SceneTest.Asked"), nullptr);
+    EXPECT_NE(GameObject::Find("AskedThing"), nullptr);
+    if (mode == LoadSceneMode::Single) {
+        EXPECT_EQ(SceneManager::SceneCount(), 1);
+        EXPECT_EQ(SceneManager::GetActiveScene()->Name(), "SceneTest.Asked");
+        EXPECT_EQ(GameObject::Find("After"), nullptr);
+    } else {
+        EXPECT_EQ(SceneManager::SceneCount(), 2);
+        EXPECT_EQ(SceneManager::GetActiveScene()->Name(), "SceneTest.Asking");
+        EXPECT_EQ(GameObject::Find("After")->GetScene()->Name(), "SceneTest.Asking");
+    }
+    h.Step();
+    Calls frame = j.Take();
+    EXPECT_TRUE(Contains(frame, "Asked.Start"));
+    EXPECT_EQ(Contains(frame, "After.Start"), mode == LoadSceneMode::Additive);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, LoadAskedByABuilder,
+                         ::testing::Values(LoadSceneMode::Single, LoadSceneMode::Additive),
+                         [](const auto& info) {
+                             return info.param == LoadSceneMode::Single ? "Single" : "Additive";
+                         });
+
 // --- Instantiate
 // ---------------------------------------------------------------------------------------------
 

@@ -15,9 +15,12 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/LoopbackServer.h"
 #include "engine/MainThreadDispatcher.h"
@@ -25,6 +28,7 @@
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/Platform.h"
 #include "platform/desktop/DesktopPlatform.h"
+#include "support/Harness.h"
 
 namespace {
 
@@ -67,6 +71,12 @@ bool DrainUntilDone(const WebRequest& r, std::chrono::milliseconds limit = 10s) 
     return DrainUntil([&] { return r.isDone(); }, limit);
 }
 
+engine::HarnessOptions NoPreferences() {
+    engine::HarnessOptions o;
+    o.openPreferences = false;
+    return o;
+}
+
 class WebRequestTest : public ::testing::Test {
 public:  // the case tables reach the server and the folder through the fixture
     void SetUp() override {
@@ -92,6 +102,8 @@ public:  // the case tables reach the server and the folder through the fixture
         return "file://" + path.string();
     }
 
+    // Outcomes reach requests through the main-thread queue of the running engine.
+    std::unique_ptr<engine::Harness> harness = std::make_unique<engine::Harness>(NoPreferences());
     LoopbackServer server;
     std::filesystem::path dir;
 };
@@ -562,6 +574,32 @@ TEST_F(WebRequestTest, WhateverTheClientDoesARequestCompletesOnceOnTheNextDrain)
         else
             EXPECT_NE(r->error().find(c.text), std::string::npos) << r->error();
     }
+}
+
+// The engine's end stops the network while its objects still live and delivers the aborted outcomes once.
+TEST_F(WebRequestTest, EngineEndDeliversAbortedRequestsOnceWhileItsObjectsLive) {
+    engine::Ref<engine::GameObject> screen = engine::GameObject::Create("Screen");
+    auto r = WebRequest::Get(server.Url("/silent"));
+    r->SetTimeout(30);
+    auto op = r->SendWebRequest();
+    int calls = 0;
+    bool screenAlive = false;
+    std::string error;
+    op->OnCompleted([&](engine::AsyncOperation& done) {
+        ++calls;
+        screenAlive = static_cast<bool>(screen);
+        error = done.error();
+    });
+    std::this_thread::sleep_for(20ms);  // let the worker pick it up; the outcome is the same either way
+    harness.reset();
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(screenAlive);
+    EXPECT_EQ(error, "Request aborted");
+    EXPECT_EQ(r->result(), Result::ConnectionError);
+
+    WebRequest::Shutdown();
+    MainThreadDispatcher::Drain();
+    EXPECT_EQ(calls, 1);
 }
 
 // ---- settings ----

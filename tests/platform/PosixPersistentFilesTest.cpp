@@ -96,32 +96,6 @@ TEST_F(PosixPersistentFilesTest, WhatIsNotAWritableFileFailsWithAReason) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"cache"}));
 }
 
-TEST_F(PosixPersistentFilesTest, FoldersAreMadeOnceAndListTheirFilesInOrder) {
-    PosixPersistentFiles files(root_);
-    EXPECT_FALSE(files.FolderExists("bundles"));
-    ASSERT_TRUE(files.CreateFolder("bundles"));
-    EXPECT_TRUE(files.FolderExists("bundles"));
-    EXPECT_TRUE(files.CreateFolder("bundles")) << "a folder that is there already";
-    EXPECT_FALSE(files.Exists("bundles")) << "a folder is no file";
-
-    ASSERT_TRUE(files.Write("bundles/sea", "1"));
-    ASSERT_TRUE(files.Write("bundles/Moon", "2"));
-    ASSERT_TRUE(files.CreateFolder("bundles/inner"));
-    std::vector<std::string> names;
-    ASSERT_TRUE(files.List("bundles", names));
-    EXPECT_EQ(names, (std::vector<std::string>{"Moon", "sea"})) << "files only, sorted";
-
-    auto inFile = files.CreateFolder("bundles/sea");
-    EXPECT_FALSE(inFile);
-    EXPECT_NE(inFile.error.find("a file is in its place"), std::string::npos) << inFile.error;
-    auto noParent = files.CreateFolder("missing/inner");
-    EXPECT_FALSE(noParent);
-    EXPECT_NE(noParent.error.find("parent folder is missing"), std::string::npos) << noParent.error;
-    auto noFolder = files.List("missing", names);
-    EXPECT_FALSE(noFolder);
-    EXPECT_NE(noFolder.error.find("no such folder"), std::string::npos) << noFolder.error;
-}
-
 TEST_F(PosixPersistentFilesTest, PathsThatCouldLeaveTheFolderAreRefusedUntouched) {
     PosixPersistentFiles files(root_);
     const std::string secret = (top_ / "secret.txt").string();
@@ -150,11 +124,6 @@ TEST_F(PosixPersistentFilesTest, PathsThatCouldLeaveTheFolderAreRefusedUntouched
         EXPECT_FALSE(files.Write(path, "overwritten"));
         EXPECT_FALSE(files.Remove(path));
         EXPECT_FALSE(files.Exists(path));
-        EXPECT_FALSE(files.CreateFolder(path));
-        EXPECT_FALSE(files.FolderExists(path));
-        std::vector<std::string> names{"before"};
-        EXPECT_FALSE(files.List(path, names));
-        EXPECT_EQ(names, std::vector<std::string>{"before"});
     }
     EXPECT_EQ(ReadBytes(top_ / "secret.txt"), "secret");
     EXPECT_EQ(Names(), (std::vector<std::string>{"cache"}));
@@ -162,6 +131,41 @@ TEST_F(PosixPersistentFilesTest, PathsThatCouldLeaveTheFolderAreRefusedUntouched
         SCOPED_TRACE(fine);
         EXPECT_TRUE(PosixPersistentFiles::IsSafePath(fine));
     }
+}
+
+TEST_F(PosixPersistentFilesTest, FoldersAreMadeListedAndRemovedWithoutFollowingLinks) {
+    PosixPersistentFiles files(root_);
+    ASSERT_TRUE(files.CreateFolder("MoreApps/Thumbs"));
+    EXPECT_TRUE(files.CreateFolder("MoreApps/Thumbs")) << "a folder that is there already";
+    ASSERT_TRUE(files.Write("MoreApps/Thumbs/b.png", "b"));
+    ASSERT_TRUE(files.Write("MoreApps/Thumbs/a.png", "a"));
+    ASSERT_TRUE(files.Write("MoreApps/keep.txt", "k"));
+    // A link inside the cache that points outside the folder.
+    fs::create_symlink(top_ / "secret.txt", root_ / "MoreApps" / "Thumbs" / "link.png");
+    fs::create_directory_symlink(top_, root_ / "MoreApps" / "Thumbs" / "up");
+
+    std::vector<std::string> names;
+    ASSERT_TRUE(files.ListFiles("MoreApps/Thumbs", names));
+    EXPECT_EQ(names, (std::vector<std::string>{"a.png", "b.png"}));
+    ASSERT_TRUE(files.ListFolders("MoreApps", names));
+    EXPECT_EQ(names, (std::vector<std::string>{"Thumbs"}));
+    ASSERT_TRUE(files.ListFiles("MoreApps", names));
+    EXPECT_EQ(names, (std::vector<std::string>{"keep.txt"}));
+    EXPECT_FALSE(files.ListFiles("Nothing", names));
+
+    ASSERT_TRUE(files.RemoveFolder("MoreApps/Thumbs"));
+    EXPECT_FALSE(fs::exists(root_ / "MoreApps" / "Thumbs"));
+    EXPECT_TRUE(fs::exists(root_ / "MoreApps" / "keep.txt"));
+    EXPECT_EQ(ReadBytes(top_ / "secret.txt"), "secret") << "the link's target outside stays";
+    EXPECT_TRUE(files.RemoveFolder("MoreApps/Thumbs")) << "no folder: nothing to do";
+    EXPECT_FALSE(files.RemoveFolder("MoreApps/keep.txt")) << "a file is no folder";
+
+    for (const char* bad : {"../x", "/tmp/x", "MoreApps/../..", ""}) {
+        EXPECT_FALSE(files.CreateFolder(bad)) << bad;
+        EXPECT_FALSE(files.RemoveFolder(bad)) << bad;
+        EXPECT_FALSE(files.ListFiles(bad, names)) << bad;
+    }
+    EXPECT_TRUE(fs::exists(top_ / "secret.txt"));
 }
 
 TEST_F(PosixPersistentFilesTest, WithoutARootFollowsThePersistentDataPath) {

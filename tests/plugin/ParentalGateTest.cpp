@@ -149,3 +149,18 @@ TEST_F(ParentalGateTest, CloseReportsFalseOnceEvenDuringACheck) {
 }
 
 }  // namespace
+
+namespace {
+
+// A gate that goes with its screen (a change of scene under it) reports false, once: its caller is
+// never left waiting.
+TEST_F(ParentalGateTest, GateGoneWithItsScreenReportsFalseOnce) {
+    ASSERT_NE(Open(2, 3), nullptr);
+    PressKey('5');
+    scene.harness.BuildScene([](engine::Scene&) {});
+    scene.harness.StepSeconds(2);
+    EXPECT_EQ(Gate(), nullptr);
+    EXPECT_EQ(outcomes, std::vector<bool>{false});
+}
+
+}  // namespace

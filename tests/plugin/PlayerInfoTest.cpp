@@ -1,13 +1,14 @@
 // Player records across two runs of the app, and the conversions of DateTimeExtension.
-#include "plugin/PlayerInfo.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <random>
 
 #include "engine/PlayerPrefs.h"
+#include "engine/Scene.h"
 #include "plugin/DateTimeExtension.h"
+#include "plugin/PlayerInfo.h"
+#include "plugin/PluginPrefab.h"
 #include "support/Harness.h"
 
 namespace {
@@ -118,6 +119,27 @@ TEST(DateTimeExtensionTest, FromUnixTimeOfTextFallsBackToTheDefault) {
     EXPECT_EQ(DateTimeExtension::FromUnixTime("300000000000", def), def);  // beyond the year 9999
     ASSERT_EQ(log.Entries().size(), 1u);
     EXPECT_EQ(log.Entries()[0].type, engine::LogType::Exception);
+}
+
+}  // namespace
+
+namespace {
+
+// The plugin brings the run's launch record up to date at every start of the app.
+TEST_F(PlayerInfoTest, EveryStartOfThePluginRecordsTheLaunch) {
+    const double t1 = 1700000000, t2 = 1700003600;
+    for (double t : {t1, t2}) {
+        Run(t, [&](engine::Harness& h) {
+            h.BuildScene([](engine::Scene&) { BrelkPlugin::PluginPrefab::Create(); });
+            h.Step();
+            const PlayerInfo& p = PlayerInfo::GetPlayerInfo();
+            EXPECT_EQ(DateTimeExtension::ToUnixTime(p.currentLaunchTime()), static_cast<int64_t>(t));
+            EXPECT_EQ(DateTimeExtension::ToUnixTime(p.lastLaunchTime()), static_cast<int64_t>(t1));
+            EXPECT_EQ(DateTimeExtension::ToUnixTime(p.firstLaunchTime()), static_cast<int64_t>(t1));
+            EXPECT_EQ(engine::PlayerPrefs::GetString("currentLaunchTime"),
+                      DateTimeExtension::ToText(p.currentLaunchTime()));
+        });
+    }
 }
 
 }  // namespace

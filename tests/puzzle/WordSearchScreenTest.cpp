@@ -211,10 +211,14 @@ TEST_F(PuzzleScreen, ScreenLaysOutTheBoardListsTheWordsAndPairsFirstLetterTiles)
 }
 
 TEST_F(PuzzleScreen, PuzzleStartsAreCountedAndTheFifthAsksForTheRatePrompt) {
-    for (int start = 1; start <= 5; ++start) Open("BigKids", 1);
+    for (int start = 1; start <= 4; ++start) Open("BigKids", 1);
+    EXPECT_EQ(GameManager::rateUsCounter, 4);
+    EXPECT_FALSE(GameManager::Existing()->isRateUsDialogPopped);
+    Open("BigKids", 1);
     EXPECT_EQ(GameManager::rateUsCounter, 5);
     EXPECT_TRUE(h.Log().Contains("rate us counter 5"));
-    EXPECT_EQ(h.Log().Count("rate-us prompt requested"), 1);
+    // The prompt is under way: it holds the flag that keeps a second one away.
+    EXPECT_TRUE(GameManager::Existing()->isRateUsDialogPopped);
 }
 
 TEST_F(PuzzleScreen, ALevelThatCannotBeBuiltLeavesNoBoardButUncoversTheScreen) {

@@ -31,15 +31,15 @@ namespace {
 #if defined(LEXMORA_EMOJI_RENDER) && defined(LEXMORA_SPEAK_WORDS) && defined(LEXMORA_MAKE_SOUNDS)
 constexpr bool kToolsKnown = true;
 const char* const kEmojiRender = LEXMORA_EMOJI_RENDER;
-const char* const kEmojiFont = LEXMORA_EMOJI_FONT;
+const char* const kEmojiSet = LEXMORA_EMOJI_SET;
 const char* const kSpeakWords = LEXMORA_SPEAK_WORDS;
 constexpr int kPictureSize = LEXMORA_PICTURE_SIZE;
 #else
 constexpr bool kToolsKnown = false;
 const char* const kEmojiRender = "";
-const char* const kEmojiFont = "";
+const char* const kEmojiSet = "";
 const char* const kSpeakWords = "";
-constexpr int kPictureSize = 160;
+constexpr int kPictureSize = 512;
 #endif
 
 const fs::path kContent = LEXMORA_CONTENT_DIR;
@@ -107,6 +107,9 @@ struct PngFacts {
     int width = 0, height = 0;
     int opaquePixels = 0;       // alpha > 200
     bool cornersClear = false;  // the four corners fully transparent
+    // How many pixels an outline takes to go from clear to as solid as it gets (the median): one to three for
+    // a drawing rendered at its size, eight or more for a small bitmap scaled up.
+    int medianEdgeRamp = 0;
 };
 
 // Checks the signature, then decodes the whole picture. Returns an error text on failure.
@@ -129,6 +132,29 @@ std::string InspectPng(const fs::path& p, PngFacts& facts) {
             if (alphaAt(x, y) > 200) ++facts.opaquePixels;
     facts.cornersClear = alphaAt(0, 0) == 0 && alphaAt(s->w - 1, 0) == 0 && alphaAt(0, s->h - 1) == 0 &&
                          alphaAt(s->w - 1, s->h - 1) == 0;
+    // From every clear pixel that has a drawn neighbour, along rows and columns both ways: how many
+    // pixels the alpha keeps rising.
+    std::vector<int> ramps;
+    for (int across = 0; across < 2; ++across)
+        for (int backwards = 0; backwards < 2; ++backwards) {
+            const int lines = across ? s->w : s->h, length = across ? s->h : s->w;
+            for (int j = 0; j < lines; ++j) {
+                auto at = [&](int i) {
+                    const int k = backwards ? length - 1 - i : i;
+                    return across ? alphaAt(j, k) : alphaAt(k, j);
+                };
+                for (int i = 0; i + 1 < length; ++i) {
+                    if (at(i) > 8 || at(i + 1) <= 8) continue;
+                    int k = i + 1;
+                    while (k < length && at(k) > at(k - 1)) ++k;
+                    ramps.push_back(k - i - 1);
+                }
+            }
+        }
+    if (!ramps.empty()) {
+        std::nth_element(ramps.begin(), ramps.begin() + ramps.size() / 2, ramps.end());
+        facts.medianEdgeRamp = ramps[ramps.size() / 2];
+    }
     SDL_FreeSurface(s);
     return "";
 }
@@ -144,6 +170,7 @@ void ExpectGoodPicture(const fs::path& p) {
     // A real emoji covers a good part of the square; transparent background around it.
     EXPECT_GT(f.opaquePixels, kPictureSize * kPictureSize / 10) << "picture is (nearly) empty";
     EXPECT_TRUE(f.cornersClear) << "background is not transparent";
+    EXPECT_LE(f.medianEdgeRamp, 4) << "soft outlines: the picture was scaled up, not drawn at its size";
 }
 
 // ---- WAV ---------------------------------------------------------------------------------
@@ -369,8 +396,8 @@ TEST_P(EmojiRenderRejects, StopsNamingTheEntryAndWritesNothing) {
     ASSERT_TRUE(kToolsKnown) << "tools/CMakeLists.txt did not pass the generator paths to tools_tests";
     TempDir dir;
     const fs::path list = dir.Write("list.tsv", "word\temoji\tcategory\nCAT\t\xF0\x9F\x90\xB1\tanimals\n" + GetParam().list);
-    const ToolRun r = RunCommand(std::string(kEmojiRender) + " --font " + Quote(kEmojiFont) + " --out " +
-                             Quote(dir.path() / "out") + " " + Quote(list));
+    const ToolRun r = RunCommand(std::string(kEmojiRender) + " --set " + Quote(kEmojiSet) + " --out " +
+                                 Quote(dir.path() / "out") + " " + Quote(list));
     EXPECT_NE(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find(GetParam().mustMention), std::string::npos) << r.output;
     EXPECT_EQ(FilesIn(dir.path() / "out"), 0u) << "a good entry was written although the list is bad";
@@ -401,8 +428,9 @@ TEST(EmojiRender, DrawsSequencesAndPrunesPicturesNoLongerListed) {
                                     "name\temoji\n"
                                     "Family\t\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7\n"
                                     "SUN\t\xE2\x98\x80\xEF\xB8\x8F\n");
-    const ToolRun r = RunCommand(std::string(kEmojiRender) + " --font " + Quote(kEmojiFont) + " --size " +
-                             std::to_string(kPictureSize) + " --prune --out " + Quote(out) + " " + Quote(list));
+    const ToolRun r =
+        RunCommand(std::string(kEmojiRender) + " --set " + Quote(kEmojiSet) + " --size " +
+                   std::to_string(kPictureSize) + " --prune --out " + Quote(out) + " " + Quote(list));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     ExpectGoodPicture(out / "family.png");
     ExpectGoodPicture(out / "sun.png");

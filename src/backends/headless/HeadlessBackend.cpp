@@ -59,6 +59,16 @@ int HeadlessAudio::Play(const SoundPlay& play) {
     return id;
 }
 
+int HeadlessAudio::PlayStream(const SoundPlay& play, std::shared_ptr<SoundStream> stream) {
+    if (!stream) return 0;
+    SoundPlay record = play;
+    record.stream = true;
+    if (recording_) played_.push_back(record);
+    int id = next_++;
+    voices_.push_back({id, false, 0});
+    return id;
+}
+
 void HeadlessAudio::Stop(int voice) {
     voices_.erase(
         std::remove_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.id == voice; }),

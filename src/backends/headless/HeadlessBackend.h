@@ -1,12 +1,14 @@
 #pragma once
 // No window, no sound card: a virtual clock of 1/60 s a frame, a wall clock a test can set, events a test
-// queues, and a record of every sound played.
+// queues, and a record of every sound played. Videos wait for each of their frames (unless told not to),
+// so what they show follows the virtual clock exactly.
 //
 // It draws nothing itself. For screenshots the program hands it a frame writer (the software renderer of the
 // desktop backend, say); it then keeps each frame's draw list and lets the writer turn the last one into a
 // picture file. So this library needs no drawing library of its own.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,12 @@ public:
     void SetMuted(int voice, bool muted) override;
     void SetVolume(int voice, float volume) override;
     bool IsPlaying(int voice) override;
+    // Streams are taken (and recorded, with stream set) but not listened to: they play until stopped.
+    StreamFormat SoundStreamFormat() const override { return {kStreamRate, kStreamChannels}; }
+    int PlayStream(const SoundPlay& play, std::shared_ptr<SoundStream> stream) override;
+
+    static constexpr int kStreamRate = 48000;
+    static constexpr int kStreamChannels = 2;
 
     const std::vector<SoundPlay>& Played() const { return played_; }
     void Clear() { played_.clear(); }
@@ -65,6 +73,9 @@ public:
     bool SaveScreenshot(const std::string& file, std::string& error) override;
     AudioOutput* Audio() override { return &audio_; }
     bool OpenURL(const std::string& url) override;
+    // On by default; off, videos drop late frames as on a real clock.
+    bool VideoWaitsForFrames() const override { return videoWaits_; }
+    void SetVideoWaitsForFrames(bool on) { videoWaits_ = on; }
 
     void Queue(InputEvent e) { queued_.push_back(std::move(e)); }
     // Sets the local wall clock; it then advances with the virtual clock.
@@ -90,6 +101,7 @@ private:
     FrameWriter writer_;
     DrawList lastFrame_;
     bool haveFrame_ = false;
+    bool videoWaits_ = true;
 };
 
 }  // namespace engine

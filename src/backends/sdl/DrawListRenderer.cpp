@@ -61,9 +61,67 @@ struct TextureDeleter {
 };
 using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
 
+// A picture and its smaller copies, each half the size of the one before (down to kSmallestLevel): drawn
+// small, a picture is taken from the copy nearest above the size drawn, so that its fine lines average out
+// instead of breaking into jagged pixels.
 struct Picture {
-    TexturePtr texture;  // null: missing or unreadable (already logged)
+    struct Level {
+        TexturePtr texture;
+        int width = 0, height = 0;
+    };
+    std::vector<Level> levels;             // empty: missing or unreadable (already logged)
+    int width = 0, height = 0;             // of the file
+    size_t bytes = 0;                      // of every level's pixels
+    std::list<std::string>::iterator pos;  // in the order of use
+
+    // The level for a picture drawn w x h target pixels.
+    const Level* For(float w, float h) const {
+        if (levels.empty()) return nullptr;
+        size_t i = 0;
+        while (i + 1 < levels.size() && levels[i + 1].width >= w && levels[i + 1].height >= h) ++i;
+        return &levels[i];
+    }
+};
+
+// Pictures are made no smaller than this many pixels a side.
+constexpr int kSmallestLevel = 16;
+
+// A copy of an RGBA32 surface at half its size (rounded up), each pixel the average of the two by two it
+// covers, averaged by coverage so that see-through pixels lend no colour to their neighbours.
+SDL_Surface* HalfSize(SDL_Surface* src) {
+    const int w = std::max(1, (src->w + 1) / 2), h = std::max(1, (src->h + 1) / 2);
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!dst) return nullptr;
+    const auto* in = static_cast<const Uint8*>(src->pixels);
+    auto* out = static_cast<Uint8*>(dst->pixels);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            unsigned r = 0, g = 0, b = 0, a = 0, n = 0;
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx) {
+                    const int sx = std::min(2 * x + dx, src->w - 1), sy = std::min(2 * y + dy, src->h - 1);
+                    const Uint8* p = in + size_t(sy) * size_t(src->pitch) + size_t(sx) * 4;
+                    r += p[0] * p[3];
+                    g += p[1] * p[3];
+                    b += p[2] * p[3];
+                    a += p[3];
+                    ++n;
+                }
+            Uint8* q = out + size_t(y) * size_t(dst->pitch) + size_t(x) * 4;
+            q[0] = Uint8(a ? (r + a / 2) / a : 0);
+            q[1] = Uint8(a ? (g + a / 2) / a : 0);
+            q[2] = Uint8(a ? (b + a / 2) / a : 0);
+            q[3] = Uint8((a + n / 2) / n);
+        }
+    return dst;
+}
+
+// The texture of a playing video: made once per stream, its pixels replaced when a new frame comes.
+struct StreamTexture {
+    TexturePtr texture;
     int width = 0, height = 0;
+    uint64_t serial = 0;  // of the frame uploaded
+    uint64_t drawn = 0;   // the Draw call that last used it
 };
 
 struct WordTexture {
@@ -109,8 +167,13 @@ struct DrawListRenderer::Impl {
     };
     std::unordered_map<std::string, WordEntry> words;
 
+    // Pictures by resource path; those with pixels also in pictureOrder, least recently used at the back.
     std::unordered_map<std::string, Picture> pictures;
+    std::list<std::string> pictureOrder;
+    size_t pictureBytes = 0;
     uint64_t bundleGeneration = 0;  // Resources::BundleGeneration when the bundled pictures were last checked
+    std::unordered_map<uint64_t, StreamTexture> streams;  // by VideoFrame::stream
+    uint64_t draws = 0;
     std::map<std::pair<int, Uint32>, TexturePtr> discs;  // by radius and colour
     Stats stats;
 
@@ -131,6 +194,7 @@ struct DrawListRenderer::Impl {
     ~Impl() {
         words.clear();
         pictures.clear();
+        streams.clear();
         discs.clear();
         for (auto& f : fonts) TTF_CloseFont(f.font);
         fonts.clear();
@@ -250,30 +314,103 @@ struct DrawListRenderer::Impl {
         const uint64_t generation = Resources::BundleGeneration();
         if (generation == bundleGeneration) return;
         bundleGeneration = generation;
-        for (auto it = pictures.begin(); it != pictures.end();)
-            it = Resources::IsBundlePath(it->first) ? pictures.erase(it) : std::next(it);
+        for (auto it = pictures.begin(); it != pictures.end();) {
+            if (!Resources::IsBundlePath(it->first)) {
+                ++it;
+                continue;
+            }
+            if (it->second.bytes > 0) {
+                pictureBytes -= it->second.bytes;
+                pictureOrder.erase(it->second.pos);
+            }
+            it = pictures.erase(it);
+        }
     }
 
     const Picture& PictureFor(const std::string& path) {
         ForgetBundledPictures();
         auto it = pictures.find(path);
-        if (it != pictures.end()) return it->second;
+        if (it != pictures.end()) {
+            if (it->second.bytes > 0) pictureOrder.splice(pictureOrder.begin(), pictureOrder, it->second.pos);
+            return it->second;
+        }
         Picture pic;
         std::string file;
-        if (SDL_Surface* s = LoadPicture(path, file)) {
-            pic.texture.reset(SDL_CreateTextureFromSurface(renderer, s));
-            pic.width = s->w;
-            pic.height = s->h;
-            SDL_FreeSurface(s);
-            if (pic.texture) {
-                SDL_SetTextureBlendMode(pic.texture.get(), SDL_BLENDMODE_BLEND);
-                SDL_SetTextureScaleMode(pic.texture.get(), SDL_ScaleModeLinear);
-            } else {
-                Debug::LogError("Couldn't make a texture of " + file + ": " + SDL_GetError());
+        if (SDL_Surface* loaded = LoadPicture(path, file)) {
+            SDL_Surface* level = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(loaded);
+            if (!level)
+                Debug::LogError("Couldn't convert the picture " + file + ": " + SDL_GetError());
+            pic.width = level ? level->w : 0;
+            pic.height = level ? level->h : 0;
+            while (level) {
+                Picture::Level l;
+                l.texture.reset(SDL_CreateTextureFromSurface(renderer, level));
+                l.width = level->w;
+                l.height = level->h;
+                if (!l.texture) {
+                    Debug::LogError("Couldn't make a texture of " + file + ": " + SDL_GetError());
+                    SDL_FreeSurface(level);
+                    break;
+                }
+                SDL_SetTextureBlendMode(l.texture.get(), SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(l.texture.get(), SDL_ScaleModeLinear);
+                pic.bytes += size_t(l.width) * size_t(l.height) * 4;
+                pic.levels.push_back(std::move(l));
+                SDL_Surface* next = level->w / 2 >= kSmallestLevel && level->h / 2 >= kSmallestLevel
+                                        ? HalfSize(level)
+                                        : nullptr;
+                SDL_FreeSurface(level);
+                level = next;
+            }
+            if (pic.levels.empty()) pic.bytes = 0;
+            ++stats.picturesLoaded;
+        }
+        auto& entry = pictures.emplace(path, std::move(pic)).first->second;
+        if (entry.bytes > 0) {
+            pictureOrder.push_front(path);
+            entry.pos = pictureOrder.begin();
+            pictureBytes += entry.bytes;
+            // The least recently drawn go first; the one asked for stays.
+            while (pictureBytes > kPictureCacheBytes && pictureOrder.size() > 1) {
+                auto old = pictures.find(pictureOrder.back());
+                pictureBytes -= old->second.bytes;
+                pictures.erase(old);
+                pictureOrder.pop_back();
             }
         }
-        ++stats.pictures;
-        return pictures.emplace(path, std::move(pic)).first->second;
+        return entry;
+    }
+
+    // The texture showing a video frame, updated when the frame is newer than the one it shows.
+    SDL_Texture* FrameTexture(const VideoFrame& frame) {
+        StreamTexture& st = streams[frame.stream];
+        st.drawn = draws;
+        if (!st.texture || st.width != frame.width || st.height != frame.height) {
+            st.texture.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                               SDL_TEXTUREACCESS_STREAMING, frame.width, frame.height));
+            st.width = frame.width;
+            st.height = frame.height;
+            st.serial = 0;
+            if (!st.texture) {
+                Debug::LogError(std::string("Couldn't make a video texture: ") + SDL_GetError());
+                return nullptr;
+            }
+            SDL_SetTextureBlendMode(st.texture.get(), SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(st.texture.get(), SDL_ScaleModeLinear);
+        }
+        if (st.serial != frame.serial) {
+            SDL_UpdateTexture(st.texture.get(), nullptr, frame.pixels.data(), frame.width * 4);
+            st.serial = frame.serial;
+            ++stats.videoUploads;
+        }
+        return st.texture.get();
+    }
+
+    // Lets go of the textures of streams not drawn in this call.
+    void DropUnusedStreams() {
+        for (auto it = streams.begin(); it != streams.end();)
+            it = it->second.drawn == draws ? std::next(it) : streams.erase(it);
     }
 
     // ---------------------------------------------------------------------------------------------
@@ -422,28 +559,44 @@ struct DrawListRenderer::Impl {
     }
 
     void DrawImage(const DrawCommand& cmd) {
-        if (cmd.image.empty()) {
+        SDL_Texture* texture = nullptr;
+        const Picture* picture = nullptr;  // drawn from the copy nearest its size on the screen
+        int width = 0, height = 0;
+        if (cmd.frame) {
+            if (cmd.frame->width <= 0 || cmd.frame->height <= 0 ||
+                cmd.frame->pixels.size() < size_t(cmd.frame->width) * size_t(cmd.frame->height))
+                return;
+            texture = FrameTexture(*cmd.frame);
+            width = cmd.frame->width;
+            height = cmd.frame->height;
+        } else if (cmd.image.empty()) {
             FillRect(cmd);
             return;
+        } else {
+            const Picture& pic = PictureFor(cmd.image);
+            if (pic.levels.empty()) return;
+            picture = &pic;
+            width = pic.width;
+            height = pic.height;
         }
-        const Picture& pic = PictureFor(cmd.image);
-        if (!pic.texture || pic.width <= 0 || pic.height <= 0) return;
+        if ((!texture && !picture) || width <= 0 || height <= 0) return;
         SDL_Color c = ToSdl(cmd.color);
         if (c.a == 0) return;
         Rect r = cmd.rect;
         if (cmd.preserveAspect && r.width > 0 && r.height > 0) {
-            float scale = std::min(r.width / pic.width, r.height / pic.height);
-            float w = pic.width * scale, h = pic.height * scale;
+            float scale = std::min(r.width / width, r.height / height);
+            float w = width * scale, h = height * scale;
             r = {r.x + (r.width - w) / 2, r.y + (r.height - h) / 2, w, h};
         }
         SDL_FRect dst = R(r);
         if (dst.w <= 0 || dst.h <= 0) return;
-        SDL_SetTextureColorMod(pic.texture.get(), c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(pic.texture.get(), c.a);
+        if (picture) texture = picture->For(dst.w, dst.h)->texture.get();
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
         if (cmd.rotation != 0)
-            SDL_RenderCopyExF(renderer, pic.texture.get(), nullptr, &dst, -cmd.rotation, nullptr, SDL_FLIP_NONE);
+            SDL_RenderCopyExF(renderer, texture, nullptr, &dst, -cmd.rotation, nullptr, SDL_FLIP_NONE);
         else
-            SDL_RenderCopyF(renderer, pic.texture.get(), nullptr, &dst);
+            SDL_RenderCopyF(renderer, texture, nullptr, &dst);
     }
 
     // ---------------------------------------------------------------------------------------------
@@ -803,6 +956,9 @@ void DrawListRenderer::ClearCaches() {
     impl_->words.clear();
     impl_->wordOrder.clear();
     impl_->pictures.clear();
+    impl_->pictureOrder.clear();
+    impl_->pictureBytes = 0;
+    impl_->streams.clear();
     impl_->discs.clear();
 }
 
@@ -810,12 +966,15 @@ DrawListRenderer::Stats DrawListRenderer::GetStats() const {
     Stats s = impl_->stats;
     s.textTextures = impl_->words.size();
     s.pictures = impl_->pictures.size();
+    s.pictureBytes = impl_->pictureBytes;
+    s.videoTextures = impl_->streams.size();
     return s;
 }
 
 void DrawListRenderer::Draw(const DrawList& list, int x, int y, int width, int height, bool clear) {
     Impl& m = *impl_;
     if (width <= 0 || height <= 0) return;
+    ++m.draws;
     SDL_Renderer* r = m.renderer;
     float screenW = list.screen.x > 0 ? float(list.screen.x) : float(width);
     float screenH = list.screen.y > 0 ? float(list.screen.y) : float(height);
@@ -842,6 +1001,7 @@ void DrawListRenderer::Draw(const DrawList& list, int x, int y, int width, int h
             case DrawCommand::Kind::Line: m.DrawLine(cmd); break;
         }
     }
+    m.DropUnusedStreams();
     SDL_RenderSetClipRect(r, nullptr);
 }
 

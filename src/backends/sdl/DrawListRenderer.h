@@ -1,8 +1,10 @@
 #pragma once
 // Draws an engine DrawList with an SDL_Renderer: the window's, or a software renderer on an offscreen
 // surface (headless screenshots, tests, benchmarks). Keeps the textures it makes between frames: pictures
-// by resource path, text by word and style (bounded, least recently used first out), the discs of rounded
-// corners by radius. The header names no SDL type beyond the renderer handle.
+// by resource path (each with copies of half, a quarter, ... its size, for drawing it small), text by word
+// and style (both bounded, least recently used first out), the discs of rounded corners by radius, and a
+// streaming texture per playing video (its pixels replaced when a new frame comes; let go of once a Draw
+// does not show the video). The header names no SDL type beyond the renderer handle.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -40,12 +42,19 @@ public:
 
     // Largest number of word textures kept.
     static constexpr size_t kTextCacheLimit = 768;
+    // Most bytes of picture pixels kept (with their smaller copies): some fifty pictures of 512 x 512, more
+    // than any screen shows at once.
+    static constexpr size_t kPictureCacheBytes = size_t(64) << 20;
 
     struct Stats {
-        size_t textTextures = 0;   // word textures in the cache
-        size_t textRendered = 0;   // words rendered by the font since the start (cache misses)
-        size_t pictures = 0;       // picture textures (and pictures known to be missing)
-        size_t textSkipped = 0;    // text commands not drawn for want of a font
+        size_t textTextures = 0;    // word textures in the cache
+        size_t textRendered = 0;    // words rendered by the font since the start (cache misses)
+        size_t pictures = 0;        // picture textures (and pictures known to be missing)
+        size_t picturesLoaded = 0;  // picture files read since the start (cache misses)
+        size_t pictureBytes = 0;    // pixels of the pictures kept, their smaller copies included
+        size_t textSkipped = 0;     // text commands not drawn for want of a font
+        size_t videoTextures = 0;       // streaming textures of videos
+        size_t videoUploads = 0;        // video frames copied into their texture since the start
     };
     Stats GetStats() const;
 

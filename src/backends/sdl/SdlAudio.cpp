@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -12,6 +13,46 @@
 #include "engine/Resources.h"
 
 namespace engine {
+namespace {
+
+// What a stream voice's mixer effect reads from: it writes the stream's samples over the silence its
+// channel plays. Runs on the mixer's thread; deleted when the effect is removed (the channel halted).
+struct StreamFeed {
+    std::shared_ptr<SoundStream> stream;
+    Uint16 format = AUDIO_S16SYS;
+    int channels = 2;
+    std::vector<int16_t> scratch;
+
+    static void Effect(int /*channel*/, void* data, int bytes, void* self) {
+        auto* feed = static_cast<StreamFeed*>(self);
+        const int ch = feed->channels;
+        if (feed->format == AUDIO_S16SYS) {
+            size_t frames = size_t(bytes) / (sizeof(int16_t) * size_t(ch));
+            auto* out = static_cast<int16_t*>(data);
+            size_t n = feed->stream->Read(out, frames);
+            std::fill(out + n * size_t(ch), out + frames * size_t(ch), int16_t(0));
+        } else {  // AUDIO_F32SYS
+            size_t frames = size_t(bytes) / (sizeof(float) * size_t(ch));
+            auto* out = static_cast<float*>(data);
+            size_t done = 0;
+            const size_t step = feed->scratch.size() / size_t(ch);
+            while (done < frames) {
+                size_t want = std::min(step, frames - done);
+                size_t n = feed->stream->Read(feed->scratch.data(), want);
+                for (size_t i = 0; i < n * size_t(ch); ++i)
+                    out[done * size_t(ch) + i] = feed->scratch[i] / 32768.f;
+                if (n < want) {
+                    std::fill(out + (done + n) * size_t(ch), out + frames * size_t(ch), 0.f);
+                    break;
+                }
+                done += n;
+            }
+        }
+    }
+    static void Done(int /*channel*/, void* self) { delete static_cast<StreamFeed*>(self); }
+};
+
+}  // namespace
 
 struct SdlAudio::State {
     bool open = false;
@@ -27,6 +68,33 @@ struct SdlAudio::State {
     std::vector<int> channelVoice;
     int nextVoice = 1;
     bool busyLogged = false;
+    // The device's format, and the silence a stream voice's channel plays.
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    std::vector<Uint8> silence;
+    Mix_Chunk* silenceChunk = nullptr;
+    bool streamRefusedLogged = false;
+
+    // Takes a channel that has just started as a new voice; 0 (the channel halted) when it is not usable.
+    int Register(int channel, const SoundPlay& play) {
+        if (channel < 0 || channel >= int(channelVoice.size())) {
+            if (channel >= 0) Mix_HaltChannel(channel);
+            if (!busyLogged) {
+                Debug::LogWarning("Every sound channel is busy; a sound was not played (" + play.clip + ")");
+                busyLogged = true;
+            }
+            return 0;
+        }
+        int id = nextVoice++;
+        if (nextVoice <= 0) nextVoice = 1;
+        int old = channelVoice[size_t(channel)];
+        if (old) voices.erase(old);
+        channelVoice[size_t(channel)] = id;
+        Voice v{channel, play.volume, play.muted};
+        Apply(v);
+        voices[id] = v;
+        return id;
+    }
 
     void Apply(const Voice& v) {
         int level = v.muted ? 0 : int(std::lround(std::clamp(v.volume, 0.f, 1.f) * MIX_MAX_VOLUME));
@@ -57,6 +125,13 @@ SdlAudio::SdlAudio() : s_(std::make_unique<State>()) {
     s_->open = true;
     int channels = Mix_AllocateChannels(kChannels);
     s_->channelVoice.assign(size_t(std::max(channels, 1)), 0);
+    if (Mix_QuerySpec(&s_->rate, &s_->format, &s_->channels) == 1 &&
+        (s_->format == AUDIO_S16SYS || s_->format == AUDIO_F32SYS) && s_->channels > 0) {
+        // A short stretch of silence, looped on a stream voice's channel.
+        int bytesPerFrame = (s_->format == AUDIO_S16SYS ? 2 : 4) * s_->channels;
+        s_->silence.assign(size_t(1024 * bytesPerFrame), 0);
+        s_->silenceChunk = Mix_QuickLoad_RAW(s_->silence.data(), Uint32(s_->silence.size()));
+    }
 }
 
 SdlAudio::~SdlAudio() {
@@ -64,6 +139,7 @@ SdlAudio::~SdlAudio() {
         Mix_HaltChannel(-1);
         for (auto& [file, chunk] : s_->chunks)
             if (chunk) Mix_FreeChunk(chunk);
+        if (s_->silenceChunk) Mix_FreeChunk(s_->silenceChunk);
         Mix_CloseAudio();
         Mix_Quit();
     }
@@ -94,22 +170,34 @@ int SdlAudio::Play(const SoundPlay& play) {
     }
     if (!it->second) return 0;
     int channel = Mix_PlayChannel(-1, it->second, play.loop ? -1 : 0);
-    if (channel < 0 || channel >= int(s_->channelVoice.size())) {
-        if (channel >= 0) Mix_HaltChannel(channel);
-        if (!s_->busyLogged) {
-            Debug::LogWarning("Every sound channel is busy; a sound was not played (" + play.clip + ")");
-            s_->busyLogged = true;
-        }
+    return s_->Register(channel, play);
+}
+
+StreamFormat SdlAudio::SoundStreamFormat() const {
+    if (!s_->open || !s_->silenceChunk) return {};
+    return {s_->rate, s_->channels};
+}
+
+int SdlAudio::PlayStream(const SoundPlay& play, std::shared_ptr<SoundStream> stream) {
+    if (!s_->open || !stream) return 0;
+    if (!s_->silenceChunk) {
+        if (!s_->streamRefusedLogged)
+            Debug::LogWarning(
+                "The sound device's sample format takes no streamed sound; videos play silently");
+        s_->streamRefusedLogged = true;
         return 0;
     }
-    int id = s_->nextVoice++;
-    if (s_->nextVoice <= 0) s_->nextVoice = 1;
-    int old = s_->channelVoice[size_t(channel)];
-    if (old) s_->voices.erase(old);
-    s_->channelVoice[size_t(channel)] = id;
-    State::Voice v{channel, play.volume, play.muted};
-    s_->Apply(v);
-    s_->voices[id] = v;
+    int channel = Mix_PlayChannel(-1, s_->silenceChunk, -1);
+    int id = s_->Register(channel, play);
+    if (!id) return 0;
+    auto* feed = new StreamFeed{std::move(stream), s_->format, s_->channels, {}};
+    feed->scratch.resize(size_t(1024 * s_->channels));
+    if (Mix_RegisterEffect(channel, &StreamFeed::Effect, &StreamFeed::Done, feed) == 0) {
+        delete feed;
+        Debug::LogError(std::string("Couldn't stream sound: ") + Mix_GetError());
+        Stop(id);
+        return 0;
+    }
     return id;
 }
 

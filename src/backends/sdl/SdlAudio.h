@@ -1,6 +1,8 @@
 #pragma once
 // Sound on SDL2_mixer: clips cached by file, one mixer channel a voice so that one-shots overlap, loops,
 // per-voice volume and mute. Without a sound device it logs once and stays silent (Play returns 0).
+// A streamed voice (a video's sound) is a channel looping silence, with a mixer effect that writes the
+// stream's samples over it; so the channel's volume and mute work on it like on any voice.
 #include <memory>
 #include <string>
 
@@ -25,6 +27,8 @@ public:
     void SetMuted(int voice, bool muted) override;
     void SetVolume(int voice, float volume) override;
     bool IsPlaying(int voice) override;
+    StreamFormat SoundStreamFormat() const override;
+    int PlayStream(const SoundPlay& play, std::shared_ptr<SoundStream> stream) override;
 
 private:
     struct State;

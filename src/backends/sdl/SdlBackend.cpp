@@ -47,6 +47,7 @@ struct SdlBackend::State {
     bool vsync = false;
     bool minimised = false;
     bool textInput = false;
+    std::string rendererName = "unknown";
 
     int windowW = 1, windowH = 1;  // window size in window units (points)
     int outputW = 1, outputH = 1;  // in pixels
@@ -106,6 +107,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlOptions& options, std::s
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(s->renderer, &info) == 0) {
         s->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        if (info.name) s->rendererName = info.name;
         Debug::Log(std::string("Window drawing with ") + (info.name ? info.name : "?") +
                    (s->vsync ? ", synchronised with the display" : ""));
     }
@@ -359,6 +361,10 @@ void SdlBackend::WaitForNextFrame(int targetFrameRate) {
         Uint64 ms = (s_->nextFrame - now) * 1000 / f;
         if (ms > 0) SDL_Delay(Uint32(std::min<Uint64>(ms, 1000)));
     }
+}
+
+std::string SdlBackend::GraphicsDeviceName() const {
+    return "SDL2 renderer: " + s_->rendererName;
 }
 
 void SdlBackend::SetTextInput(bool on) {

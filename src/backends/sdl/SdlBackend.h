@@ -38,6 +38,7 @@ public:
     bool OpenURL(const std::string& url) override;
     void WaitForNextFrame(int targetFrameRate) override;
     void SetTextInput(bool on) override;
+    std::string GraphicsDeviceName() const override;
     // Draws the last frame presented again and writes the game's viewport as a PNG file.
     bool SaveScreenshot(const std::string& file, std::string& error) override;
 

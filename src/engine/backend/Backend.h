@@ -42,6 +42,12 @@ public:
     virtual void WaitForNextFrame(int /*targetFrameRate*/) {}
     // Text input on (a text field has focus) or off.
     virtual void SetTextInput(bool /*on*/) {}
+    // Whether a playing video waits for each of its frames to be decoded, so that what it shows depends on
+    // the frame clock alone (a virtual clock). Off for a real clock, where a late frame is dropped rather
+    // than the frame loop held up.
+    virtual bool VideoWaitsForFrames() const { return false; }
+    // The name of what draws the frames, for reports of the device.
+    virtual std::string GraphicsDeviceName() const { return "None (" + Name() + " backend)"; }
 };
 
 }  // namespace engine

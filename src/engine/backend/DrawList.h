@@ -1,10 +1,12 @@
 #pragma once
 // What the engine hands a backend to draw each frame, in order (back to front). Coordinates are screen
 // pixels with the origin at the lower left and y up, like pointer positions.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/backend/VideoFrame.h"
 
 namespace engine {
 
@@ -34,6 +36,8 @@ struct DrawCommand {
     std::string image;
     float cornerRadius = 0;  // rounded corners of a plain rectangle, in pixels
     bool preserveAspect = false;
+    // Instead of the picture resource: a frame made at run time (a playing video's).
+    std::shared_ptr<const VideoFrame> frame;
 
     // Text
     std::vector<TextRun> runs;

@@ -45,18 +45,36 @@ bool PersistentFiles::Exists(std::string_view path) {
     return IsSafePath(path) && DoExists(std::string(path));
 }
 
-bool PersistentFiles::FolderExists(std::string_view path) {
-    return IsSafePath(path) && DoFolderExists(std::string(path));
-}
-
 PersistentFiles::Result PersistentFiles::CreateFolder(std::string_view path) {
     if (!IsSafePath(path)) return Refused(path);
     return DoCreateFolder(std::string(path));
 }
 
-PersistentFiles::Result PersistentFiles::List(std::string_view folder, std::vector<std::string>& names) {
-    if (!IsSafePath(folder)) return Refused(folder);
-    return DoList(std::string(folder), names);
+PersistentFiles::Result PersistentFiles::ListFiles(std::string_view path, std::vector<std::string>& names) {
+    names.clear();
+    if (!IsSafePath(path)) return Refused(path);
+    return DoList(std::string(path), false, names);
+}
+
+PersistentFiles::Result PersistentFiles::ListFolders(std::string_view path, std::vector<std::string>& names) {
+    names.clear();
+    if (!IsSafePath(path)) return Refused(path);
+    return DoList(std::string(path), true, names);
+}
+
+PersistentFiles::Result PersistentFiles::RemoveFolder(std::string_view path) {
+    if (!IsSafePath(path)) return Refused(path);
+    return DoRemoveFolder(std::string(path));
+}
+
+PersistentFiles::Result PersistentFiles::DoCreateFolder(const std::string&) {
+    return {false, "this file service has no folders"};
+}
+PersistentFiles::Result PersistentFiles::DoList(const std::string&, bool, std::vector<std::string>&) {
+    return {false, "this file service has no folders"};
+}
+PersistentFiles::Result PersistentFiles::DoRemoveFolder(const std::string&) {
+    return {false, "this file service has no folders"};
 }
 
 }  // namespace engine

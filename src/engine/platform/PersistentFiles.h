@@ -42,12 +42,14 @@ public:
     Result Remove(std::string_view path);
     // True when a file (not a folder) is there.
     bool Exists(std::string_view path);
-    // True when a folder is there.
-    bool FolderExists(std::string_view path);
-    // Makes the folder (its parent must exist); succeeds when it is there already.
+    // Creates the folder and the folders on its path; succeeds when it is there already.
     Result CreateFolder(std::string_view path);
     // The names of the files (not folders) directly in the folder, sorted.
-    Result List(std::string_view folder, std::vector<std::string>& names);
+    Result ListFiles(std::string_view path, std::vector<std::string>& names);
+    // The names of the folders directly in the folder, sorted.
+    Result ListFolders(std::string_view path, std::vector<std::string>& names);
+    // Removes the folder with all it holds (links are removed, never followed); succeeds when there was none.
+    Result RemoveFolder(std::string_view path);
 
 protected:
     // The path has passed IsSafePath.
@@ -55,9 +57,10 @@ protected:
     virtual Result DoWrite(const std::string& path, std::string_view bytes) = 0;
     virtual Result DoRemove(const std::string& path) = 0;
     virtual bool DoExists(const std::string& path) = 0;
-    virtual bool DoFolderExists(const std::string& path) = 0;
-    virtual Result DoCreateFolder(const std::string& path) = 0;
-    virtual Result DoList(const std::string& folder, std::vector<std::string>& names) = 0;
+    // Folders: by default not supported (a service without folders fails with a reason).
+    virtual Result DoCreateFolder(const std::string& path);
+    virtual Result DoList(const std::string& path, bool folders, std::vector<std::string>& names);
+    virtual Result DoRemoveFolder(const std::string& path);
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@ class HttpClient;
 class PersistentFiles;
 class Clock;
 class ArchiveReader;
+class VideoDecoderFactory;
 
 struct PlatformServices {
     // Makes the store behind the preferences (one per opened store); see KeyValueStoreFactory.h.
@@ -23,6 +24,8 @@ struct PlatformServices {
     std::shared_ptr<Clock> clock;
     // Reads the zip archives of asset bundles; see ArchiveReader.h.
     std::shared_ptr<ArchiveReader> archives;
+    // Decodes the videos VideoPlayer plays; see video/VideoDecoderFactory.h.
+    std::shared_ptr<VideoDecoderFactory> video;
 };
 
 class Platform {

@@ -2,6 +2,7 @@
 
 #include "platform/desktop/CurlHttpClient.h"
 #include "platform/desktop/LibzipArchiveReader.h"
+#include "platform/desktop/FfmpegVideoDecoderFactory.h"
 #include "platform/desktop/PosixPersistentFiles.h"
 #include "platform/desktop/SqliteKeyValueStoreFactory.h"
 #include "platform/desktop/SystemClock.h"
@@ -15,6 +16,7 @@ PlatformServices MakeDesktopServices() {
     s.clock = std::make_shared<SystemClock>();
     s.http = std::make_shared<CurlHttpClient>();
     s.archives = std::make_shared<LibzipArchiveReader>();
+    s.video = std::make_shared<FfmpegVideoDecoderFactory>();
     return s;
 }
 

@@ -1,6 +1,5 @@
 #include "platform/desktop/PosixPersistentFiles.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -115,41 +114,42 @@ bool PosixPersistentFiles::DoExists(const std::string& path) {
     return ::stat(Resolve(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-bool PosixPersistentFiles::DoFolderExists(const std::string& path) {
-    struct stat info {};
-    return ::stat(Resolve(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 PersistentFiles::Result PosixPersistentFiles::DoCreateFolder(const std::string& path) {
+    std::error_code ec;
     const std::filesystem::path target = Resolve(path);
-    if (::mkdir(target.c_str(), 0755) == 0) return Ok();
-    const int error = errno;
-    struct stat info {};
-    if (error == EEXIST && ::stat(target.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return Ok();
-    if (error == EEXIST) return Error("a file is in its place");
-    if (error == ENOENT || error == ENOTDIR) return Error("its parent folder is missing");
-    return Error(ErrnoText(error));
+    std::filesystem::create_directories(target, ec);
+    if (ec) return Error(ec.message());
+    if (!std::filesystem::is_directory(target, ec)) return Error("something else than a folder is there");
+    return Ok();
 }
 
-PersistentFiles::Result PosixPersistentFiles::DoList(const std::string& folder,
+PersistentFiles::Result PosixPersistentFiles::DoList(const std::string& path, bool folders,
                                                      std::vector<std::string>& names) {
-    const std::filesystem::path target = Resolve(folder);
-    DIR* dir = ::opendir(target.c_str());
-    if (!dir) return Error(errno == ENOENT ? "there is no such folder" : ErrnoText(errno));
-    std::vector<std::string> found;
-    errno = 0;
-    while (dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        struct stat info {};
-        if (::stat((target / name).c_str(), &info) == 0 && S_ISREG(info.st_mode)) found.push_back(name);
-        errno = 0;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(Resolve(path), ec), end;
+    if (ec)
+        return Error(ec == std::errc::no_such_file_or_directory ? "there is no such folder" : ec.message());
+    for (; it != end; it.increment(ec)) {
+        if (ec) return Error(ec.message());
+        // The entry itself, not what a link points at.
+        auto status = it->symlink_status(ec);
+        if (ec) continue;
+        bool match =
+            folders ? std::filesystem::is_directory(status) : std::filesystem::is_regular_file(status);
+        if (match) names.push_back(it->path().filename().string());
     }
-    const int error = errno;
-    ::closedir(dir);
-    if (error != 0) return Error(ErrnoText(error));
-    std::sort(found.begin(), found.end());
-    names = std::move(found);
+    std::sort(names.begin(), names.end());
+    return Ok();
+}
+
+PersistentFiles::Result PosixPersistentFiles::DoRemoveFolder(const std::string& path) {
+    const std::filesystem::path target = Resolve(path);
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) != 0) return errno == ENOENT ? Ok() : Error(ErrnoText(errno));
+    if (!S_ISDIR(info.st_mode)) return Error("it is not a folder");
+    std::error_code ec;
+    std::filesystem::remove_all(target, ec);
+    if (ec) return Error(ec.message());
     return Ok();
 }
 

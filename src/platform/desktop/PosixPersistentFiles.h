@@ -18,9 +18,9 @@ protected:
     Result DoWrite(const std::string& path, std::string_view bytes) override;
     Result DoRemove(const std::string& path) override;
     bool DoExists(const std::string& path) override;
-    bool DoFolderExists(const std::string& path) override;
     Result DoCreateFolder(const std::string& path) override;
-    Result DoList(const std::string& folder, std::vector<std::string>& names) override;
+    Result DoList(const std::string& path, bool folders, std::vector<std::string>& names) override;
+    Result DoRemoveFolder(const std::string& path) override;
 
 private:
     std::filesystem::path Resolve(const std::string& path) const;

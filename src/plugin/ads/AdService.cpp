@@ -1,11 +1,17 @@
 #include "plugin/ads/AdService.h"
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
+#include "plugin/ads/RewardedCard.h"
+#include "plugin/ui/UIManager.h"
 
 namespace BrelkPlugin::Ads {
 
@@ -41,6 +47,7 @@ void AdService::Initialize() {
     if (initialized_) return;
     initialized_ = true;
     LoadInterstitial();
+    LoadRewarded();
 }
 
 void AdService::SetAdsRemoved(bool removed) {
@@ -48,6 +55,7 @@ void AdService::SetAdsRemoved(bool removed) {
     if (removed) {
         HideBanner();
         if (interstitial_) CloseInterstitial();
+        if (rewarded_) FinishRewarded(false);
     }
 }
 
@@ -120,6 +128,107 @@ engine::GameObject* AdService::InterstitialCloseButton() const {
     return t ? t->gameObject : nullptr;
 }
 
+std::vector<std::string> AdService::Placements() const {
+    return {kDefaultPlacement, "ExtraHint"};
+}
+
+bool AdService::IsRewardedReady(const std::string& placement) const {
+    if (!initialized_ || adsRemoved_ || !rewardedLoaded_ || rewarded_) return false;
+    auto known = Placements();
+    return std::find(known.begin(), known.end(), placement) != known.end();
+}
+
+void AdService::LoadRewarded() {
+    if (adsRemoved_) return;
+    rewardedLoaded_ = true;
+}
+
+void AdService::ShowRewarded(const std::string& placement) {
+    if (!IsRewardedReady(placement)) {
+        engine::Debug::LogWarning("AdService: no rewarded ad is ready for the placement " + placement);
+        return;
+    }
+    if (!engineRunning()) return;
+    rewardedLoaded_ = false;
+    rewardedPlacement_ = placement;
+    BuildRewarded(placement);
+}
+
+void AdService::BuildRewarded(const std::string&) {
+    using BrelkPlugin::UI::UIManager;
+    GameObject* root = UiBuilder::Create("HouseRewarded", nullptr);
+    engine::DontDestroyOnLoad(root);
+    root->AddComponent<engine::Canvas>()->sortingOrder = kInterstitialOrder;
+    auto* card = root->AddComponent<RewardedCard>();
+    card->seconds = kRewardedSeconds;
+    card->skipText = UIManager::Localized("rewarded_skip", "Skip");
+    card->doneText = UIManager::Localized("rewarded_done", "Done");
+
+    GameObject* backdrop = UiBuilder::CreateStretched("Backdrop", root);
+    UiBuilder::AddImage(backdrop, "", Color::FromHex(0xE8F6EE), 0, true);
+
+    GameObject* panel = UiBuilder::Create("Card", root, {0.5f, 0.5f}, {0, 120}, {900, 1100});
+    UiBuilder::AddImage(panel, "", Color::White(), 60);
+    GameObject* picture = UiBuilder::Create("Picture", panel, {0.5f, 1}, {0, -80}, {420, 420});
+    UiBuilder::AddImage(picture, "Icons/gift", Color::White());
+    GameObject* title = UiBuilder::Create("Title", panel, {0.5f, 1}, {0, -560}, {820, 200});
+    UiBuilder::AddText(title, "<b>" + UIManager::Localized("rewarded_title", "A little present") + "</b>",
+                       label(64));
+    GameObject* line = UiBuilder::Create("Message", panel, {0.5f, 1}, {0, -780}, {820, 200});
+    UiBuilder::AddText(line,
+                       UIManager::Localized("rewarded_message",
+                                            "More games for little learners, from the makers of this game."),
+                       label(44));
+
+    GameObject* track = UiBuilder::Create("Track", root, {0.5f, 0.5f}, {0, -500}, {800, 36});
+    UiBuilder::AddImage(track, "", Color::FromHex(0xDCE3EA), 18);
+    GameObject* bar = UiBuilder::CreateStretched("Progress", track);
+    card->progress = UiBuilder::AddImage(bar, "", Color::FromHex(0x2E8B57), 18);
+    card->progress->fillAmount = 0;
+
+    GameObject* button = UiBuilder::Create("RewardedButton", root, {0.5f, 0.5f}, {0, -680}, {520, 170});
+    card->buttonFace = UiBuilder::AddImage(button, "", Color::FromHex(0xDCE3EA), 44, true);
+    GameObject* text = UiBuilder::CreateStretched("Label", button);
+    card->buttonLabel = UiBuilder::AddText(text, card->skipText, label(60));
+    button->AddComponent<engine::Button>()->onClick.AddListener([card] { card->Pressed(); });
+
+    rewarded_ = root;
+}
+
+void AdService::FinishRewarded(bool completed) {
+    if (!rewarded_) return;
+    engine::Destroy(rewarded_.Get());
+    rewarded_.Reset();
+    const std::string placement = rewardedPlacement_;
+    engine::Debug::Log(std::string("AdService: rewarded ad ") + (completed ? "completed" : "skipped"));
+    LoadRewarded();
+    if (completed)
+        rewardedCompleted.Raise(placement);
+    else
+        rewardedSkipped.Raise(placement);
+}
+
+engine::GameObject* AdService::RewardedButton() const {
+    if (!rewarded_) return nullptr;
+    engine::Transform* t = rewarded_->transform->Find("RewardedButton");
+    return t ? t->gameObject : nullptr;
+}
+
+void AdService::CloseShowingAd() {
+    if (interstitial_) CloseInterstitial();
+    if (rewarded_) FinishRewarded(false);
+}
+
+void AdService::SetConsent(bool personalizedAllowed) {
+    hasConsent_ = true;
+    personalizedAllowed_ = personalizedAllowed;
+}
+
+void AdService::RevokeConsent() {
+    hasConsent_ = false;
+    personalizedAllowed_ = false;
+}
+
 void AdService::BuildBanner() {
     GameObject* root = UiBuilder::Create("HouseBanner", nullptr);
     engine::DontDestroyOnLoad(root);
@@ -159,12 +268,17 @@ void AdService::Reset() {
     if (engineRunning()) {
         if (banner_) engine::Destroy(banner_.Get());
         if (interstitial_) engine::Destroy(interstitial_.Get());
+        if (rewarded_) engine::Destroy(rewarded_.Get());
     }
     banner_.Reset();
     interstitial_.Reset();
+    rewarded_.Reset();
     initialized_ = false;
     adsRemoved_ = false;
     interstitialLoaded_ = false;
+    rewardedLoaded_ = false;
+    hasConsent_ = false;
+    personalizedAllowed_ = false;
     shown_ = 0;
 }
 

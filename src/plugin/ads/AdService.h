@@ -5,16 +5,23 @@
 //   - an interstitial: a ready query, a load request, a show call that covers the whole screen with a
 //     house ad and a large close button, and a completion event when the ad is closed. After an ad has
 //     closed the service loads the next one, so one is ready again at once;
+//   - a rewarded ad: a ready query per placement, a load request, and a show call that covers the screen
+//     with a short house card (kRewardedSeconds) and one large button: "Skip" while the card runs, "Done"
+//     once it has run; Done reports the ad completed, Skip reports it skipped;
 //   - a banner: a thin strip at the bottom of the screen, shown and hidden;
-//   - the ads-off switch: while ads are removed nothing is ready and nothing is shown.
+//   - the ads-off switch: while ads are removed nothing is ready and nothing is shown;
+//   - the grown-up's consent choice. House ads are never personalised, whatever the choice: they use
+//     nothing about the player. The service keeps the choice so that what it reports is what was chosen.
 //
 // A plain object, one for the run, reached through AdService::Instance(). Its scene objects survive scene
 // loads and are made again when something has destroyed them.
 #include <string>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Signal.h"
+#include "plugin/PluginEvent.h"
 
 namespace BrelkPlugin::Ads {
 
@@ -47,6 +54,39 @@ public:
     // Raised when an interstitial has been closed.
     engine::Signal<> interstitialCompleted;
 
+    // Rewarded.
+    static constexpr const char* kDefaultPlacement = "DefaultRewardedVideo";
+    // The ad network the service reports its events for.
+    static constexpr const char* kNetwork = "house";
+    static constexpr float kRewardedSeconds = 5;
+    // The placements the service knows: the default one and the custom ones.
+    std::vector<std::string> Placements() const;
+    bool IsRewardedReady(const std::string& placement = kDefaultPlacement) const;
+    void LoadRewarded();
+    // Shows the rewarded card; does nothing (logged) when none is ready for the placement.
+    void ShowRewarded(const std::string& placement = kDefaultPlacement);
+    bool IsRewardedShowing() const { return static_cast<bool>(rewarded_); }
+    // What the card's button does: Done once the card has run (completed), Skip before (skipped).
+    void FinishRewarded(bool completed);
+    // The card's button, or nullptr.
+    engine::GameObject* RewardedButton() const;
+    // Raised with the placement when a rewarded ad has completed or was skipped. Listeners may be added
+    // and removed from any thread.
+    PluginEvent<const std::string&> rewardedCompleted;
+    PluginEvent<const std::string&> rewardedSkipped;
+
+    // Whether an interstitial or a rewarded ad covers the screen; closes it (a rewarded ad as skipped).
+    bool IsAdShowing() const { return IsInterstitialShowing() || IsRewardedShowing(); }
+    void CloseShowingAd();
+
+    // Consent.
+    void SetConsent(bool personalizedAllowed);
+    void RevokeConsent();
+    bool HasConsent() const { return hasConsent_; }
+    bool PersonalizedAllowed() const { return hasConsent_ && personalizedAllowed_; }
+    // House ads use nothing about the player: never personalised.
+    bool ServesPersonalizedAds() const { return false; }
+
     // Banner.
     void ShowBanner(BannerPosition position = BannerPosition::Bottom);
     void HideBanner();
@@ -63,13 +103,19 @@ private:
     AdService() = default;
     void BuildBanner();
     void BuildInterstitial();
+    void BuildRewarded(const std::string& placement);
 
     bool initialized_ = false;
     bool adsRemoved_ = false;
     bool interstitialLoaded_ = false;
+    bool rewardedLoaded_ = false;
+    bool hasConsent_ = false;
+    bool personalizedAllowed_ = false;
     int shown_ = 0;
+    std::string rewardedPlacement_;
     engine::Ref<engine::GameObject> banner_;
     engine::Ref<engine::GameObject> interstitial_;
+    engine::Ref<engine::GameObject> rewarded_;
 };
 
 }  // namespace BrelkPlugin::Ads

@@ -2,8 +2,13 @@
 
 #include <string>
 
+#include "appflow/GameManager.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "plugin/PluginManager.h"
+#include "plugin/ui/UIManager.h"
+#include "plugin/ui/rateus/RateUs.h"
 
 namespace BrelkPlugin::UI::RateUs {
 
@@ -29,11 +34,59 @@ void LovingTheGame::Awake() {
 
 void LovingTheGame::OnDestroy() {
     if (instance.Get() == this) instance.Reset();
+    // A prompt that was still waiting leaves the way free; an open panel clears it when it goes.
+    if (prompt_.IsValid() && !dialog_) SetPopped(false);
+}
+
+bool LovingTheGame::IsRated() {
+    return engine::PlayerPrefs::GetInt(RATE_THE_APP, 0) == 1;
+}
+
+void LovingTheGame::SetRated(bool rated) {
+    engine::PlayerPrefs::SetInt(RATE_THE_APP, rated ? 1 : 0);
+    engine::PlayerPrefs::Save();
+}
+
+void LovingTheGame::SetPopped(bool popped) {
+    if (GameManager* gm = GameManager::Existing()) gm->isRateUsDialogPopped = popped;
 }
 
 void LovingTheGame::tryShowDialog() {
-    ++requests_;
-    engine::Debug::Log("LovingTheGame: rate-us prompt requested (" + std::to_string(requests_) + ")");
+    if (IsRated()) return;
+    GameManager* gm = GameManager::Existing();
+    if (gm && gm->isRateUsDialogPopped) return;
+    if (GameManager::rateUsCounter <= 0) return;
+    // One prompt at a time, with or without a navigation controller to hold the flag.
+    if (IsPrompting()) return;
+    SetPopped(true);
+    prompt_ = StartRoutine(Prompt());
+}
+
+engine::Routine LovingTheGame::Prompt() {
+    co_await engine::WaitForSeconds{kPromptDelay};
+    PluginManager* plugin = PluginManager::Instance();
+    UIManager* ui = plugin ? plugin->UI() : nullptr;
+    // Rated meanwhile, or the screen is taken by another panel: the next puzzle asks again.
+    if (IsRated() || !ui || UIManager::IsPanelOpen()) {
+        prompt_ = {};
+        SetPopped(false);
+        co_return;
+    }
+    engine::Ref<LovingTheGame> self(this);
+    RateUs* panel = ui->ShowRateUsWithFeedback([self](bool rated) {
+        if (rated)
+            SetRated(true);
+        else
+            GameManager::rateUsCounter = 0;
+        if (self) engine::Destroy(self->gameObject);
+    });
+    prompt_ = {};
+    if (!panel) {
+        SetPopped(false);
+        co_return;
+    }
+    dialog_ = panel;
+    panel->closed = [] { SetPopped(false); };
 }
 
 }  // namespace BrelkPlugin::UI::RateUs

@@ -1,29 +1,50 @@
 #pragma once
-// Decides when to ask whether the user likes the app.
+// Decides when to ask whether the user likes the app. The word-search generator asks it from the fifth
+// puzzle on (GameManager::rateUsCounter > 4); it asks only when the app has not been rated
+// ("RATE_THE_APP" = 1), no prompt is under way (GameManager::isRateUsDialogPopped, set here while the
+// prompt waits or its panel is open) and the counter is above 0. The prompt waits three seconds, then
+// opens the star panel, unless another panel is on the screen by then (the next puzzle asks again).
 //
-// For now it only records that it was asked: tryShowDialog logs and counts. The prompt itself (the
-// rated flag, the star dialog and its routine) comes with the rate-us flow.
+// The panel's outcome: true (rated) marks the app as rated for good; false (feedback) sets the counter
+// back to 0; either removes this object at once (the next Instance() makes a new one). "Not now" and the
+// background close the panel without an outcome.
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/Routine.h"
 
 namespace BrelkPlugin::UI::RateUs {
 
+class RateUs;
+
 class LovingTheGame : public engine::Component {
 public:
+    static constexpr const char* RATE_THE_APP = "RATE_THE_APP";
+    static constexpr double kPromptDelay = 3.0;
+
     // The single instance; created on a new scene object that survives scene loads when there is none.
     static LovingTheGame* Instance();
 
-    // Asks for the rate-us prompt. Counts the call and logs it.
     void tryShowDialog();
-    // How often tryShowDialog has been called on this instance.
-    int requests() const { return requests_; }
+
+    // Whether a prompt is waiting or its panel is open.
+    bool IsPrompting() const { return prompt_.IsValid() || dialog_; }
+    // The star panel this prompt opened, while it is open.
+    RateUs* Dialog() const { return dialog_.Get(); }
+
+    // "RATE_THE_APP": read, and written (1 or 0) and saved at once.
+    static bool IsRated();
+    static void SetRated(bool rated);
 
 protected:
     void Awake() override;
     void OnDestroy() override;
 
 private:
-    int requests_ = 0;
+    engine::Routine Prompt();
+    static void SetPopped(bool popped);
+
+    engine::RoutineHandle prompt_;
+    engine::Ref<RateUs> dialog_;
     static engine::Ref<LovingTheGame> instance;
 };
 

@@ -1,6 +1,9 @@
 #pragma once
-// The façade through which the game and the plugin show native alerts, the parental gate and e-mail.
-// Reached as PluginManager::Instance()->UI().
+// The façade through which the game and the plugin show native alerts, the parental gate, the rate-us
+// panels, the feedback form, the privacy panel and e-mail. Reached as PluginManager::Instance()->UI().
+//
+// The panels are copies of the templates the plugin resources hold; each destroys itself when done. One
+// panel at a time: a rate-us or privacy panel is not opened over another panel.
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +19,16 @@ namespace BrelkPlugin::UI {
 namespace Parentalgate {
 class ParentalGate;
 }
+namespace RateUs {
+class RateUs;
+class RateUsDialog;
+}  // namespace RateUs
+namespace Feedback {
+class Feedback;
+}
+namespace ConsentDemo {
+class ConsentDialog;
+}
 
 class UIManager {
 public:
@@ -26,10 +39,30 @@ public:
     void showDialog(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
                     std::function<void(int)> handler);
     // The parental gate, asking for num1 + num2 with the numbers written as words in the device's
-    // language: handler(true) after the right answer, handler(false) when closed without it (or when
-    // the gate can't be shown). Returns the gate shown, or nullptr.
+    // language: handler(true) after the right answer, handler(false) when closed without it, when it goes
+    // without an answer (its screen unloaded under it) or when it can't be shown. The handler is called
+    // once. Returns the gate shown, or nullptr.
     Parentalgate::ParentalGate* showParentalDialog(int num1, int num2, std::function<void(bool)> handler);
     void SendEmail(const std::string& body, const std::string& subject, const std::string& sendTo);
+
+    // The two-button rate-us question, its buttons reading the localized "ok" and "later". The handler
+    // hears true for Ok, false for Later. requestNative is not used. nullptr when it can't be shown (no
+    // template, or another panel is open).
+    RateUs::RateUsDialog* ShowRateUsDialog(std::function<void(bool)> handler, bool requestNative = false);
+    // The star-rating panel with its handler; nullptr when it can't be shown.
+    RateUs::RateUs* ShowRateUsWithFeedback(std::function<void(bool)> handler);
+    // The privacy panel; handler is called when the grown-up accepts. closable: the copy opened from the
+    // settings panel, with Close and Withdraw. nullptr when it can't be shown.
+    ConsentDemo::ConsentDialog* showConsentDialog(std::function<void()> handler, bool closable = false);
+    // The feedback form, behind the parental gate. Offline, it says so in a dialog and opens nothing.
+    // shown (when given) hears once whether the form opened.
+    void ShowFeedbackDialog(std::function<void(bool shown)> shown = {});
+
+    // Whether one of the plugin's panels, a parental gate or a native dialog is on the screen.
+    static bool IsPanelOpen();
+    // The next control to press to close the top-most rate-us or feedback panel without a grown-up's
+    // decision (a star, then Not now; Close), or nullptr when none is open. For the self-playing demo.
+    static engine::GameObject* DismissControl();
 
     // The gate's question and expected answer for two numbers.
     static std::string ParentalQuestion(int num1, int num2);
@@ -38,6 +71,7 @@ public:
     static std::string Localized(const std::string& id, const std::string& defValue);
 
 private:
+    Feedback::Feedback* OpenFeedbackForm();
     AndroidUI androidUI_;
 };
 

@@ -133,30 +133,38 @@ void BrelkNativePlugin::sendEmail(const std::string& body, const std::string& su
 }
 
 void BrelkNativePlugin::loadWebView(const std::string& url, int /*pixelShift*/, std::shared_ptr<WebViewCallback> callback) {
-    loadedUrl_ = url;
-    loadedCallback_ = std::move(callback);
+    webView_.Load(url, std::move(callback));
 }
 
 void BrelkNativePlugin::displayWebView() {
-    if (loadedUrl_.empty()) {
-        engine::Debug::LogWarning("displayWebView: no page was loaded");
-        return;
-    }
-    openInBrowser(loadedUrl_);
+    webView_.Display();
 }
 
 void BrelkNativePlugin::closeWebView() {
-    loadedUrl_.clear();
-    loadedCallback_.reset();
+    webView_.Close();
 }
 
-void BrelkNativePlugin::showBrowserView(const std::string& url, int /*pixelScale*/, std::shared_ptr<WebViewCallback> /*callback*/) {
-    openInBrowser(url);
+void BrelkNativePlugin::showBrowserView(const std::string& url, int /*pixelScale*/,
+                                        std::shared_ptr<WebViewCallback> callback) {
+    webView_.Load(url, std::move(callback));
+    webView_.Display();
 }
 
 void BrelkNativePlugin::closeBrowserView(std::shared_ptr<WebViewCallback> callback) {
-    // The page lives in the system's browser, which the app can't close: the view counts as closed.
+    webView_.Close();
     if (callback) callback->closeBrowserView(0);
+}
+
+void BrelkNativePlugin::setWebViewFallback(WebView::Native::WebViewHost::Fallback fallback) {
+    webView_.SetFallback(std::move(fallback));
+}
+
+void BrelkNativePlugin::setWebViewClosedListener(WebView::Native::WebViewHost::ClosedListener listener) {
+    webView_.SetClosedListener(std::move(listener));
+}
+
+void BrelkNativePlugin::shutdownWebView() {
+    webView_.Shutdown();
 }
 
 }  // namespace BrelkPlugin::Native

@@ -5,7 +5,8 @@
 // Its dialogs are drawn by the engine over the game (NativeAlertView): a dimmed full-screen blocker, a
 // rounded panel with the title and the message, and large buttons. A tapped button closes the dialog
 // and is reported to the callback by its text. "sendEmail" hands a mailto: address to the system's
-// mail handler; the web view's pages open in the system's browser.
+// mail handler. The web view is the web-view helper program (WebViewHost): the page is shown in a
+// window of its own over the game's, and never runs in the game's process.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 
 #include "plugin/ui/native/AlertViewCallback.h"
 #include "plugin/ui/native/WebViewCallback.h"
+#include "plugin/webview/native/WebViewHost.h"
 
 namespace BrelkPlugin::Native {
 
@@ -39,14 +41,20 @@ public:
     void showBrowserView(const std::string& url, int pixelScale, std::shared_ptr<WebViewCallback> callback);
     void closeBrowserView(std::shared_ptr<WebViewCallback> callback);
 
+    // The desktop's additions to the web view, for the plugin's web-view manager: where a page goes when
+    // the view can't run, who is told when the user closed the view, and the end of the helper.
+    void setWebViewFallback(WebView::Native::WebViewHost::Fallback fallback);
+    void setWebViewClosedListener(WebView::Native::WebViewHost::ClosedListener listener);
+    void shutdownWebView();
+    WebView::Native::WebViewHost& webViewHost() { return webView_; }
+
     // The mailto: address for a recipient, subject and body (RFC 6068): the address and both fields
     // percent-encoded as UTF-8, line breaks of the body as CR LF, line breaks of the subject as spaces.
     // Empty when the recipient is not one plain mail address.
     static std::string MailtoUrl(std::string_view sendTo, std::string_view subject, std::string_view body);
 
 private:
-    std::string loadedUrl_;
-    std::shared_ptr<WebViewCallback> loadedCallback_;
+    WebView::Native::WebViewHost webView_;
 };
 
 }  // namespace BrelkPlugin::Native

@@ -1,0 +1,626 @@
+#include "plugin/moreapps/MoreAppsThumb.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/MainThreadDispatcher.h"
+#include "engine/PersistentStorage.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/Screen.h"
+#include "engine/WebRequest.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/RectTransform.h"
+#include "plugin/BrelkPluginConfig.h"
+#include "plugin/NetworkReachability.h"
+#include "plugin/PluginManager.h"
+#include "plugin/Utilities.h"
+#include "plugin/ui/UIManager.h"
+#include "plugin/webview/WebViewManager.h"
+#include "plugin/webview/native/WebViewProtocol.h"
+
+namespace BrelkPlugin::MoreApps {
+namespace {
+
+using engine::Debug;
+using engine::WebRequest;
+using engine::WebRequestResult;
+
+uint64_t Fnv1a(std::string_view bytes) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : bytes) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+std::string Hex(uint64_t v) {
+    char buffer[17];
+    std::snprintf(buffer, sizeof buffer, "%016llx", static_cast<unsigned long long>(v));
+    return buffer;
+}
+
+std::string_view Bytes(const std::vector<uint8_t>& v) {
+    return {reinterpret_cast<const char*>(v.data()), v.size()};
+}
+
+bool LooksLikePicture(std::string_view b) {
+    return (b.size() > 8 && b.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8)) ||
+           (b.size() > 3 && b.substr(0, 3) == std::string_view("\xFF\xD8\xFF", 3));
+}
+
+void Configure(WebRequest& r) {
+    r.SetTimeout(BrelkPluginConfig::REQUEST_TIMEOUT());
+    r.SetMaxBytes(BrelkPluginConfig::MAX_DOWNLOAD_BYTES());
+}
+
+std::string Join(const std::string& folder, const std::string& name) {
+    return folder + "/" + name;
+}
+
+std::filesystem::path InPersistentFolder(const std::string& relative) {
+    return engine::Application::PersistentDataPath() / relative;
+}
+
+std::optional<int> ParsePriority(std::string_view text) {
+    int v = 0;
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || p != text.data() + text.size() || v < 0 || v > MoreAppsThumb::kMaxPriority)
+        return std::nullopt;
+    return v;
+}
+
+// A picture file of the persistent folder under a name that stands for its bytes, so that a changed
+// picture is never drawn from a renderer's copy of the old one.
+std::string ShowFile(const std::string& relativePath, std::string_view bytes) {
+    std::string name = "MoreApps/" + Hex(Fnv1a(bytes));
+    engine::Resources::SetRuntimeImage(name, InPersistentFolder(relativePath));
+    return name;
+}
+
+void OpenGate(std::function<void(bool)> handler) {
+    PluginManager* pm = PluginManager::Instance();
+    if (!pm || !pm->UI()) {
+        Debug::LogWarning("The parental gate can't be shown: there is no plugin manager");
+        return;
+    }
+    pm->UI()->showParentalDialog(engine::Random::Range(1, 5), engine::Random::Range(1, 9),
+                                 std::move(handler));
+}
+
+engine::Scene* ActiveScene() {
+    return engine::SceneManager::GetActiveScene();
+}
+
+}  // namespace
+
+MoreAppsThumb::MoreAppsThumb() {
+    localMoreAppsPath = InPersistentFolder(kRoot).string();
+    if (auto made = engine::PersistentStorage::CreateFolder(kRoot); !made)
+        Debug::LogError(std::string("Couldn't make the cross-promotion cache folder: ") + made.error);
+    owner_ = PluginManager::Instance();
+    if (owner_) {
+        std::weak_ptr<bool> alive = alive_;
+        closedListener_ = owner_->webViewClosed.Add([this, alive](bool status) {
+            if (alive.lock()) WebViewClosed(status);
+        });
+    }
+}
+
+MoreAppsThumb::~MoreAppsThumb() {
+    if (owner_ && closedListener_) owner_->webViewClosed.Remove(closedListener_);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Data
+
+bool MoreAppsThumb::IsSafeFileName(std::string_view name) {
+    if (name.empty() || name.size() > 100 || name.front() == '.') return false;
+    for (unsigned char c : name)
+        if (!(std::isalnum(c) || c == '.' || c == '_' || c == '-')) return false;
+    return true;
+}
+
+std::string MoreAppsThumb::IconFileName(const std::string& imageLink) {
+    size_t slash = imageLink.rfind('/');
+    std::string last = slash == std::string::npos ? imageLink : imageLink.substr(slash + 1);
+    if (IsSafeFileName(last)) return last;
+    return "icon-" + Hex(Fnv1a(imageLink));
+}
+
+std::optional<float> MoreAppsThumb::ParseScale(std::string_view text) {
+    float v = 0;
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
+    if (ec != std::errc() || p != text.data() + text.size() || !std::isfinite(v) || !(v > 0) || v > 1)
+        return std::nullopt;
+    return v;
+}
+
+std::string MoreAppsThumb::HostLabelPrefix() {
+    std::string server = BrelkPluginConfig::Get("cross_promotion_server");
+    size_t start = server.find("://");
+    if (start == std::string::npos) return {};
+    std::string host = server.substr(start + 3);
+    host = host.substr(0, host.find_first_of("/?#"));
+    if (size_t at = host.rfind('@'); at != std::string::npos) host = host.substr(at + 1);
+    if (host.empty() || host.front() == '[') return {};
+    host = host.substr(0, host.find(':'));
+    size_t dot = host.find('.');
+    if (dot == std::string::npos || dot == 0) return {};
+    bool numeric = host.find_first_not_of("0123456789.") == std::string::npos;
+    if (numeric) return {};
+    return host.substr(0, dot + 1);
+}
+
+std::string MoreAppsThumb::ResolveLink(const std::string& link) const {
+    using WebView::Native::WebViewProtocol;
+    if (WebViewProtocol::IsWebAddress(link)) return link;
+    // The built-in list names the game's own resources by their paths.
+    if (listSource == Source::BuiltIn && link.find(':') == std::string::npos) {
+        auto file = engine::Resources::FindImage(link);
+        if (!file) file = engine::Resources::Find(link, {""});
+        if (file) return Utilities::FileUrl(std::filesystem::absolute(*file));
+        Debug::LogError("The built-in list of other apps names a resource that is missing: " + link);
+        return {};
+    }
+    Debug::LogError("The list of other apps names an address that is not http:// or https://: " +
+                    WebRequest::RedactUrl(link));
+    return {};
+}
+
+bool MoreAppsThumb::IsFilePresent(const std::string& fileToSearch, const std::string& directory) {
+    std::vector<std::string> names;
+    if (!engine::PersistentStorage::ListFiles(directory, names)) {
+        engine::PersistentStorage::CreateFolder(directory);
+        return false;
+    }
+    for (const auto& n : names)
+        if (n == fileToSearch) return true;
+    return false;
+}
+
+engine::Routine MoreAppsThumb::VersionCheck() {
+    auto request = WebRequest::Get(BrelkPluginConfig::VERSION_URL());
+    Configure(*request);
+    co_await request->SendWebRequest();
+    if (request->result() != WebRequestResult::Success) {
+        Debug::Log("Error");
+        co_return;
+    }
+    std::string text = request->text();
+    if (text.size() > kMaxVersionLength) {
+        Debug::Log("Error: the version text of the cross-promotion server is too long");
+        co_return;
+    }
+    std::string stored = engine::PlayerPrefs::GetString("version", "0.0");
+    Debug::Log("versionInfo = " + text + " currentVersion = " + stored);
+    if (text == stored) co_return;
+    Debug::Log("version not matched - download xml");
+    engine::PlayerPrefs::SetString("version", text);
+    engine::PlayerPrefs::Save();
+    versionIncreased = true;
+}
+
+engine::Routine MoreAppsThumb::DataRoutine() {
+    // One at a time: a second display while the first still fetches waits for it.
+    if (*dataRunning_) {
+        engine::WaitUntil done{[running = dataRunning_] { return !*running; }};
+        co_await done;
+        co_return;
+    }
+    *dataRunning_ = true;
+    struct Running {
+        std::shared_ptr<bool> flag;
+        ~Running() { *flag = false; }
+    } running{dataRunning_};
+    co_await VersionCheck();
+    if (versionIncreased) {
+        std::vector<std::string> folders;
+        engine::PersistentStorage::ListFolders(kRoot, folders);
+        for (const auto& f : folders)
+            if (auto removed = engine::PersistentStorage::RemoveFolder(Join(kRoot, f)); !removed)
+                Debug::LogError("Couldn't clear the cross-promotion cache: " + removed.error);
+    }
+    co_await ListRoutine();
+    readyToDisplay = true;
+}
+
+engine::Routine MoreAppsThumb::ListRoutine() {
+    const std::string listPath = Join(kListFolder, kListFile);
+    // 1. The cache.
+    if (IsFilePresent(kListFile, kListFolder)) {
+        std::string cached;
+        if (engine::PersistentStorage::Read(listPath, cached) && UseList(cached, Source::Cache)) co_return;
+        Debug::Log("The cached list of other apps is damaged: it is deleted and fetched again");
+        engine::PersistentStorage::Remove(listPath);
+    }
+    // 2. The server; only a sound list is kept.
+    auto request = WebRequest::Get(BrelkPluginConfig::XML_URL());
+    Configure(*request);
+    co_await request->SendWebRequest();
+    if (request->result() != WebRequestResult::Success) {
+        Debug::Log("Error");
+    } else if (UseList(request->text(), Source::Server)) {
+        if (!Utilities::SaveDataInPersistantStorage(listPath, request->bytes()))
+            Debug::LogWarning("The list of other apps could not be cached");
+        co_return;
+    } else {
+        Debug::Log("The list of other apps from the server is damaged: it is not kept");
+    }
+    // 3. The list built into the game.
+    auto builtIn = engine::Resources::LoadText(kBuiltInList);
+    if (!builtIn || !UseList(builtIn->text, Source::BuiltIn))
+        Debug::LogError("The built-in list of other apps is missing or damaged");
+}
+
+bool MoreAppsThumb::UseList(const std::string& text, Source source) {
+    pugi::xml_document doc;
+    if (!doc.load_buffer(text.data(), text.size())) return false;
+    std::vector<XmlContent> entries;
+    int total = 0;
+    for (const pugi::xpath_node& node : doc.select_nodes("LOAD/Img")) {
+        pugi::xml_node e = node.node();
+        auto priority = ParsePriority(e.attribute("priority").value());
+        auto scale = ParseScale(e.attribute("scale").value());
+        if (!priority || !scale || !e.attribute("Align") || !e.attribute("Imagelink") ||
+            !e.attribute("ImageClicklink")) {
+            Debug::Log(
+                "An entry of the list of other apps is damaged (priority, scale, Align, Imagelink or "
+                "ImageClicklink)");
+            return false;
+        }
+        XmlContent c;
+        c.priority = *priority;
+        c.scale = *scale;
+        c.align = e.attribute("Align").value();
+        c.buttonDownloadLink = e.attribute("Imagelink").value();
+        c.buttonClickLink = e.attribute("ImageClicklink").value();
+        total += c.priority;
+        entries.push_back(std::move(c));
+    }
+    xmlDoc.reset(doc);
+    listSource = source;
+    xmlReady = true;
+    xmlContents = std::move(entries);
+    totalDisplay = total;
+    BuildPriorities();
+    return true;
+}
+
+void MoreAppsThumb::BuildPriorities() {
+    priorities.assign(size_t(totalDisplay), 0);
+    size_t cell = 0;
+    for (const auto& c : xmlContents)
+        for (int k = 0; k < c.priority; ++k) priorities[cell++] = c.priority;
+    const int n = int(priorities.size());
+    for (int k = 0; k < n; ++k) {
+        int a = engine::Random::Range(k, n);
+        std::swap(priorities[size_t(k)], priorities[size_t(a)]);
+    }
+}
+
+std::optional<XmlContent> MoreAppsThumb::GetXmlContent() {
+    if (xmlContents.empty()) return std::nullopt;
+    if (totalDisplay <= 0 || priorities.empty()) {
+        Debug::Log("Every entry of the list of other apps has a priority of 0: there is no corner button");
+        return std::nullopt;
+    }
+    int i = engine::PlayerPrefs::GetInt("index", 0);
+    if (i >= totalDisplay || i < 0) {
+        engine::PlayerPrefs::SetInt("index", 0);
+        engine::PlayerPrefs::Save();
+        i = 0;
+    }
+    for (const auto& c : xmlContents)
+        if (c.priority == priorities[size_t(i)]) return c;
+    return std::nullopt;
+}
+
+engine::Routine MoreAppsThumb::BottomListRoutine() {
+    // The entries are read before the first wait: another display may replace the document meanwhile.
+    std::vector<XmlContentBottom> entries;
+    for (const pugi::xpath_node& node : xmlDoc.select_nodes("LOAD/Icon/Bottom")) {
+        pugi::xml_node e = node.node();
+        if (!e.attribute("Imagelink") || !e.attribute("ImageClicklink")) {
+            Debug::Log(
+                "An icon of the list of other apps has no Imagelink or ImageClicklink: it is left out");
+            continue;
+        }
+        entries.emplace_back(e.attribute("Imagelink").value(), e.attribute("ImageClicklink").value());
+    }
+    std::vector<XmlContentBottom> read;
+    xmlContentBottoms.clear();
+    for (const XmlContentBottom& entry : entries) {
+        read.push_back(entry);
+        xmlContentBottoms = read;
+        const std::string name = IconFileName(entry.buttonDownloadLink);
+        if (IsFilePresent(name, kThumbsFolder)) continue;
+        std::string url = ResolveLink(entry.buttonDownloadLink);
+        if (url.empty()) continue;
+        auto request = WebRequest::GetTexture(url);
+        Configure(*request);
+        co_await request->SendWebRequest();
+        if (request->result() != WebRequestResult::Success) {
+            Debug::Log("error = " + request->error());
+            co_return;
+        }
+        if (!LooksLikePicture(Bytes(request->bytes()))) {
+            Debug::Log("error = the icon at " + WebRequest::RedactUrl(url) + " is not a PNG or JPEG picture");
+            co_return;
+        }
+        Utilities::SaveDataInPersistantStorage(Join(kThumbsFolder, name), request->bytes());
+        // What another round read meanwhile is replaced by this round's reading.
+        xmlContentBottoms = read;
+    }
+}
+
+std::vector<int> MoreAppsThumb::GetIconArray() {
+    const int n = int(xmlContentBottoms.size());
+    const int wanted = std::min(3, n);
+    std::vector<int> drawn;
+    while (int(drawn.size()) < wanted) {
+        int p = engine::Random::Range(0, n);
+        if (std::find(drawn.begin(), drawn.end(), p) == drawn.end()) drawn.push_back(p);
+    }
+    return drawn;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Display
+
+engine::GameObject* MoreAppsThumb::ChooseCanvas(engine::GameObject* tempCanvas) {
+    if (tempCanvas) {
+        canvas = tempCanvas;
+    } else if (!canvas) {
+        canvas = PluginManager::FetchCanvas();
+    }
+    engine::GameObject* c = canvas.Get();
+    if (c)
+        if (auto* component = c->GetComponent<engine::Canvas>())
+            component->renderMode = engine::RenderMode::ScreenSpaceOverlay;
+    return c;
+}
+
+void MoreAppsThumb::DisplayMoreAppsThumb(engine::GameObject* tempCanvas, int sceneBuildIndex) {
+    ChooseCanvas(tempCanvas);
+    buildIndex = sceneBuildIndex;
+    Utilities::StartRoutine(CornerRoutine());
+}
+
+engine::Routine MoreAppsThumb::CornerRoutine() {
+    if (!readyToDisplay) {
+        Debug::Log("readyToDisplay = False");
+        co_await DataRoutine();
+    }
+    auto entry = GetXmlContent();
+    if (!entry) co_return;
+    std::string url = ResolveLink(entry->buttonDownloadLink);
+    if (!url.empty()) {
+        auto request = WebRequest::GetTexture(url);
+        Configure(*request);
+        co_await request->SendWebRequest();
+        std::string_view bytes = Bytes(request->bytes());
+        if (request->result() != WebRequestResult::Success) {
+            Debug::Log("error = " + request->error());
+        } else if (!LooksLikePicture(bytes)) {
+            Debug::Log("error = the picture at " + WebRequest::RedactUrl(url) +
+                       " is not a PNG or JPEG picture");
+        } else {
+            engine::PersistentStorage::CreateFolder(kButtonFolder);
+            const std::string file = Join(kButtonFolder, "button-" + Hex(Fnv1a(bytes)));
+            if (auto saved = engine::PersistentStorage::Write(file, bytes); saved)
+                buttonThumbSprite = ShowFile(file, bytes);
+            else
+                Debug::LogError("Couldn't keep the corner button's picture: " + saved.error);
+        }
+    }
+    engine::Scene* active = ActiveScene();
+    if (!canvas || !active || active->BuildIndex() != buildIndex) co_return;
+    if (!moreAppButton) {
+        engine::GameObject* button = engine::GameObject::Create("MoreApps", canvas.Get());
+        engine::RectTransform::Ensure(button);
+        moreAppButtonImage = button->AddComponent<engine::Image>();
+        moreAppButtonImage->preserveAspect = true;
+        moreAppButtonComp = button->AddComponent<engine::Button>();
+        moreAppButton = button;
+    }
+    DisplayButton();
+}
+
+void MoreAppsThumb::DisplayButton() {
+    auto entry = GetXmlContent();
+    if (!entry || !moreAppButton) return;
+    webviewPageUrl = ResolveLink(entry->buttonClickLink);
+    PluginManager* pm = PluginManager::Instance();
+    if (pm && pm->WebView() && !webviewPageUrl.empty()) {
+        std::weak_ptr<bool> alive = alive_;
+        pm->WebView()->loadWebView(
+            webviewPageUrl,
+            [this, alive](const std::string& url) -> std::optional<std::string> {
+                if (!alive.lock()) return std::nullopt;
+                return RedirectURL(url);
+            },
+            [](const std::string& link) { Debug::Log("link = " + link); });
+    }
+    moreAppButtonComp->onClick.RemoveAllListeners();
+    std::weak_ptr<bool> alive = alive_;
+    moreAppButtonComp->onClick.AddListener([this, alive] {
+        if (alive.lock()) OpenWebView();
+    });
+    moreAppButtonImage->SetEnabled(true);
+    if (!buttonThumbSprite.empty() && !webviewPageUrl.empty()) {
+        moreAppButtonImage->sprite = buttonThumbSprite;
+    } else {
+        moreAppButtonImage->SetEnabled(false);
+        moreAppButtonComp->onClick.RemoveAllListeners();
+    }
+    auto* rect = engine::RectTransform::Ensure(moreAppButton.Get());
+    std::optional<engine::Vector2> corner;
+    if (entry->align == "bottomright")
+        corner = engine::Vector2{1, 0};
+    else if (entry->align == "topright")
+        corner = engine::Vector2{1, 1};
+    else if (entry->align == "bottomleft")
+        corner = engine::Vector2{0, 0};
+    else if (entry->align == "topleft")
+        corner = engine::Vector2{0, 1};
+    if (corner) {
+        rect->anchorMin = *corner;
+        rect->anchorMax = *corner;
+        rect->pivot = *corner;
+    }
+    rect->anchoredPosition = {0, 0};
+    // scale x the screen height in pixels, in the canvas's units.
+    auto* c = canvas ? canvas->GetComponent<engine::Canvas>() : nullptr;
+    float perUnit = c && c->ScaleFactor() > 0 ? c->ScaleFactor() : 1.f;
+    float side = entry->scale * float(engine::Screen::Height()) / perUnit;
+    rect->sizeDelta = {side, side};
+}
+
+void MoreAppsThumb::OpenWebView() {
+    if (moreAppsButtonClickedHandler.HasListeners()) moreAppsButtonClickedHandler.Raise();
+    if (moreAppButtonImage) moreAppButtonImage->SetEnabled(false);
+    if (PluginManager* pm = PluginManager::Instance(); pm && pm->WebView()) pm->WebView()->displayWebView();
+    engine::PlayerPrefs::SetInt("index", engine::PlayerPrefs::GetInt("index", 0) + 1);
+    engine::PlayerPrefs::Save();
+}
+
+void MoreAppsThumb::CloseWebView() {
+    if (PluginManager* pm = PluginManager::Instance(); pm && pm->WebView()) pm->WebView()->closeWebView();
+    moreAppsClose = true;
+}
+
+std::optional<std::string> MoreAppsThumb::RedirectURL(const std::string& url) {
+    if (url == webviewPageUrl) return url;
+    if (url.find("back") != std::string::npos) {
+        CloseWebView();
+        return std::nullopt;
+    }
+    if (!WebView::WebViewManager::MayOpenOutside(url)) {
+        Debug::LogError("The promotional page asked to open an address that is not http:// or https://: " +
+                        WebRequest::RedactUrl(url) + "; it was refused");
+        return std::nullopt;
+    }
+    targetUrl = url;
+    if (std::string prefix = HostLabelPrefix(); !prefix.empty())
+        for (size_t at; (at = targetUrl.find(prefix)) != std::string::npos;)
+            targetUrl.erase(at, prefix.size());
+    std::weak_ptr<bool> alive = alive_;
+    engine::MainThreadDispatcher::Enqueue([this, alive] {
+        if (!alive.lock()) return;
+        OpenGate([this, alive](bool passed) {
+            if (!alive.lock()) return;
+            if (passed) WebView::WebViewManager::OpenOutside(targetUrl);
+            OpenWebView();
+        });
+    });
+    CloseWebView();
+    return std::nullopt;
+}
+
+void MoreAppsThumb::MoreAppsBottomClicked(const std::string& url) {
+    OpenGate([url](bool passed) {
+        if (passed) WebView::WebViewManager::OpenOutside(url);
+    });
+}
+
+void MoreAppsThumb::WebViewClosed(bool status) {
+    if (status && DeviceNetwork::InternetReachability() != NetworkReachability::NotReachable)
+        DisplayMoreAppsThumb(canvas.Get(), buildIndex);
+}
+
+void MoreAppsThumb::DisplayMoreAppsThumbBottom(engine::GameObject* tempCanvas) {
+    engine::GameObject* c = ChooseCanvas(tempCanvas);
+    Utilities::StartRoutine(BottomRoutine(c));
+}
+
+engine::Routine MoreAppsThumb::BottomRoutine(engine::Ref<engine::GameObject> stripCanvas) {
+    // The strip never fetches the list itself: it waits for the corner button's data routine (and gives
+    // up when that ended without a list, or the screen went away).
+    // (A named awaiter: a temporary one in a co_await expression is destroyed twice by this compiler.)
+    engine::WaitUntil listKnown{[this, stripCanvas] { return xmlReady || readyToDisplay || !stripCanvas; }};
+    co_await listKnown;
+    if (!xmlReady || !stripCanvas) co_return;
+    co_await BottomListRoutine();
+    if (xmlContentBottoms.empty()) co_return;
+    engine::Scene* active = ActiveScene();
+    if (!active || active->Name() != kStripScene || !stripCanvas) co_return;
+
+    auto* canvasComponent = stripCanvas->GetComponent<engine::Canvas>();
+    const float perUnit =
+        canvasComponent && canvasComponent->ScaleFactor() > 0 ? canvasComponent->ScaleFactor() : 1.f;
+    const float W = float(engine::Screen::Width());
+    auto units = [perUnit](float pixels) { return pixels / perUnit; };
+
+    engine::Ref<engine::GameObject> background = engine::GameObject::Create("Background", stripCanvas.Get());
+    engine::RectTransform::Ensure(background)
+        ->Place({0.5f, 0}, {0, units(10)}, {units(W * 0.25f), units(W * 0.25f / 3)});
+    auto* panel = background->AddComponent<engine::Image>();
+    panel->color = {1, 1, 1, 0.5f};
+    panel->cornerRadius = units(W * 0.25f / 3) / 2;
+    Debug::Log("canvas width :" + std::to_string(W * 0.35f) +
+               " canvas width : " + std::to_string(W * 0.25f / 3));
+    auto* layout = background->AddComponent<engine::HorizontalLayoutGroup>();
+    layout->childAlignment = engine::TextAnchor::MiddleCenter;
+    layout->padding.left = units(float(int(W * 0.3f / 3.2f)));
+    layout->padding.right = layout->padding.top = layout->padding.bottom = units(float(int(W * 0.3f / 40)));
+    layout->spacing = units(float(int(W * 0.3f / 40)));
+    // The icons share the room right of the left padding, each as wide as a third of it.
+    const float innerWidth = units(W * 0.25f) - layout->padding.left - layout->padding.right;
+    const float innerHeight = units(W * 0.25f / 3) - layout->padding.top - layout->padding.bottom;
+    const float iconWidth = std::max(0.f, (innerWidth - 2 * layout->spacing) / 3);
+    // The panel's mark in its left margin: the gift of "more to discover".
+    engine::GameObject* mark = engine::GameObject::Create("MoreAppsMark", background.Get());
+    mark->AddComponent<engine::LayoutElement>()->ignoreLayout = true;
+    engine::RectTransform::Ensure(mark)->Place(
+        {0, 0.5f}, {units(8), 0}, {units(W * 0.3f / 3.2f) - units(12), units(W * 0.25f / 3) - units(16)});
+    auto* markImage = mark->AddComponent<engine::Image>();
+    markImage->sprite = "Icons/gift";
+    markImage->preserveAspect = true;
+    markImage->raycastTarget = false;
+    background->SetActive(false);
+
+    std::vector<XmlContentBottom> chosen;
+    for (int p : GetIconArray()) chosen.push_back(xmlContentBottoms[size_t(p)]);
+    for (size_t i = 0; i < chosen.size(); ++i) {
+        const XmlContentBottom entry = chosen[i];
+        engine::Ref<engine::GameObject> icon =
+            engine::GameObject::Create("MoreAppsBottom_" + std::to_string(i), background.Get());
+        engine::RectTransform::Ensure(icon.Get())->sizeDelta = {iconWidth, innerHeight};
+        std::weak_ptr<bool> alive = alive_;
+        icon->AddComponent<engine::Button>()->onClick.AddListener([this, alive, url = entry.buttonClickLink] {
+            if (alive.lock()) MoreAppsBottomClicked(url);
+        });
+        const std::string name = IconFileName(entry.buttonDownloadLink);
+        if (!IsFilePresent(name, kThumbsFolder)) continue;
+        const std::string file = Join(kThumbsFolder, name);
+        auto request = WebRequest::GetTexture(Utilities::FileUrl(InPersistentFolder(file)));
+        Configure(*request);
+        co_await request->SendWebRequest();
+        if (request->result() != WebRequestResult::Success) {
+            Debug::Log("error = " + request->error());
+            co_return;
+        }
+        if (!icon || !background) co_return;
+        auto* image = icon->AddComponent<engine::Image>();
+        image->sprite = ShowFile(file, Bytes(request->bytes()));
+        image->preserveAspect = true;
+    }
+    if (background) background->SetActive(true);
+}
+
+}  // namespace BrelkPlugin::MoreApps

@@ -1,0 +1,162 @@
+#include "plugin/ui/consent/ConsentDialog.h"
+
+#include <utility>
+
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Random.h"
+#include "engine/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "plugin/BrelkPluginConfig.h"
+#include "plugin/DateTimeExtension.h"
+#include "plugin/PluginManager.h"
+#include "plugin/ads/AdService.h"
+#include "plugin/ui/UIManager.h"
+#include "puzzle/SoundManager.h"
+
+namespace BrelkPlugin::UI::ConsentDemo {
+
+using engine::PlayerPrefs;
+
+ConsentDialog::ConsentDialog(const ConsentDialog& o)
+    : engine::Component(o),
+      action(o.action),
+      closable(o.closable),
+      privacyPolicy(o.privacyPolicy),
+      personalized(o.personalized),
+      nonPersonalized(o.nonPersonalized),
+      currentOn(o.currentOn),
+      currentOff(o.currentOff),
+      privacyPolicyText(o.privacyPolicyText),
+      readAndAgree(o.readAndAgree),
+      confirm(o.confirm),
+      termsConditions(o.termsConditions),
+      acceptButton(o.acceptButton),
+      privacyLink(o.privacyLink),
+      termsLink(o.termsLink),
+      withdrawButton(o.withdrawButton),
+      closeButton(o.closeButton) {
+    copy_.Take(o);
+}
+
+std::unique_ptr<engine::Component> ConsentDialog::Clone() const {
+    return std::unique_ptr<ConsentDialog>(new ConsentDialog(*this));
+}
+
+bool ConsentDialog::IsConsentAgreed() {
+    return PlayerPrefs::HasKey(CONSENT_AGREEMENT);
+}
+
+bool ConsentDialog::StoredPersonalizedChoice() {
+    return IsConsentAgreed() && PlayerPrefs::GetInt(CONSENT_PERSONALIZED_ADS, 0) == 1;
+}
+
+void ConsentDialog::Awake() {
+    copy_.Resolve(*this);
+    engine::DontDestroyOnLoad(gameObject);
+    for (engine::Toggle* t : {personalized.Get(), nonPersonalized.Get()})
+        if (t) t->onValueChanged.AddListener([this](bool on) { OnToggleChanged(on); });
+    if (acceptButton) acceptButton->onClick.AddListener([this] { AcceptedTermsAndConditions(); });
+    if (privacyLink) privacyLink->onClick.AddListener([this] { OpenPrivacyPolicyLink(); });
+    if (termsLink) termsLink->onClick.AddListener([this] { OpenTermasOfServices(); });
+    if (withdrawButton) withdrawButton->onClick.AddListener([this] { Withdraw(); });
+    if (closeButton) closeButton->onClick.AddListener([this] { Close(); });
+}
+
+// Before the panel's first frame, once its toggles are awake.
+void ConsentDialog::Start() {
+    ShowState();
+}
+
+void ConsentDialog::ShowState() {
+    const bool agreed = IsConsentAgreed();
+    if (engine::Toggle* t = privacyPolicy.Get()) t->SetIsOnWithoutNotify(agreed);
+    const bool personal = StoredPersonalizedChoice();
+    currentOn = personal ? personalized : nonPersonalized;
+    currentOff = personal ? nonPersonalized : personalized;
+    if (engine::Toggle* on = currentOn.Get()) on->SetIsOnWithoutNotify(true);
+    if (engine::Toggle* off = currentOff.Get()) off->SetIsOnWithoutNotify(false);
+    if (closeButton) closeButton->gameObject->SetActive(closable);
+    const bool withdrawable = closable && agreed;
+    if (withdrawButton) withdrawButton->gameObject->SetActive(withdrawable);
+    if (engine::Transform* panel = transform->Find("Panel"))
+        if (auto* rect = panel->gameObject->GetComponent<engine::RectTransform>())
+            rect->sizeDelta.y = withdrawable ? kFullHeight : kShortHeight;
+    // Alone, Accept takes the whole row; beside Close, half of it.
+    if (acceptButton) {
+        if (auto* rect = acceptButton->GetComponent<engine::RectTransform>()) {
+            const float w = closable ? 400 : 840;
+            rect->sizeDelta.x = w;
+            rect->anchoredPosition.x = closable ? -(400 + 40) / 2.f : 0;
+        }
+    }
+}
+
+void ConsentDialog::AcceptedTermsAndConditions() {
+    if (accepted_) return;
+    accepted_ = true;
+    using Library::Extensions::DateTimeExtension;
+    const bool personal = personalized && personalized->isOn;
+    PlayerPrefs::SetString(CONSENT_AGREEMENT, DateTimeExtension::ToText(DateTimeExtension::Now()));
+    PlayerPrefs::SetInt(CONSENT_PERSONALIZED_ADS, personal ? 1 : 0);
+    PlayerPrefs::Save();
+    Ads::AdService::Instance().SetConsent(personal);
+    engine::Debug::Log(std::string("Consent: agreed; personalised ads ") +
+                       (personal ? "allowed" : "not allowed"));
+    if (auto a = action) a();
+    gameObject->SetActive(false);
+    engine::Destroy(gameObject, kRemoveDelay);
+}
+
+void ConsentDialog::Withdraw() {
+    if (accepted_ || !IsConsentAgreed()) return;
+    PlayerPrefs::DeleteKey(CONSENT_AGREEMENT);
+    PlayerPrefs::DeleteKey(CONSENT_PERSONALIZED_ADS);
+    PlayerPrefs::Save();
+    Ads::AdService::Instance().RevokeConsent();
+    engine::Debug::Log("Consent: withdrawn");
+    ShowState();
+}
+
+void ConsentDialog::Close() {
+    if (!closable || accepted_) return;
+    engine::Destroy(gameObject);
+}
+
+void ConsentDialog::OpenThroughGate(const std::string& url) {
+    UIManager* ui = PluginManager::Instance() ? PluginManager::Instance()->UI() : nullptr;
+    if (!ui) return;
+    ui->showParentalDialog(engine::Random::Range(0, 9), engine::Random::Range(0, 9), [url](bool passed) {
+        if (passed) engine::Application::OpenURL(url);
+    });
+}
+
+void ConsentDialog::OpenPrivacyPolicyLink() {
+    OpenThroughGate(BrelkPluginConfig::PRIVACY_POLICY_URL());
+}
+void ConsentDialog::OpenTermasOfServices() {
+    OpenThroughGate(BrelkPluginConfig::TERMS_OF_SERVICE_URL());
+}
+
+void ConsentDialog::OnToggleChanged(bool newValue) {
+    // Switching a toggle from here raises its change again: that inner call changes nothing.
+    if (changing_) return;
+    changing_ = true;
+    SoundManager::PlaySound("LevelOrCategorySelect");
+    engine::Toggle* on = currentOn.Get();
+    if (!newValue) {
+        // The lit toggle was switched off: it stays lit.
+        if (on) on->SetIsOn(true);
+    } else {
+        if (currentOff && currentOff->isOn) std::swap(currentOn, currentOff);
+        if (currentOff && currentOff->isOn) currentOff->SetIsOn(false);
+    }
+    changing_ = false;
+}
+
+}  // namespace BrelkPlugin::UI::ConsentDemo

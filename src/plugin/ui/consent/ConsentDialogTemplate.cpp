@@ -1,0 +1,116 @@
+#include "plugin/ui/consent/ConsentDialogTemplate.h"
+
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "plugin/ui/PanelKit.h"
+#include "plugin/ui/consent/ConsentDialog.h"
+
+namespace BrelkPlugin::UI::ConsentDemo {
+
+using engine::GameObject;
+using engine::RectTransform;
+using engine::TextAnchor;
+
+namespace {
+
+// A row of the panel that is one toggle: a light rounded face, a round box with a tick on the left and
+// the row's line beside it.
+engine::Toggle* toggleRow(const std::string& name, GameObject* panel, float y, const std::string& line,
+                          engine::Text*& label, bool round) {
+    GameObject* row = PanelKit::Node(name, panel);
+    row->GetComponent<RectTransform>()->Place({0.5f, 1}, {0, y}, {860, ConsentDialogTemplate::kRowHeight});
+    auto* face = row->AddComponent<engine::Image>();
+    face->color = PanelKit::kField;
+    face->cornerRadius = 36;
+    auto* toggle = row->AddComponent<engine::Toggle>();
+
+    GameObject* box = PanelKit::Node("Box", row);
+    box->GetComponent<RectTransform>()->Place({0, 0.5f}, {25, 0}, {100, 100});
+    auto* boxImage = box->AddComponent<engine::Image>();
+    boxImage->color = engine::Color::White();
+    boxImage->cornerRadius = round ? 50 : 22;
+    boxImage->raycastTarget = false;
+    GameObject* tick = PanelKit::Node("Tick", box);
+    tick->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {76, 76});
+    auto* tickImage = tick->AddComponent<engine::Image>();
+    tickImage->sprite = "Icons/check";
+    tickImage->preserveAspect = true;
+    tickImage->raycastTarget = false;
+    toggle->graphic = tickImage;
+
+    GameObject* text = PanelKit::Node("Label", row);
+    text->GetComponent<RectTransform>()->Place({0, 0.5f}, {150, 0},
+                                               {690, ConsentDialogTemplate::kRowHeight - 20});
+    label = PanelKit::Label(text, 42, false, line, TextAnchor::MiddleLeft);
+    label->resizeTextMinSize = 30;
+    return toggle;
+}
+
+}  // namespace
+
+ConsentDialog* ConsentDialogTemplate::Build(GameObject* parent) {
+    GameObject* root = PanelKit::Root(kName, parent, PanelKit::kConsentOrder);
+    auto* dialog = root->AddComponent<ConsentDialog>();
+    const float panelH = ConsentDialog::kFullHeight;
+    GameObject* panel = PanelKit::Card(root, {PanelKit::kPanelWidth, panelH});
+
+    GameObject* title = PanelKit::Node("Title", panel);
+    title->GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -60}, {840, 100});
+    PanelKit::Label(title, 64, true, "Privacy");
+
+    GameObject* about = PanelKit::Node("Text", panel);
+    about->GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -175}, {840, 240});
+    dialog->privacyPolicyText = PanelKit::Label(about, 44, false, "", TextAnchor::UpperLeft);
+    dialog->privacyPolicyText->color = PanelKit::kSoftInk;
+    dialog->privacyPolicyText->resizeTextMinSize = 30;
+
+    const float linkW = 410;
+    GameObject* privacy = PanelKit::MakeButton("PrivacyLink", panel, PanelKit::kQuiet,
+                                               {-(linkW + 40) / 2, -435}, {linkW, 150}, "Privacy policy", 46);
+    GameObject* terms = PanelKit::MakeButton("TermsLink", panel, PanelKit::kQuiet, {(linkW + 40) / 2, -435},
+                                             {linkW, 150}, "Terms of service", 46);
+    dialog->privacyLink = privacy->GetComponent<engine::Button>();
+    dialog->termsLink = terms->GetComponent<engine::Button>();
+    dialog->termsConditions = PanelKit::ButtonLabel(terms);
+
+    GameObject* ads = PanelKit::Node("AdsTitle", panel);
+    ads->GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -615}, {840, 60});
+    PanelKit::Label(ads, 44, true, "Ads", TextAnchor::MiddleLeft);
+    engine::Text* line = nullptr;
+    dialog->personalized = toggleRow("Personalized", panel, -685, "Personalised ads allowed", line, true);
+    dialog->nonPersonalized = toggleRow("NonPersonalized", panel, -850, "No personalised ads", line, true);
+    dialog->nonPersonalized->isOn = true;
+    dialog->currentOn = dialog->nonPersonalized;
+    dialog->currentOff = dialog->personalized;
+
+    engine::Text* agree = nullptr;
+    dialog->privacyPolicy = toggleRow("Agreement", panel, -1035, "", agree, false);
+    dialog->readAndAgree = agree;
+    // It shows the agreement; Accept is what agrees.
+    dialog->privacyPolicy->interactable = false;
+    dialog->privacyPolicy->disabledTint = engine::Color::White();
+
+    const float w = 400, y = -1235;
+    GameObject* accept = PanelKit::MakeButton("Accept", panel, PanelKit::kMain, {-(w + 40) / 2, y},
+                                              {w, PanelKit::kButtonHeight}, "Accept", 58);
+    GameObject* close = PanelKit::MakeButton("Close", panel, PanelKit::kQuiet, {(w + 40) / 2, y},
+                                             {w, PanelKit::kButtonHeight}, "Close", 58);
+    GameObject* withdraw = PanelKit::MakeRingButton("Withdraw", panel, {0, y - PanelKit::kButtonHeight - 40},
+                                                    {840, 150}, "Withdraw consent", 48);
+    PanelKit::ButtonLabel(withdraw)->color = PanelKit::kNotice;
+    dialog->acceptButton = accept->GetComponent<engine::Button>();
+    dialog->confirm = PanelKit::ButtonLabel(accept);
+    dialog->closeButton = close->GetComponent<engine::Button>();
+    dialog->withdrawButton = withdraw->GetComponent<engine::Button>();
+
+    PanelKit::AddEntrance(root, panel);
+    return dialog;
+}
+
+}  // namespace BrelkPlugin::UI::ConsentDemo

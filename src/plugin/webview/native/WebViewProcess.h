@@ -1,0 +1,60 @@
+#pragma once
+// The web-view helper program as a child process: started with a two-way pipe (a socket pair) on its
+// standard input and output, read and written by one I/O thread of its own, so that the main thread
+// never waits for it.
+//
+// Every line the helper writes is decoded on the I/O thread and handed to the main thread through the
+// engine's main-thread dispatcher; a line that is too long or no message is dropped with a log entry, and
+// while more than kMaxQueuedMessages messages wait for the main thread, further ones are dropped (a
+// helper that floods the pipe can't exhaust the game's memory). What the game sends is buffered up to
+// kMaxOutput bytes; a helper that stops reading for longer is treated as stuck and ended. The end of the
+// helper (its pipe closed, it died) reaches the main thread once, as the end handler.
+#include <sys/types.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "plugin/webview/native/WebViewProtocol.h"
+
+namespace BrelkPlugin::WebView::Native {
+
+class WebViewProcess {
+public:
+    static constexpr size_t kMaxQueuedMessages = 256;
+    static constexpr size_t kMaxOutput = 256 * 1024;
+
+    using MessageHandler = std::function<void(const WebViewProtocol::Message&)>;
+    using EndHandler = std::function<void(const std::string& why)>;
+
+    WebViewProcess() = default;
+    ~WebViewProcess();
+    WebViewProcess(const WebViewProcess&) = delete;
+    WebViewProcess& operator=(const WebViewProcess&) = delete;
+
+    // Starts program (an absolute path) with the arguments. The handlers run on the main thread, never
+    // after Stop. False with the reason when it could not be started.
+    bool Start(const std::string& program, const std::vector<std::string>& args, MessageHandler onMessage,
+               EndHandler onEnded, std::string& error);
+    // Queues a line (main thread). False when the helper is not running or stuck.
+    bool Send(const std::string& line);
+    // Closes the pipe, gives the helper a moment to end, then ends it; returns how it ended ("" when it
+    // was not running). Drops whatever was still on its way to the main thread. Safe to call twice.
+    std::string Stop();
+    bool Running() const { return pid_ > 0; }
+    pid_t Pid() const { return pid_; }
+
+private:
+    struct Shared;
+    static void Pump(std::shared_ptr<Shared> shared, int fd, int wakeFd);
+
+    std::shared_ptr<Shared> shared_;
+    std::thread io_;
+    pid_t pid_ = -1;
+    int fd_ = -1;
+    int wake_[2] = {-1, -1};
+};
+
+}  // namespace BrelkPlugin::WebView::Native

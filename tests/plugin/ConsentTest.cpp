@@ -1,0 +1,243 @@
+// The privacy panel: the agreement and the advertising choice stored, read at the next start, applied to
+// the advertising service and withdrawn; the toggle pair; the links behind the parental gate; the panel
+// on a first run after the intro, and the ads it holds back while it is open.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "PanelTestSupport.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
+#include "plugin/BrelkPluginConfig.h"
+#include "plugin/ads/AdManager.h"
+#include "plugin/ads/AdService.h"
+#include "plugin/ui/UIManager.h"
+#include "plugin/ui/consent/ConsentDialog.h"
+#include "puzzle/SoundManager.h"
+
+namespace {
+
+using BrelkPlugin::Ads::AdService;
+using BrelkPlugin::UI::ConsentDemo::ConsentDialog;
+using plugintest::AnswerGate;
+using plugintest::GateAnswer;
+namespace fs = std::filesystem;
+
+// A data folder that outlives one run of the app.
+class Folder {
+public:
+    Folder()
+        : path(fs::temp_directory_path() / ("lexmora-consent-" + std::to_string(std::random_device{}()))) {
+        fs::create_directories(path);
+    }
+    ~Folder() { fs::remove_all(path); }
+    engine::HarnessOptions Options() const {
+        engine::HarnessOptions o;
+        o.dataDir = path;
+        return o;
+    }
+    fs::path path;
+};
+
+std::vector<ConsentDialog*> openPanels(engine::Harness& h) {
+    std::vector<ConsentDialog*> out;
+    for (auto* c : h.GetEngine().FindObjectsOfType<ConsentDialog>())
+        if (!c->gameObject->IsPendingDestroy()) out.push_back(c);
+    return out;
+}
+
+class ConsentTest : public ::testing::Test {
+protected:
+    void SetUp() override { AdService::Instance().Reset(); }
+    void TearDown() override { AdService::Instance().Reset(); }
+};
+
+ConsentDialog* show(engine::Harness& h, std::function<void()> action = {}, bool closable = false) {
+    ConsentDialog* panel =
+        BrelkPlugin::PluginManager::Instance()->UI()->showConsentDialog(std::move(action), closable);
+    h.Step();
+    return panel;
+}
+
+void tap(engine::Harness& h, engine::Component* c) {
+    plugintest::TapObject(h, c->gameObject);
+}
+
+TEST_F(ConsentTest, ChoiceIsStoredReadAtTheNextStartAndCanBeWithdrawn) {
+    Folder folder;
+    {
+        plugintest::PluginScene run(folder.Options());
+        engine::Harness& h = run.harness;
+        EXPECT_FALSE(AdService::Instance().HasConsent());
+        int accepted = 0;
+        ConsentDialog* panel = show(h, [&] { ++accepted; });
+        ASSERT_NE(panel, nullptr);
+        EXPECT_FALSE(panel->privacyPolicy->isOn) << "a fresh install has not agreed";
+        EXPECT_TRUE(panel->nonPersonalized->isOn);
+        EXPECT_FALSE(panel->personalized->isOn);
+        EXPECT_FALSE(plugintest::Below(panel->gameObject, "Panel/Close")->ActiveSelf())
+            << "the first run's panel has no way round it";
+
+        tap(h, panel->personalized);
+        EXPECT_TRUE(panel->personalized->isOn);
+        EXPECT_FALSE(panel->nonPersonalized->isOn);
+        engine::Ref<ConsentDialog> ref(panel);
+        tap(h, panel->acceptButton);
+        EXPECT_EQ(accepted, 1);
+        EXPECT_TRUE(ConsentDialog::IsConsentAgreed());
+        EXPECT_EQ(engine::PlayerPrefs::GetInt(ConsentDialog::CONSENT_PERSONALIZED_ADS, -1), 1);
+        EXPECT_TRUE(AdService::Instance().HasConsent());
+        EXPECT_TRUE(AdService::Instance().PersonalizedAllowed());
+        EXPECT_FALSE(AdService::Instance().ServesPersonalizedAds()) << "house ads are never personalised";
+        ASSERT_TRUE(ref);
+        EXPECT_FALSE(ref->gameObject->ActiveSelf()) << "hidden at once";
+        h.StepSeconds(0.9);
+        EXPECT_TRUE(ref);
+        h.StepSeconds(0.2);
+        EXPECT_FALSE(ref) << "gone a second later";
+        EXPECT_EQ(accepted, 1);
+
+        panel = show(h);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->privacyPolicy->isOn);
+        EXPECT_TRUE(panel->personalized->isOn);
+        EXPECT_FALSE(panel->nonPersonalized->isOn);
+        engine::Destroy(panel->gameObject);
+    }
+    // The next start: the advertising service hears the stored choice.
+    AdService::Instance().Reset();
+    {
+        plugintest::PluginScene run(folder.Options());
+        engine::Harness& h = run.harness;
+        EXPECT_TRUE(AdService::Instance().HasConsent());
+        EXPECT_TRUE(AdService::Instance().PersonalizedAllowed());
+
+        ConsentDialog* panel = show(h, {}, true);
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(panel->withdrawButton->gameObject->ActiveSelf());
+        tap(h, panel->withdrawButton);
+        EXPECT_FALSE(ConsentDialog::IsConsentAgreed());
+        EXPECT_FALSE(engine::PlayerPrefs::HasKey(ConsentDialog::CONSENT_PERSONALIZED_ADS));
+        EXPECT_FALSE(AdService::Instance().HasConsent());
+        EXPECT_FALSE(panel->privacyPolicy->isOn);
+        EXPECT_TRUE(panel->nonPersonalized->isOn);
+        EXPECT_FALSE(panel->withdrawButton->gameObject->ActiveSelf());
+        engine::Ref<ConsentDialog> ref(panel);
+        tap(h, panel->closeButton);
+        h.Step();
+        EXPECT_FALSE(ref);
+    }
+    AdService::Instance().Reset();
+    {
+        plugintest::PluginScene run(folder.Options());
+        EXPECT_FALSE(AdService::Instance().HasConsent()) << "a withdrawn choice stays withdrawn";
+        EXPECT_FALSE(ConsentDialog::IsConsentAgreed());
+    }
+}
+
+// Exactly one of the pair is lit; a tap plays one sound, however the other toggle follows.
+TEST_F(ConsentTest, TogglePairKeepsOneLitWithOneSoundPerTap) {
+    plugintest::PluginScene run;
+    engine::Harness& h = run.harness;
+    engine::GameObject* sounds = engine::GameObject::Create("SoundManager");
+    sounds->AddComponent<engine::AudioSource>();
+    sounds->AddComponent<SoundManager>();
+    h.Step();
+    ConsentDialog* panel = show(h);
+    ASSERT_NE(panel, nullptr);
+    struct Case {
+        const char* what;
+        bool tapPersonalized;
+        bool personalizedAfter;
+    };
+    const Case cases[] = {
+        {"the lit one stays lit", false, false},
+        {"the other one lights, the first goes dark", true, true},
+        {"the lit one again", true, true},
+        {"back to the first", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        h.ClearSounds();
+        tap(h, c.tapPersonalized ? panel->personalized.Get() : panel->nonPersonalized.Get());
+        EXPECT_EQ(panel->personalized->isOn, c.personalizedAfter);
+        EXPECT_EQ(panel->nonPersonalized->isOn, !c.personalizedAfter);
+        EXPECT_EQ(panel->currentOn.Get(),
+                  c.personalizedAfter ? panel->personalized.Get() : panel->nonPersonalized.Get());
+        EXPECT_EQ(h.SoundCount("Sounds/LevelOrCategorySelect"), 1);
+    }
+}
+
+TEST_F(ConsentTest, LinksOpenOnlyThroughTheGate) {
+    plugintest::PluginScene run;
+    engine::Harness& h = run.harness;
+    ConsentDialog* panel = show(h);
+    ASSERT_NE(panel, nullptr);
+    struct Case {
+        bool privacy;
+        GateAnswer answer;
+        bool opens;
+    };
+    const Case cases[] = {{true, GateAnswer::Wrong, false},
+                          {true, GateAnswer::Close, false},
+                          {true, GateAnswer::Right, true},
+                          {false, GateAnswer::Close, false},
+                          {false, GateAnswer::Right, true}};
+    for (const Case& c : cases) {
+        const size_t before = h.Backend().OpenedURLs().size();
+        tap(h, c.privacy ? panel->privacyLink.Get() : panel->termsLink.Get());
+        EXPECT_EQ(h.Backend().OpenedURLs().size(), before);
+        AnswerGate(h, c.answer);
+        ASSERT_EQ(h.Backend().OpenedURLs().size(), before + (c.opens ? 1 : 0));
+        if (c.opens) {
+            EXPECT_EQ(h.Backend().OpenedURLs().back(),
+                      c.privacy ? BrelkPlugin::BrelkPluginConfig::PRIVACY_POLICY_URL()
+                                : BrelkPlugin::BrelkPluginConfig::TERMS_OF_SERVICE_URL());
+        }
+        ASSERT_EQ(openPanels(h).size(), 1u) << "the panel stays";
+    }
+}
+
+// The app's first scene asks for the agreement once the screen after it is up, and not again once given;
+// no interstitial and no banner show while the panel is open.
+TEST_F(ConsentTest, FirstRunAsksAfterTheFirstScreenAndHoldsTheAds) {
+    Folder folder;
+    for (bool agreedBefore : {false, true}) {
+        SCOPED_TRACE(agreedBefore ? "agreed before" : "first run");
+        AdService::Instance().Reset();
+        engine::Harness h(folder.Options());
+        h.BuildScene([](engine::Scene&) {
+            BrelkPlugin::PluginPrefab::Create()
+                ->GetComponent<BrelkPlugin::PluginManager>()
+                ->askConsentAtStart = true;
+        });
+        h.StepSeconds(2);
+        EXPECT_TRUE(openPanels(h).empty()) << "not over the intro";
+        h.BuildScene([](engine::Scene&) {});  // the home screen replaces the intro
+        h.StepSeconds(0.5);
+        auto* ads = BrelkPlugin::PluginManager::Instance()->adManager();
+        if (agreedBefore) {
+            EXPECT_TRUE(openPanels(h).empty());
+            EXPECT_NE(ads->ShowInterstitialAd(nullptr), nullptr);
+            continue;
+        }
+        ASSERT_EQ(openPanels(h).size(), 1u);
+        EXPECT_FALSE(ads->IsInterstitialReady());
+        EXPECT_EQ(ads->ShowInterstitialAd(nullptr), nullptr);
+        ads->ShowBanner();
+        EXPECT_FALSE(AdService::Instance().IsBannerShowing());
+        EXPECT_FALSE(ads->ShowRewardAd([](bool) {}));
+        EXPECT_TRUE(plugintest::OpenGates(h).empty());
+        tap(h, openPanels(h).front()->acceptButton);
+        h.StepSeconds(1.1);
+        EXPECT_TRUE(ads->IsInterstitialReady());
+        ads->ShowBanner();
+        EXPECT_TRUE(AdService::Instance().IsBannerShowing());
+        AdService::Instance().HideBanner();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,322 @@
+// What cross-promotion shows and what taps on it do, on the headless backend against a loopback server:
+// the corner button (placed by its entry, invisible when its picture fails, absent when the scene changed),
+// the promotional page and the rotation, the redirect rule's outcomes, the strip on the home screen only,
+// and every way out of the app behind the parental gate.
+#include <gtest/gtest.h>
+
+#include "GateSupport.h"
+#include "MoreAppsTestSupport.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "plugin/NetworkReachability.h"
+
+namespace {
+
+using BrelkPlugin::MoreApps::MoreAppsThumb;
+using plugintest::ImgEntry;
+
+class MoreAppsDisplay : public ::testing::Test, public plugintest::MoreAppsFixture {
+protected:
+    void TearDown() override { BrelkPlugin::DeviceNetwork::SetOverride(std::nullopt); }
+
+    // Shows the corner button for the active scene and waits until its routine has placed it (or ended).
+    engine::GameObject* ShowButton(int buildIndex) {
+        Thumb().DisplayMoreAppsThumb(canvas.Get(), buildIndex);
+        scene.StepUntil([&] { return Thumb().readyToDisplay && scene.harness.Find("MoreApps"); },
+                        std::chrono::seconds(2));
+        scene.harness.Step(10);
+        return scene.harness.Find("MoreApps");
+    }
+    engine::GameObject* ShowButton() { return ShowButton(ActiveBuildIndex()); }
+    engine::Image* ButtonImage() { return scene.harness.FindComponent<engine::Image>("MoreApps"); }
+    const std::vector<std::string>& Opened() { return scene.harness.Backend().OpenedURLs(); }
+};
+
+TEST(MoreAppsCorner, TheCornerButtonSitsInItsEntrysCornerSizedByTheScreenHeight) {
+    struct Case {
+        const char* align;
+        engine::Vector2 corner;
+    };
+    for (Case c : {Case{"bottomright", {1, 0}}, Case{"topright", {1, 1}}, Case{"bottomleft", {0, 0}},
+                   Case{"topleft", {0, 1}}, Case{"middle", {0.5f, 0.5f}}}) {
+        SCOPED_TRACE(c.align);
+        plugintest::MoreAppsFixture f;
+        f.ServeList("1", f.List({ImgEntry{"1", "0.1", c.align}}));
+        f.Thumb().DisplayMoreAppsThumb(f.canvas.Get(), f.ActiveBuildIndex());
+        ASSERT_TRUE(f.scene.StepUntil([&] {
+            auto* i = f.scene.harness.FindComponent<engine::Image>("MoreApps");
+            return i && !i->sprite.empty();
+        }));
+        auto* rect = f.scene.harness.FindComponent<engine::RectTransform>("MoreApps");
+        EXPECT_EQ(rect->anchorMin, c.corner);
+        EXPECT_EQ(rect->anchorMax, c.corner);
+        EXPECT_EQ(rect->pivot, c.corner);
+        EXPECT_EQ(rect->anchoredPosition, (engine::Vector2{0, 0}));
+        EXPECT_FLOAT_EQ(rect->sizeDelta.x, 192);  // 0.1 x 1920
+        EXPECT_FLOAT_EQ(rect->sizeDelta.y, 192);
+        EXPECT_TRUE(f.scene.harness.FindComponent<engine::Image>("MoreApps")->Enabled());
+    }
+}
+
+TEST_F(MoreAppsDisplay, WhenThePictureFailsTheButtonIsInvisibleAndDoesNothing) {
+    ServeList("1", List({ImgEntry{"1", "0.1", "topright", "/img/missing.png"}}));
+    engine::GameObject* button = ShowButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(ButtonImage()->Enabled());
+    EXPECT_TRUE(scene.harness.Log().Contains("error = "));
+    int opened = 0;
+    Thumb().moreAppsButtonClickedHandler.Add([&] { ++opened; });
+    button->GetComponent<engine::Button>()->Click();
+    scene.harness.Step(3);
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("index", 0), 0);
+}
+
+TEST_F(MoreAppsDisplay, NothingIsShownWhenTheSceneChangedMeanwhile) {
+    ServeList("1", List({ImgEntry{}}));
+    EXPECT_EQ(ShowButton(ActiveBuildIndex() + 1), nullptr);
+}
+
+TEST_F(MoreAppsDisplay, NoCornerButtonWhenEveryPriorityIsZero) {
+    ServeList("1", List({ImgEntry{"0"}, ImgEntry{"0"}}));
+    Thumb().DisplayMoreAppsThumb(canvas.Get(), ActiveBuildIndex());
+    ASSERT_TRUE(scene.StepUntil([&] { return Thumb().readyToDisplay; }));
+    scene.harness.Step(10);
+    EXPECT_EQ(scene.harness.Find("MoreApps"), nullptr);
+    EXPECT_TRUE(scene.harness.Log().Contains("priority of 0"));
+}
+
+TEST_F(MoreAppsDisplay, OpeningThePageHidesTheButtonTurnsTheRotationAndPassesTheGate) {
+    ServeList("1", List({ImgEntry{"1", "0.1", "topright", "/img/button.png", "/promo.html"}}));
+    engine::GameObject* button = ShowButton();
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(ButtonImage()->Enabled());
+    int clicked = 0;
+    Thumb().moreAppsButtonClickedHandler.Add([&] { ++clicked; });
+    button->GetComponent<engine::Button>()->Click();
+    scene.harness.Step();
+    EXPECT_EQ(clicked, 1);
+    EXPECT_FALSE(ButtonImage()->Enabled()) << "hidden until the next display";
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("index", 0), 1);
+    // Headless there is no in-app view: the page waits behind the gate for the system browser.
+    ASSERT_TRUE(scene.StepUntil([&] { return plugintest::OpenGates().size() == 1; }));
+    EXPECT_TRUE(Opened().empty());
+    ASSERT_TRUE(plugintest::PassGate());
+    scene.harness.StepSeconds(2);
+    EXPECT_EQ(Opened(), (std::vector<std::string>{server.Url("/promo.html")}));
+}
+
+TEST_F(MoreAppsDisplay, TheRedirectRulesOutcomes) {
+    ServeList("1", List({ImgEntry{}}));
+    ASSERT_NE(ShowButton(), nullptr);
+    const std::string page = Thumb().webviewPageUrl;
+    ASSERT_EQ(page, server.Url("/promo.html"));
+    EXPECT_EQ(Thumb().RedirectURL(page), page) << "the page itself loads";
+    EXPECT_FALSE(Thumb().moreAppsClose);
+
+    struct Case {
+        std::string url;
+        bool closes;
+        bool gate;
+        bool pass;
+        bool opens;
+    };
+    const std::vector<Case> cases = {
+        {"https://example.org/go-back", true, false, false, false},
+        {"https://example.org/app?id=1", true, true, true, true},
+        {"https://example.org/app?id=2", true, true, false, false},
+        {"mailto:someone@example.org", false, false, false, false},
+        {"file:///etc/passwd", false, false, false, false},
+        {"intent://scan/#Intent;scheme=zxing;end", false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        Thumb().moreAppsClose = false;
+        const size_t openedBefore = Opened().size();
+        const int indexBefore = engine::PlayerPrefs::GetInt("index", 0);
+        EXPECT_EQ(Thumb().RedirectURL(c.url), std::nullopt) << "the view itself opens nothing";
+        EXPECT_EQ(Thumb().moreAppsClose, c.closes);
+        scene.harness.Step(2);
+        ASSERT_EQ(plugintest::OpenGates().size(), c.gate ? 1u : 0u);
+        if (c.gate) {
+            ASSERT_TRUE(c.pass ? plugintest::PassGate() : plugintest::CloseGate());
+            scene.harness.StepSeconds(2);
+            // Passed or not, the page is shown again (and counted as opened).
+            EXPECT_EQ(engine::PlayerPrefs::GetInt("index", 0), indexBefore + 1);
+        }
+        ASSERT_EQ(Opened().size(), openedBefore + (c.opens ? 1 : 0));
+        if (c.opens) {
+            EXPECT_EQ(Opened().back(), c.url);
+        }
+        // The promotional page shown again goes behind a gate of its own here (no in-app view): close it.
+        while (plugintest::CloseGate()) scene.harness.StepSeconds(1);
+    }
+    EXPECT_TRUE(scene.harness.Log().Contains("it was refused"));
+}
+
+TEST_F(MoreAppsDisplay, LinksLoseTheServersFirstHostLabelBeforeTheyOpen) {
+    ServeList("1", List({ImgEntry{}}));
+    ASSERT_NE(ShowButton(), nullptr);
+    ASSERT_EQ(
+        BrelkPlugin::BrelkPluginConfig::Set("cross_promotion_server", "https://files.example.org/brelk"), "");
+    Thumb().RedirectURL("https://files.example.org/app?files.x=1");
+    EXPECT_EQ(Thumb().targetUrl, "https://example.org/app?x=1");
+}
+
+TEST_F(MoreAppsDisplay, TheCloseEventIsSubscribedOnceHoweverOftenTheButtonIsMade) {
+    ServeList("1", List({ImgEntry{}}));
+    auto& closed = BrelkPlugin::PluginManager::Instance()->webViewClosed;
+    const size_t before = closed.Count();
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_NE(ShowButton(), nullptr);
+        engine::Destroy(scene.harness.Find("MoreApps"));
+        scene.harness.Step();
+        ASSERT_EQ(scene.harness.Find("MoreApps"), nullptr);
+    }
+    EXPECT_EQ(closed.Count(), before);
+    EXPECT_EQ(closed.Count(), 1u);
+}
+
+TEST_F(MoreAppsDisplay, TheClosedViewShowsTheButtonAgainWhenOnline) {
+    ServeList("1", List({ImgEntry{}}));
+    engine::GameObject* button = ShowButton();
+    ASSERT_NE(button, nullptr);
+    Thumb().OpenWebView();
+    while (plugintest::CloseGate()) scene.harness.StepSeconds(1);
+    ASSERT_FALSE(ButtonImage()->Enabled());
+    for (auto reach : {BrelkPlugin::NetworkReachability::NotReachable,
+                       BrelkPlugin::NetworkReachability::ReachableViaLocalAreaNetwork}) {
+        BrelkPlugin::DeviceNetwork::SetOverride(reach);
+        BrelkPlugin::PluginManager::Instance()->webViewClosed.Raise(true);
+        scene.harness.Step(2);
+        ASSERT_TRUE(scene.StepUntil([&] { return Thumb().readyToDisplay; }));
+        scene.StepUntil([&] { return ButtonImage()->Enabled(); }, std::chrono::milliseconds(500));
+        EXPECT_EQ(ButtonImage()->Enabled(), reach != BrelkPlugin::NetworkReachability::NotReachable);
+    }
+}
+
+TEST_F(MoreAppsDisplay, TheStripOnTheHomeScreenHasThreeIconsBehindTheGate) {
+    const std::string png = plugintest::PictureBytes();
+    std::vector<std::pair<std::string, std::string>> bottoms;
+    for (int i = 0; i < 4; ++i) {
+        server.Serve("/i/" + std::to_string(i) + ".png", png, "image/png");
+        bottoms.push_back({"/i/" + std::to_string(i) + ".png",
+                           "https://store.example.org/details?id=app" + std::to_string(i)});
+    }
+    ServeList("1", List({ImgEntry{}}, bottoms));
+    Thumb().DisplayMoreAppsThumb(canvas.Get(), ActiveBuildIndex());
+    Thumb().DisplayMoreAppsThumbBottom(canvas.Get());
+    ASSERT_TRUE(scene.StepUntil([&] {
+        auto* bg = scene.harness.Find("Background");
+        return bg && bg->ActiveSelf();
+    }));
+    // On a 1080-pixel-wide screen: 270 x 90, left padding 101, the others and the spacing 8.
+    auto* rect = scene.harness.FindComponent<engine::RectTransform>("Background");
+    EXPECT_EQ(rect->sizeDelta, (engine::Vector2{270, 90}));
+    EXPECT_EQ(rect->anchorMin, (engine::Vector2{0.5f, 0}));
+    EXPECT_EQ(rect->anchoredPosition, (engine::Vector2{0, 10}));
+    auto* layout = scene.harness.FindComponent<engine::HorizontalLayoutGroup>("Background");
+    EXPECT_EQ(layout->padding.left, 101);
+    EXPECT_EQ(layout->padding.right, 8);
+    EXPECT_EQ(layout->padding.top, 8);
+    EXPECT_EQ(layout->padding.bottom, 8);
+    EXPECT_EQ(layout->spacing, 8);
+    std::vector<std::string> shown;
+    for (int i = 0; i < 3; ++i) {
+        auto* icon = scene.harness.Find("MoreAppsBottom_" + std::to_string(i));
+        ASSERT_NE(icon, nullptr);
+        auto* image = icon->GetComponent<engine::Image>();
+        ASSERT_NE(image, nullptr);
+        EXPECT_FALSE(image->sprite.empty());
+        // Inside the panel, right of its left padding.
+        auto r = icon->GetComponent<engine::RectTransform>()->GetScreenRect();
+        auto panel = rect->GetScreenRect();
+        EXPECT_GE(r.x, panel.x + 101 - 0.5f);
+        EXPECT_LE(r.xMax(), panel.xMax() - 8 + 0.5f);
+    }
+    EXPECT_EQ(scene.harness.Find("MoreAppsBottom_3"), nullptr);
+    // A tap asks the gate; then the store address with the referrer opens.
+    scene.harness.Find("MoreAppsBottom_1")->GetComponent<engine::Button>()->Click();
+    scene.harness.Step();
+    ASSERT_TRUE(plugintest::PassGate());
+    scene.harness.StepSeconds(2);
+    ASSERT_EQ(Opened().size(), 1u);
+    EXPECT_EQ(Opened()[0].rfind("https://store.example.org/details?id=app", 0), 0u);
+    EXPECT_NE(Opened()[0].find("&referrer=utm_source%3D%26utm_medium%3Dicon_style"), std::string::npos);
+}
+
+TEST(MoreAppsStrip, OnlyTheHomeScreenByNameCarriesTheStripAndFewerEntriesShowFewerIcons) {
+    struct Case {
+        const char* scene;
+        int entries;
+        int icons;  // -1: no strip
+    };
+    for (Case c : {Case{"HomeScene", 2, 2}, Case{"HomeScene", 1, 1}, Case{"SomeOtherScene", 3, -1}}) {
+        SCOPED_TRACE(std::string(c.scene) + " with " + std::to_string(c.entries));
+        plugintest::MoreAppsFixture f(c.scene);
+        const std::string png = plugintest::PictureBytes();
+        std::vector<std::pair<std::string, std::string>> bottoms;
+        for (int i = 0; i < c.entries; ++i) {
+            f.server.Serve("/i/" + std::to_string(i) + ".png", png, "image/png");
+            bottoms.push_back({"/i/" + std::to_string(i) + ".png", "https://s/" + std::to_string(i)});
+        }
+        f.ServeList("1", f.List({ImgEntry{}}, bottoms));
+        f.Thumb().DisplayMoreAppsThumb(f.canvas.Get(), f.ActiveBuildIndex());
+        f.Thumb().DisplayMoreAppsThumbBottom(f.canvas.Get());
+        f.scene.StepUntil(
+            [&] {
+                auto* bg = f.scene.harness.Find("Background");
+                return bg && bg->ActiveSelf();
+            },
+            std::chrono::seconds(3));
+        f.scene.harness.Step(5);
+        if (c.icons < 0) {
+            EXPECT_EQ(f.scene.harness.Find("Background"), nullptr);
+            continue;
+        }
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(f.scene.harness.Find("MoreAppsBottom_" + std::to_string(i)) != nullptr, i < c.icons)
+                << i;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MoreAppsDisplay, AScreenShownAgainWhileTheFirstDisplayStillFetchesMakesOneConsistentStrip) {
+    const std::string png = plugintest::PictureBytes();
+    std::vector<std::pair<std::string, std::string>> bottoms;
+    for (int i = 0; i < 5; ++i) {
+        server.Serve("/i/" + std::to_string(i) + ".png", png, "image/png");
+        bottoms.push_back({"/i/" + std::to_string(i) + ".png", "https://s/" + std::to_string(i)});
+    }
+    ServeList("1", List({ImgEntry{}}, bottoms));
+    // The home screen opened three times in a row, each before the last one's fetches are done.
+    for (int round = 0; round < 3; ++round) {
+        Thumb().DisplayMoreAppsThumb(canvas.Get(), ActiveBuildIndex());
+        Thumb().DisplayMoreAppsThumbBottom(canvas.Get());
+        scene.harness.Step();
+    }
+    auto shownStrips = [&] {
+        int n = 0;
+        for (auto* t : canvas->transform->Children())
+            if (t->gameObject->name == "Background" && t->gameObject->ActiveSelf()) ++n;
+        return n;
+    };
+    ASSERT_TRUE(scene.StepUntil([&] { return shownStrips() == 3; }));
+    EXPECT_EQ(server.Hits(plugintest::MoreAppsFixture::kListPath), 1) << "one data routine at a time";
+    EXPECT_EQ(server.Hits(plugintest::MoreAppsFixture::kVersionPath), 1);
+    EXPECT_EQ(Thumb().xmlContentBottoms.size(), 5u);
+    int strips = 0;
+    for (auto* t : canvas->transform->Children())
+        if (t->gameObject->name == "Background") {
+            ++strips;
+            EXPECT_EQ(t->Children().size(), 4u) << "the mark and three icons";
+        }
+    EXPECT_EQ(strips, 3);
+}
+
+}  // namespace
