@@ -1,0 +1,7 @@
+#include "scenes/StickerRoomScroller.h"
+
+IObject* StickerRoomScroller::OnPointerDrag(engine::Vector2 worldPoint, int pointer) {
+    // A drag of a finger the view never had while no finger holds it: handed over by a button.
+    if (pointerId == EMPTY && pointer != EMPTY) OnPointerDown(worldPoint, pointer);
+    return IOScrollingObject::OnPointerDrag(worldPoint, pointer);
+}
