@@ -33,7 +33,7 @@ void RoomSticker::OnSelected() {
     IOFruit::OnSelected();
     lifted_ = true;
     pickedAt_ = transform->Position();
-    if (StickerPlayroom* r = room.Get()) r->BringToFront(this);
+    if (StickerPlayroom* r = room.Get()) r->PickedUp(this);
     if (engine::Animator* a = artwork.Get()) a->SetTrigger("picked");
 }
 

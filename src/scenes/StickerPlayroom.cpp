@@ -7,6 +7,7 @@
 #include "interaction/systems/IOScrollingObject.h"
 #include "interaction/systems/InteractiveSystem.h"
 #include "scenes/RoomSticker.h"
+#include "scenes/StickerRoomScroller.h"
 
 namespace {
 
@@ -81,8 +82,11 @@ engine::Vector3 StickerPlayroom::Clamp(engine::Vector3 centre, engine::Vector2 h
     return centre;
 }
 
-void StickerPlayroom::BringToFront(RoomSticker* sticker) {
+void StickerPlayroom::PickedUp(RoomSticker* sticker) {
     if (!sticker) return;
+    if (auto* scroller = dynamic_cast<StickerRoomScroller*>(Scroller());
+        scroller && scroller->PointerId() == RoomSticker::EMPTY)
+        scroller->Halt();
     sticker->transform->SetAsLastSibling();
     if (engine::GameObject* c = controls.Get(); c && c->transform->Parent() == sticker->transform->Parent())
         c->transform->SetAsLastSibling();

@@ -25,8 +25,8 @@ public:
 
     // The object of the controls that ride with the view, kept drawn above the stickers.
     engine::Ref<engine::GameObject> controls;
-    // Where a sticker may lie, in world units: its edges inside these bounds (the room's walls, the
-    // screen's bottom and the header's lower edge).
+    // Where a sticker may lie, in world units: its edges inside these bounds (the room's walls, the top
+    // of the banner's place and the header's lower edge).
     engine::Rect bounds;
     // Whether the screen opens with the pan.
     bool openingPan = true;
@@ -43,8 +43,9 @@ public:
 
     // A sticker's centre held inside the bounds, for a sticker of that half size; z unchanged.
     engine::Vector3 Clamp(engine::Vector3 centre, engine::Vector2 halfSize) const;
-    // Puts a sticker picked up on top of the others, under the controls.
-    void BringToFront(RoomSticker* sticker);
+    // A sticker has been picked up: it goes on top of the others (under the controls), and a room still
+    // flinging stops under the finger.
+    void PickedUp(RoomSticker* sticker);
     // The depth of a sticker being put down: nearer the camera than any put down before it, so that a
     // finger takes the sticker drawn on top.
     float NextRestZ();

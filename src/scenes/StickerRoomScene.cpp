@@ -41,8 +41,9 @@ constexpr float kUnit = kStickerRoomUnit;
 constexpr float kHeaderBottom = Layout::kScreenHeight / 2 - kHeaderHeight;
 // How far a finger may pull the view past either end of the room before it springs back.
 constexpr float kOverscroll = 120;
-// What the walls and the floor reach beyond the room's ends, so that no pull shows their edges.
-constexpr float kBeyond = 600;
+// What the floor reaches beyond the room's ends, so that no pull, nor a window wider than the room, shows
+// its ends.
+constexpr float kBeyond = 2400;
 // The play button: in the lower middle of the view, above the banner's place.
 constexpr float kPlaySide = 230;
 constexpr float kPlayY = -725;
@@ -189,8 +190,10 @@ void buildRoom(const StickerBook& book, const std::vector<std::string>& words) {
     // Before the system, so that it starts the pan before the scroller's frame step.
     auto* playroom = room->AddComponent<StickerPlayroom>();
     playroom->openingPan = !empty;
-    playroom->bounds = Rect{shape.left * kUnit, -Layout::kScreenHeight / 2 * kUnit, shape.Width() * kUnit,
-                            (kHeaderBottom + Layout::kScreenHeight / 2) * kUnit};
+    // Between the header and the banner's place, inside the walls.
+    const float lowest = -Layout::kScreenHeight / 2 + kBannerSpace;
+    playroom->bounds =
+        Rect{shape.left * kUnit, lowest * kUnit, shape.Width() * kUnit, (kHeaderBottom - lowest) * kUnit};
     auto* voice = room->AddComponent<AudioSource>();
 
     buildWalls(room, shape, layout);

@@ -23,6 +23,8 @@
 #include "puzzle/ImageScriptable.h"
 #include "puzzle/WordSearchGenerator.h"
 #include "scenes/Autoplay.h"
+#include "scenes/RoadAutoplay.h"
+#include "scenes/RoadKit.h"
 #include "scenes/RoomSticker.h"
 #include "scenes/StickerPlayroom.h"
 #include "scenes/StickerRoomLayout.h"
@@ -39,9 +41,10 @@ using ::testing::ElementsAre;
 
 // Screen pixels per world unit of the room on the 1080 x 1920 test screen.
 constexpr float kPixels = 1.f / kStickerRoomUnit;
-// The lower edge of the header and the screen's bottom, in world units (the view does not move up or down).
+// The lower edge of the header and the top of the banner's place, in world units (the view does not move
+// up or down).
 constexpr float kHeaderBottom = 750 * kStickerRoomUnit;
-constexpr float kScreenBottom = -960 * kStickerRoomUnit;
+constexpr float kBannerTop = (-960 + road::kBannerSpace) * kStickerRoomUnit;
 // An empty place low on the floor, left of the play button, in screen pixels.
 constexpr Vector2 kFloor{200, 150};
 
@@ -372,7 +375,7 @@ TEST_F(Playroom, AStickerStaysInsideTheRoomAndUnderTheHeader) {
         DragSticker(cat, c.finger - ScreenOf(cat));
         const Vector3 at = cat->transform->Position();
         EXPECT_LE(at.y + half, kHeaderBottom + 1e-4f);
-        EXPECT_GE(at.y - half, kScreenBottom - 1e-4f);
+        EXPECT_GE(at.y - half, kBannerTop - 1e-4f);
         EXPECT_GE(at.x - half, StickerRoomLayout::RoomLeft() * kStickerRoomUnit - 1e-4f);
     }
     EXPECT_NEAR(Sticker("cat")->transform->Position().x - Sticker("cat")->MainCollider()->size.x / 2,
@@ -445,6 +448,25 @@ TEST_F(Playroom, PulledPastAnEndTheRoomSpringsBack) {
     EXPECT_NEAR(CameraX(), scroller->RightLimitSoft(), 1e-3);
     EXPECT_NEAR(scroller->RightLimitSoft(), 2 * StickerRoomLayout::kScreenWidth * kStickerRoomUnit, 1e-4)
         << "three screens wide";
+}
+
+// A finger picking up a sticker while the room still flings stops the room under it.
+TEST_F(Playroom, PickingUpAStickerStopsAFling) {
+    OpenWith(10);
+    game.h.Press({900, 150});
+    game.h.Drag({400, 150}, 0, 5);
+    game.h.Release(0);
+    ASSERT_GT(scroller->TargetPosition().x - CameraX(), 1) << "flinging on";
+    // The sticker nearest the middle of the screen.
+    RoomSticker* nearest = nullptr;
+    for (RoomSticker* s : room->Stickers())
+        if (!nearest || std::abs(ScreenOf(s).x - 540) < std::abs(ScreenOf(nearest).x - 540)) nearest = s;
+    game.h.Press(ScreenOf(nearest));
+    ASSERT_TRUE(nearest->IsHeld());
+    const float stopped = CameraX();
+    game.h.Step(30);
+    EXPECT_NEAR(CameraX(), stopped, 1e-3);
+    game.h.Release(0);
 }
 
 // A sticker held at the screen's edge slides the room along and comes with it.
@@ -660,4 +682,22 @@ TEST(StickerRoomAutoplay, SwipesTheRoomMovesStickersAndTapsPlay) {
         }
         EXPECT_THAT(lines, ::testing::Not(::testing::Contains("stuck StickerRoom")));
     }
+}
+
+// A walk on a store whose first play is behind it opens the room from the home screen once, and the
+// room with nothing in it sends it on to the games.
+TEST(StickerRoomAutoplay, TheRoadLooksIntoTheEmptyRoomOnceAndGoesOn) {
+    Game game;
+    engine::PlayerPrefs::SetInt(GameManager::FIRST_PLAY, 1);
+    game.Open("HomeScene");
+    Names lines;
+    Autoplay* driver = Autoplay::Launch(0);
+    driver->print = [&](const std::string& line) { lines.push_back(line); };
+    ASSERT_NE(RoadAutoplay::Launch(driver), nullptr);
+    game.h.StepUntil([&] { return std::count(lines.begin(), lines.end(), "scene KidsCategory") > 0; },
+                     60 * 120);
+    Names scenes;
+    for (const auto& l : lines)
+        if (l.rfind("scene ", 0) == 0) scenes.push_back(l.substr(6));
+    EXPECT_THAT(scenes, ElementsAre("HomeScene", "StickerRoom", "categorySelectionCanvas", "KidsCategory"));
 }
