@@ -47,7 +47,8 @@ constexpr float kBeyond = 2400;
 // The play button: in the lower middle of the view, above the banner's place.
 constexpr float kPlaySide = 230;
 constexpr float kPlayY = -725;
-// The controls ride this far in front of the camera (it is at z -50): nearer than any sticker.
+// The controls ride this far in front of the camera: nearer to it than any sticker, even a held one
+// (InteractiveSystem::DRAG_Z_ORDER), so that they take the presses where they are drawn over stickers.
 constexpr float kControlsDepth = 1;
 
 Color wallColor() {
@@ -149,7 +150,7 @@ void makePlayButton(GameObject* controls) {
     GameObject* button = UiBuilder::Create("RoomPlayButton", controls);
     auto* rect = button->GetComponent<RectTransform>();
     rect->sizeDelta = Vector2{kPlaySide, kPlaySide} * kUnit;
-    button->transform->localPosition = {0, kPlayY * kUnit, -InteractiveSystem::CAMERA_Z + kControlsDepth};
+    button->transform->localPosition = {0, kPlayY * kUnit, kControlsDepth};
     // Its artwork comes first: the button's tweens are those of its first child.
     GameObject* art = worldObject("RoomPlayArt", button, {0.5f, 0.5f}, {0, 0}, {kPlaySide, kPlaySide});
     UiBuilder::AddImage(art, "", FamilyColor(kFamily), kPlaySide / 2 * kUnit);

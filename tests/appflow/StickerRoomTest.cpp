@@ -327,6 +327,22 @@ TEST_F(Playroom, TheStickerPutDownLastLiesOnTop) {
     game.h.Release(0);
 }
 
+// The play button is drawn over the stickers and takes the press over one that lies under it.
+TEST_F(Playroom, AStickerUnderThePlayButtonLeavesItItsTaps) {
+    OpenWith(10);
+    game.PassGuards();
+    RoomSticker* cat = Sticker("cat");
+    const Vector2 play =
+        game.h.Find("RoomPlayButton")->GetComponent<engine::RectTransform>()->GetScreenRect().center();
+    DragSticker(cat, play - ScreenOf(cat));
+    ASSERT_LT((ScreenOf(cat) - play).Magnitude(), 60) << "the cat lies under the button";
+    game.h.ClearSounds();
+    game.h.Tap(play);
+    EXPECT_FALSE(cat->IsHeld());
+    EXPECT_EQ(game.h.SoundCount("Sounds/LevelOrCategorySelect"), 1);
+    EXPECT_EQ(game.h.SoundCount("Sounds/jigsawPiecePick"), 0);
+}
+
 TEST_F(Playroom, TwoFingersMoveTwoStickersAtOnce) {
     OpenWith(10);
     RoomSticker* cat = Sticker("cat");
@@ -366,7 +382,7 @@ TEST_F(Playroom, AStickerStaysInsideTheRoomAndUnderTheHeader) {
         Vector2 finger;  // the screen point the finger is taken to
     };
     const Case cases[] = {{"into the header", {540, 1900}},
-                          {"to the screen's bottom", {540, 2}},
+                          {"to the screen's bottom", {200, 2}},
                           {"past the room's start", {3, 900}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
