@@ -9,6 +9,8 @@ namespace {
 constexpr float kHeadroom = 2;
 // Of a column's width, the part a sticker may take.
 constexpr float kColumnShare = 0.8f;
+// Of a sticker's side, the shift of each layer of a pile.
+constexpr float kPileStep = 0.3f;
 
 }  // namespace
 
@@ -44,8 +46,13 @@ StickerRoomLayout StickerRoomLayout::For(int count) {
             slot.row = row;
             slot.centre = {left + shift + pitchX * (static_cast<float>(column) + 0.5f),
                            kFloorLine + pitchY * static_cast<float>(row) + layout.side / 2};
-            // A pile goes a little right and down, never up into the header.
-            slot.centre += engine::Vector2{0.3f, -0.15f} * (layout.side * static_cast<float>(pile));
+            // A pile is shifted sideways, towards the middle of the wall (by up to three steps, round
+            // again after that), so that it stays on its shelf and on its screen.
+            if (pile > 0) {
+                const float towardsMiddle = 2 * column < layout.columns ? 1.f : -1.f;
+                slot.centre.x +=
+                    towardsMiddle * kPileStep * layout.side * static_cast<float>((pile - 1) % 3 + 1);
+            }
             layout.slots.push_back(slot);
         }
     }

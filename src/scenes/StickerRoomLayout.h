@@ -9,8 +9,8 @@
 // wall, and the stickers are as large as the rows allow, between kMinSide (a child's fingertip target) and
 // kMaxSide. Everything lies between the floor line and the wall's top, under the header, and no two
 // stickers overlap while a screen holds at most kMaxColumns x kMaxRows; beyond that the further stickers
-// are laid on the same places again, a little to the right and lower, as a pile. The same count always
-// gives the same layout.
+// are laid on the same places again, shifted a little towards the middle of the wall, as piles. The same
+// count always gives the same layout.
 #include <vector>
 
 #include "engine/Math.h"

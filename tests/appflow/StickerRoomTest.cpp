@@ -618,7 +618,7 @@ TEST_F(Playroom, AStrokeOverThePlayButtonScrollsAndOpensNothing) {
 TEST(StickerRoomLayout, EveryCountLiesOnTheWallsOfItsScreensUnderTheHeader) {
     using L = StickerRoomLayout;
     const int capacity = L::kScreens * L::kMaxColumns * L::kMaxRows;
-    for (int count : {1, 2, 3, 4, 10, 27, 60, 100, 127, capacity, capacity + 30}) {
+    for (int count : {1, 2, 3, 4, 10, 27, 60, 100, 127, capacity, capacity + 30, 5 * capacity}) {
         SCOPED_TRACE(count);
         const L layout = L::For(count);
         ASSERT_EQ(static_cast<int>(layout.slots.size()), count);
@@ -630,10 +630,8 @@ TEST(StickerRoomLayout, EveryCountLiesOnTheWallsOfItsScreensUnderTheHeader) {
             ++perScreen[static_cast<size_t>(slot.screen)];
             EXPECT_LE(slot.centre.y + half, 750) << "under the header";
             EXPECT_GE(slot.centre.x - half, L::ScreenCentre(slot.screen) - L::kWallWidth / 2 - 1e-3f);
-            if (count <= capacity) {
-                EXPECT_LE(slot.centre.x + half, L::ScreenCentre(slot.screen) + L::kWallWidth / 2 + 1e-3f);
-                EXPECT_GE(slot.centre.y - half, L::kFloorLine - 1e-3f) << "on the floor or a shelf";
-            }
+            EXPECT_LE(slot.centre.x + half, L::ScreenCentre(slot.screen) + L::kWallWidth / 2 + 1e-3f);
+            EXPECT_GE(slot.centre.y - half, L::kFloorLine - 1e-3f) << "on the floor or a shelf";
         }
         // Shared out over the screens, the first ones fuller.
         EXPECT_LE(perScreen[0] - perScreen[2], 1);
