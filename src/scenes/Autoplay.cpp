@@ -7,8 +7,8 @@
 #include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
-#include "engine/Input.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
@@ -18,6 +18,7 @@
 #include "puzzle/WordSearchGenerator.h"
 #include "puzzle/drawLine.h"
 #include "scenes/PuzzleScenes.h"
+#include "scenes/StickerRoomAutoplay.h"
 #include "scenes/ZigZagAutoplay.h"
 
 using engine::Vector2;
@@ -28,6 +29,7 @@ Autoplay* Autoplay::Launch(int puzzles) {
     auto* a = g->AddComponent<Autoplay>();
     a->puzzles = puzzles;
     g->AddComponent<ZigZagAutoplay>()->autoplay = a;
+    g->AddComponent<StickerRoomAutoplay>()->autoplay = a;
     return a;
 }
 
@@ -105,8 +107,9 @@ engine::Routine Autoplay::Play() {
     while (true) {
         co_await engine::NextFrame{};
         engine::Scene* active = engine::SceneManager::GetActiveScene();
-        if (active && ZigZagAutoplay::Drives(active->Name())) {
-            // The zigzag and word-entry screens are played by the driver beside this one.
+        if (active &&
+            (ZigZagAutoplay::Drives(active->Name()) || StickerRoomAutoplay::Drives(active->Name()))) {
+            // The zigzag, word-entry and sticker room screens are played by the drivers beside this one.
             waitingSince = noBoardSince = engine::Time::TimeSinceStart();
             continue;
         }

@@ -38,7 +38,8 @@ public:
     // Seconds a screen may stay without a board before the driver gives up.
     static constexpr double kNoPuzzleSeconds = 10.0;
 
-    // Makes the driver on an object of its own that survives scene loads.
+    // Makes the driver on an object of its own that survives scene loads, with the drivers of the zigzag,
+    // word-entry and sticker room screens beside it.
     static Autoplay* Launch(int puzzles);
 
 protected:

@@ -1,11 +1,13 @@
 #include "scenes/RoadAutoplay.h"
 
+#include "appflow/GameManager.h"
 #include "appflow/SceneBuilder.h"
 #include "appflow/SplashScreen.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -16,6 +18,7 @@
 #include "plugin/ui/native/NativeAlertView.h"
 #include "scenes/Autoplay.h"
 #include "scenes/PuzzleScenes.h"
+#include "scenes/StickerRoomAutoplay.h"
 
 using engine::Vector2;
 
@@ -159,7 +162,18 @@ engine::Routine RoadAutoplay::Walk() {
         engine::GameObject* target = nullptr;
         bool back = false;
         if (name == "HomeScene") {
-            target = engine::GameObject::Find("PlayButton");
+            // Once the first play is behind it, the walk looks into the sticker room on its way; the room's
+            // play button leads on to the mode choice.
+            if (!roomVisited_ && engine::PlayerPrefs::GetInt(GameManager::FIRST_PLAY, 0) != 0) {
+                roomVisited_ = true;
+                target = engine::GameObject::Find("StickerBookButton");
+            } else {
+                target = engine::GameObject::Find("PlayButton");
+            }
+        } else if (StickerRoomAutoplay::Drives(name)) {
+            // Played by the room's own driver; one that stays far too long is left.
+            if (engine::Time::TimeSinceStart() - arrived <= giveUpSeconds) continue;
+            back = true;
         } else if (name == "categorySelectionCanvas") {
             returning_ = false;
             if (everyModeOnce) {

@@ -1,18 +1,20 @@
 #pragma once
-// "StickerRoom": the room where the child sees the stickers earned by finding words (the pictures of the
-// words), opened from the home screen's sticker-book button; back goes one step, to where it was opened.
-// Colour family 4. With no sticker yet the owl asks the child to find words.
+// "StickerRoom": the playroom where the child plays with the stickers earned by finding words (the
+// pictures of the words), opened from the home screen's sticker-book button; back goes one step, to
+// where it was opened. Colour family 4.
+//
+// The room is a touch scene three screens wide (StickerRoomLayout) on a world-space canvas seen by the
+// room's own camera, scrolled sideways with a finger: the stickers lie on its shelves and floor, each one
+// draggable (RoomSticker, several fingers at once), and a play button that rides with the view opens the
+// mode choice a second after its tap. The header (with the navigation controller's back button) is
+// screen-space UI drawn over the room and keeps its presses from reaching it. With no sticker yet the
+// room is one screen, where the owl asks the child to find words, beside the same play button.
 namespace engine {
 class Scene;
 }
 
 void BuildStickerRoom(engine::Scene& scene);
 
-// The layout of the stickers: a grid of square cells no larger than maxCell, with as many columns as fit
-// at that size (fewer for fewer stickers), and more, of smaller cells, when the rows would not fit.
-struct StickerGrid {
-    int columns = 1;
-    int rows = 0;
-    float cell = 0;
-};
-StickerGrid StickerGridFor(int count, float width, float height, float maxCell);
+// World units per design unit in the room: the view is 10 units high, the touch framework's own scale
+// (its edge scrolling, opening pan and tap tolerance are set in such units).
+inline constexpr float kStickerRoomUnit = 10.f / 1920.f;

@@ -59,7 +59,8 @@ bool inOrder(const Names& seen, const Names& expected) {
 }
 
 // From a fresh install: the first play straight into the small children's game, back to the home
-// screen, then mode after mode through the mode choice, a category and a level, each puzzle solved and
+// screen, into the sticker room (whose play button leads on to the mode choice), then mode after mode
+// through the mode choice, a category and a level, each puzzle solved and
 // back to the mode choice; a "scene NAME" line at every change of screen.
 TEST(RoadWalk, PlaysTheRoadModeAfterMode) {
     Game game;
@@ -78,10 +79,11 @@ TEST(RoadWalk, PlaysTheRoadModeAfterMode) {
     Names scenes;
     for (const auto& l : lines)
         if (l.rfind("scene ", 0) == 0) scenes.push_back(l.substr(6));
-    EXPECT_TRUE(inOrder(scenes, {"SplashScene", "HomeScene", "Kids", "HomeScene", "categorySelectionCanvas",
-                                 "KidsCategory", "KidsDifficultyLevel", "Kids", "KidsCategory",
-                                 "categorySelectionCanvas", "BigKidsCategory", "BigKidsDifficultyLevel", "BigKids",
-                                 "BigKidsCategory", "categorySelectionCanvas", "ImageClueCategory"}))
+    EXPECT_TRUE(inOrder(
+        scenes, {"SplashScene", "HomeScene", "Kids", "HomeScene", "StickerRoom", "categorySelectionCanvas",
+                 "KidsCategory", "KidsDifficultyLevel", "Kids", "KidsCategory", "categorySelectionCanvas",
+                 "BigKidsCategory", "BigKidsDifficultyLevel", "BigKids", "BigKidsCategory",
+                 "categorySelectionCanvas", "ImageClueCategory"}))
         << ::testing::PrintToString(scenes);
     EXPECT_EQ(static_cast<int>(scenes.size()), loads + 1) << "one line per scene load, and the first screen";
     EXPECT_GE(driver->Victories(), 3);

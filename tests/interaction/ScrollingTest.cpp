@@ -90,6 +90,31 @@ TEST_F(HorizontalScroll, PulledPastTheEdgeTheViewStopsThereAndSpringsBackInside)
     EXPECT_NEAR(CameraX(), kView, 1e-4);
 }
 
+// With an overscroll the finger pulls the view that far past the edge, no further, and let go it eases
+// back inside.
+TEST_F(HorizontalScroll, AnOverscrollLetsTheViewBePulledPastTheEdgeAndEaseBack) {
+    h.BuildScene([&](engine::Scene&) {
+        area = MakeArea("Area", {3 * kView, 10}, kView);
+        auto* own = Make<IOScrollingObject>("Scroller", area.root, {}, {1, 1});
+        own->overscroll = 0.5f;
+        own->SetLocks(false, false);
+        area.system->scrollingListner = own;
+    });
+    h.Step();
+    scroller = area.system->ScrollingListner();
+    EXPECT_FLOAT_EQ(scroller->RightLimitSoft(), kView);
+    EXPECT_FLOAT_EQ(scroller->RightLimit(), kView + 0.5f);
+    EXPECT_FLOAT_EQ(scroller->LeftLimit(), -kView - 0.5f);
+    PressAndDrag({-1, -1});
+    h.Step();
+    EXPECT_NEAR(CameraX(), kView + 0.5f, 1e-4);
+    h.Release(finger, 0);
+    h.Step();
+    EXPECT_GT(CameraX(), kView) << "eases back, not at once";
+    h.Step(90);
+    EXPECT_NEAR(CameraX(), kView, 1e-3);
+}
+
 TEST_F(HorizontalScroll, TheLockedDefaultIgnoresDragsButPans) {
     Build(-kView, false);
     ASSERT_TRUE(scroller->LockX());

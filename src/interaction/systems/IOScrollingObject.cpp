@@ -44,6 +44,11 @@ void IOScrollingObject::Init() {
     // An area narrower than the view: the camera stays at its middle.
     if (leftLimit > rightLimit)
         leftLimit = leftLimitSoft = rightLimit = rightLimitSoft = (Left() + Right()) * 0.5f;
+    // The hard limits, which the camera never passes, lie that much outside the soft ones.
+    if (overscroll > 0) {
+        leftLimit -= overscroll;
+        rightLimit += overscroll;
+    }
 }
 
 void IOScrollingObject::IUpdate() {

@@ -21,6 +21,10 @@ public:
 
     IOScrollingObject();
 
+    // How far a finger may pull the view past its limits (world units, 0 by default); let go, the view
+    // springs back inside them. Read by Init.
+    float overscroll = 0;
+
     void Init() override;
     // Registered as an entity only: neither an interactive object nor a touch collider.
     void OnRegistered() override {}
@@ -47,8 +51,11 @@ public:
     bool IsPanning() const { return panCameraRoutine.IsValid() && !panCameraRoutine.IsDone(); }
     int PointerId() const { return pointerId; }
     engine::Vector3 TargetPosition() const { return targetPosition; }
+    // The hard limits of the camera's x, and the soft ones its target springs back into.
     float LeftLimit() const { return leftLimit; }
     float RightLimit() const { return rightLimit; }
+    float LeftLimitSoft() const { return leftLimitSoft; }
+    float RightLimitSoft() const { return rightLimitSoft; }
 
 protected:
     // Every frame: while no pointer holds the view, follows the pointer of a held object near an edge.

@@ -1,0 +1,56 @@
+#pragma once
+// A sticker lying in the sticker room: an IOFruit that a finger picks up, drags anywhere in the room and
+// puts down. Picked up, it comes to the top of the pile, grows a little (lifted) and plays the pick sound;
+// put down, it glides the rest of the way to where the finger left it, settles back to its size, plays the
+// drop sound and stays there. A tap (a short press that does not move it) says its word and makes its
+// picture hop. Its edges stay inside the room and under the header, wherever the finger goes.
+#include <string>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/animation/Animator.h"
+#include "interaction/entities/IOFruit.h"
+
+class StickerPlayroom;
+
+class RoomSticker : public IOFruit {
+public:
+    ENGINE_CLONEABLE(RoomSticker)
+
+    // The size of a sticker held by a finger.
+    static constexpr float LIFTED_SCALE = 1.1f;
+    // Share of the remaining scale covered per frame (about a sixth of a second to lift or settle).
+    static constexpr float SCALE_RATE = 0.35f;
+    // A put-down nearer than this (world units) to where it was picked up is no move.
+    static constexpr float MOVED_DISTANCE = 0.05f;
+    // Progress per frame of the glide after a put-down (ten frames, a sixth of a second).
+    static constexpr float GLIDE_STEP = 0.1f;
+
+    // The word, in lower case, and its spoken clip (looked up in the picture database at the first tap
+    // when not given; none there: the tap is silent).
+    std::string word;
+    std::string spokenWord;
+    // The tweens of the picture: "tapped" (a hop), "picked" (a pop).
+    engine::Ref<engine::Animator> artwork;
+    engine::Ref<StickerPlayroom> room;
+
+    RoomSticker() = default;
+    RoomSticker(const RoomSticker& other) : IOFruit(other), word(other.word), spokenWord(other.spokenWord) {}
+
+    void Init() override;
+    // Held inside the room's bounds; z as asked.
+    engine::Vector3 OnPositionUpdate(engine::Vector3 newPosition) override;
+    void OnSelected() override;
+    void OnReleased() override;
+    bool OnTap() override;
+    void IUpdate() override;
+    void PlayPickSound() override;
+
+    bool IsHeld() const { return draggingPointerId != EMPTY; }
+
+private:
+    // Set from the pick-up to the put-down of a finger (the start-up's settling has none).
+    bool lifted_ = false;
+    bool tapped_ = false;
+    engine::Vector3 pickedAt_;
+};

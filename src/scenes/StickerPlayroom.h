@@ -1,0 +1,64 @@
+#pragma once
+// The playroom of "StickerRoom": the room's touch area (its InteractiveSystem is on the same object) with
+// the child's stickers lying in it (RoomSticker). Once the screen is uncovered it plays the opening pan,
+// from where the camera starts (the far end of the room) back to the room's start, so that the child sees
+// how far the room goes. It keeps the stacking of the stickers: the one picked up last lies on top, drawn
+// above the others and the first to take a finger, with the controls that ride with the view (the play
+// button on the camera's object) above them all. It reports every sticker put down in a new place.
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Signal.h"
+
+class InteractiveSystem;
+class IOScrollingObject;
+class RoomSticker;
+
+class StickerPlayroom : public engine::Component {
+public:
+    // The room of the open screen; nullptr when there is none.
+    static StickerPlayroom* Current();
+
+    // The object of the controls that ride with the view, kept drawn above the stickers.
+    engine::Ref<engine::GameObject> controls;
+    // Where a sticker may lie, in world units: its edges inside these bounds (the room's walls, the top
+    // of the banner's place and the header's lower edge).
+    engine::Rect bounds;
+    // Whether the screen opens with the pan.
+    bool openingPan = true;
+    // Called with a sticker's word when it has been put down in a new place.
+    engine::Signal<const std::string&> onStickerMoved;
+
+    // The stickers, in the order they were earned.
+    std::vector<RoomSticker*> Stickers() const;
+    void AddSticker(RoomSticker* sticker);
+    InteractiveSystem* System() const;
+    IOScrollingObject* Scroller() const;
+    // True once the opening pan has run to its end (or was cut short by a finger), or when there is none.
+    bool OpeningPanDone() const;
+
+    // A sticker's centre held inside the bounds, for a sticker of that half size; z unchanged.
+    engine::Vector3 Clamp(engine::Vector3 centre, engine::Vector2 halfSize) const;
+    // A sticker has been picked up: it goes on top of the others (under the controls), and a room still
+    // flinging stops under the finger.
+    void PickedUp(RoomSticker* sticker);
+    // The depth of a sticker being put down: nearer the camera than any put down before it, so that a
+    // finger takes the sticker drawn on top.
+    float NextRestZ();
+    // A sticker has been put down somewhere new.
+    void Moved(RoomSticker* sticker);
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    std::vector<engine::Ref<RoomSticker>> stickers_;
+    bool panStarted_ = false;
+    int puttings_ = 0;
+};

@@ -1,0 +1,55 @@
+#pragma once
+// Where the stickers lie in the sticker room, in design units (1080 x 1920 a screen) with the origin at the
+// centre of the first screen: the room is three screens side by side, each with the same shelves on its
+// wall and the floor under them. The stickers are shared out over the three screens in the order they
+// were earned (the first screens take one more when they do not share evenly); on each screen they fill
+// the floor first, from the left, then the shelves above it, and a row that is not full is centred.
+//
+// The rows and columns of a screen follow the number of stickers it holds, balanced to the shape of the
+// wall, and the stickers are as large as the rows allow, between kMinSide (a child's fingertip target) and
+// kMaxSide. Everything lies between the floor line and the wall's top, under the header, and no two
+// stickers overlap while a screen holds at most kMaxColumns x kMaxRows; beyond that the further stickers
+// are laid on the same places again, shifted a little towards the middle of the wall, as piles. The same
+// count always gives the same layout.
+#include <vector>
+
+#include "engine/Math.h"
+
+class StickerRoomLayout {
+public:
+    static constexpr int kScreens = 3;
+    static constexpr float kScreenWidth = 1080;
+    static constexpr float kScreenHeight = 1920;
+    // The part of each screen the stickers use: a wall kWallWidth wide, from the floor line up to its top
+    // (the header covers the screen above kWallTop).
+    static constexpr float kWallWidth = 1000;
+    static constexpr float kFloorLine = -590;
+    static constexpr float kWallTop = 745;
+    static constexpr float kMinSide = 150;
+    static constexpr float kMaxSide = 300;
+    static constexpr int kMaxColumns = 6;
+    static constexpr int kMaxRows = 8;
+    // The thickness of a shelf; a sticker stands on its top.
+    static constexpr float kShelf = 14;
+
+    struct Slot {
+        engine::Vector2 centre;
+        int screen = 0;
+        int row = 0;  // 0: the floor
+    };
+
+    // The layout of count stickers (none for a count of 0 or less).
+    static StickerRoomLayout For(int count);
+
+    std::vector<Slot> slots;    // in the order of the stickers
+    float side = kMaxSide;      // of every sticker
+    int columns = 0, rows = 0;  // of a screen
+    // The heights of the shelves' tops (rows above the floor), the same on every screen.
+    std::vector<float> shelves;
+
+    // The centre of a screen's wall.
+    static float ScreenCentre(int screen) { return kScreenWidth * static_cast<float>(screen); }
+    // The whole room: from the left edge of the first screen to the right edge of the last.
+    static float RoomLeft() { return -kScreenWidth / 2; }
+    static float RoomRight() { return kScreenWidth * (kScreens - 0.5f); }
+};
