@@ -4,6 +4,7 @@
 #include <map>
 #include <sstream>
 
+#include "engine/AssetBundle.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -29,11 +30,16 @@ bool safePath(const std::string& path) {
 }
 }  // namespace
 
-void Resources::SetRoots(std::vector<std::filesystem::path> r) { roots() = std::move(r); }
-const std::vector<std::filesystem::path>& Resources::Roots() { return roots(); }
+void Resources::SetRoots(std::vector<std::filesystem::path> r) {
+    roots() = std::move(r);
+}
+const std::vector<std::filesystem::path>& Resources::Roots() {
+    return roots();
+}
 
-std::optional<std::filesystem::path> Resources::Find(const std::string& path, const std::vector<std::string>& exts) {
-    if (!safePath(path)) return std::nullopt;
+std::optional<std::filesystem::path> Resources::Find(const std::string& path,
+                                                     const std::vector<std::string>& exts) {
+    if (!safePath(path) || IsBundlePath(path)) return std::nullopt;
     std::error_code ec;
     for (auto& root : roots()) {
         for (auto& ext : exts) {
@@ -45,6 +51,11 @@ std::optional<std::filesystem::path> Resources::Find(const std::string& path, co
 }
 
 std::optional<TextAsset> Resources::LoadText(const std::string& path) {
+    if (IsBundlePath(path)) {
+        auto bytes = LoadBundled(path);
+        if (!bytes) return std::nullopt;
+        return TextAsset{std::filesystem::path(path).filename().string(), *bytes};
+    }
     auto f = Find(path, {".xml", ".txt", ".csv", ".tsv", ".json", ""});
     if (!f) return std::nullopt;
     std::ifstream in(*f, std::ios::binary);
@@ -69,6 +80,25 @@ void Resources::SetRuntimeImage(const std::string& name, std::filesystem::path f
 
 void Resources::RemoveRuntimeImage(const std::string& name) {
     runtimeImages().erase(name);
+}
+
+bool Resources::IsBundlePath(const std::string& path) {
+    return path.rfind(AssetBundle::kResourcePrefix, 0) == 0;
+}
+
+std::shared_ptr<const std::string> Resources::LoadBundled(const std::string& path) {
+    if (!IsBundlePath(path)) return nullptr;
+    const std::string rest = path.substr(std::char_traits<char>::length(AssetBundle::kResourcePrefix));
+    const size_t slash = rest.find('/');
+    if (slash == std::string::npos) return nullptr;
+    std::shared_ptr<AssetBundle> bundle = AssetBundle::FindLoaded(rest.substr(0, slash));
+    if (!bundle) return nullptr;
+    std::shared_ptr<const AssetBundle::Asset> asset = bundle->LoadAsset(rest.substr(slash + 1));
+    return asset ? asset->shared_bytes() : nullptr;
+}
+
+uint64_t Resources::BundleGeneration() {
+    return AssetBundle::LoadGeneration();
 }
 
 }  // namespace engine

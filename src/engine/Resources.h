@@ -1,7 +1,13 @@
 #pragma once
 // Resources by path ("Sounds/right", "wordSearch") from the content folders: the hand-made content and
 // the media the build generates. A path is given without its extension.
+//
+// Paths beginning with "Bundles/" ("Bundles/sea/Pictures/crab") name the assets of loaded asset bundles
+// (engine/AssetBundle.h) and are served from their bytes in memory, never from a folder; they are gone
+// when their bundle is unloaded.
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,8 +24,10 @@ public:
     static void SetRoots(std::vector<std::filesystem::path> roots);
     static const std::vector<std::filesystem::path>& Roots();
     // The file of a resource: the first root, then the first extension (in the given order) that exists.
-    static std::optional<std::filesystem::path> Find(const std::string& path, const std::vector<std::string>& extensions);
-    // Text assets: .xml, .txt, .csv, .tsv, .json, or the exact name.
+    // None for the paths of bundles, which have no file.
+    static std::optional<std::filesystem::path> Find(const std::string& path,
+                                                     const std::vector<std::string>& extensions);
+    // Text assets: .xml, .txt, .csv, .tsv, .json, or the exact name; or a text asset of a loaded bundle.
     static std::optional<TextAsset> LoadText(const std::string& path);
     // Sound clips: .wav, .ogg.
     static std::optional<std::filesystem::path> FindAudio(const std::string& path);
@@ -31,6 +39,14 @@ public:
     // changed picture a new name. Main thread.
     static void SetRuntimeImage(const std::string& name, std::filesystem::path file);
     static void RemoveRuntimeImage(const std::string& name);
+
+    // Whether the path names an asset of a bundle ("Bundles/...").
+    static bool IsBundlePath(const std::string& path);
+    // The bytes of a loaded bundle's asset, or nullptr when no loaded bundle has it.
+    static std::shared_ptr<const std::string> LoadBundled(const std::string& path);
+    // Changes whenever a bundle is loaded or unloaded: a cache of bundled resources drops what it
+    // holds when this is no longer the number it saw.
+    static uint64_t BundleGeneration();
 };
 
 }  // namespace engine

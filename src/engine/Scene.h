@@ -47,6 +47,9 @@ class SceneManager {
 public:
     // Registers (or replaces) a scene; build indices follow the order of first registration.
     static int RegisterScene(const std::string& name, SceneBuilderFunction builder);
+    // Forgets a registered scene (a loaded copy stays until it is unloaded); false when unknown. Its
+    // build index is not given to another scene.
+    static bool UnregisterScene(const std::string& name);
     static bool IsRegistered(const std::string& name);
     static int BuildIndexOf(const std::string& name);  // -1 when unknown
     static std::vector<std::string> RegisteredScenes();

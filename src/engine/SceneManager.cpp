@@ -15,6 +15,11 @@ std::map<std::string, Registered>& registry() {
     static std::map<std::string, Registered> r;
     return r;
 }
+// The next build index; indices of forgotten scenes are not reused.
+int& nextBuildIndex() {
+    static int next = 0;
+    return next;
+}
 }  // namespace
 
 SceneBuilderFunction detail::FindSceneBuilder(const std::string& name) {
@@ -36,10 +41,12 @@ int SceneManager::RegisterScene(const std::string& name, SceneBuilderFunction bu
         it->second.builder = std::move(builder);
         return it->second.buildIndex;
     }
-    int index = static_cast<int>(r.size());
+    int index = nextBuildIndex()++;
     r[name] = {index, std::move(builder)};
     return index;
 }
+
+bool SceneManager::UnregisterScene(const std::string& name) { return registry().erase(name) > 0; }
 
 bool SceneManager::IsRegistered(const std::string& name) { return registry().count(name) > 0; }
 

@@ -33,6 +33,9 @@ const std::vector<BrelkPluginConfig::Setting>& settingList() {
         {"request_timeout", Kind::Seconds, "15", "time-out of a download, seconds"},
         {"internet_check_timeout", Kind::Seconds, "5", "time-out of one internet-check request, seconds"},
         {"max_download_bytes", Kind::Bytes, "8388608", "largest body a download accepts, bytes"},
+        {"word_packs_list", Kind::Address, "https://packs.example.org/lexmora/packs.json",
+         "the list of word packs on offer; the packs sit beside it"},
+        {"max_bundle_bytes", Kind::Bytes, "16777216", "largest asset bundle (word pack) accepted, bytes"},
     };
     return list;
 }
@@ -307,6 +310,10 @@ double BrelkPluginConfig::REQUEST_TIMEOUT() { return parseSeconds(value("request
 double BrelkPluginConfig::INTERNET_CHECK_TIMEOUT() { return parseSeconds(value("internet_check_timeout")).value_or(5); }
 size_t BrelkPluginConfig::MAX_DOWNLOAD_BYTES() {
     return static_cast<size_t>(parseBytes(value("max_download_bytes")).value_or(8u * 1024u * 1024u));
+}
+std::string BrelkPluginConfig::WORD_PACKS_URL() { return value("word_packs_list"); }
+size_t BrelkPluginConfig::MAX_BUNDLE_BYTES() {
+    return static_cast<size_t>(parseBytes(value("max_bundle_bytes")).value_or(16u * 1024u * 1024u));
 }
 
 }  // namespace BrelkPlugin

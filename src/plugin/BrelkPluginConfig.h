@@ -50,6 +50,9 @@ public:
     static double REQUEST_TIMEOUT();
     static double INTERNET_CHECK_TIMEOUT();
     static size_t MAX_DOWNLOAD_BYTES();
+    // The list of word packs on offer (the packs' bundles sit beside it), and the largest bundle accepted.
+    static std::string WORD_PACKS_URL();
+    static size_t MAX_BUNDLE_BYTES();
 
     // Every setting with its built-in value, in the order of the settings file.
     static const std::vector<Setting>& Settings();

@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "plugin/AssetManager.h"
 #include "plugin/PlayerInfo.h"
 #include "plugin/PluginResources.h"
 #include "plugin/ads/AdManager.h"
@@ -95,6 +96,14 @@ engine::GameObject* PluginManager::FetchCanvas() {
     if (!e) return nullptr;
     auto canvases = e->FindObjectsOfType<engine::Canvas>();
     return canvases.empty() ? nullptr : canvases.front()->gameObject;
+}
+
+}  // namespace BrelkPlugin
+
+namespace BrelkPlugin {
+
+std::shared_ptr<AssetManager> PluginManager::GetAssetManager(std::string uri) const {
+    return std::make_shared<AssetManager>(std::move(uri));
 }
 
 }  // namespace BrelkPlugin

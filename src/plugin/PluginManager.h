@@ -4,6 +4,7 @@
 // the object on which the plugin runs its routines that span frames.
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/Component.h"
@@ -18,6 +19,7 @@ class XmlReader;
 
 namespace BrelkPlugin {
 
+class AssetManager;
 class PluginResources;
 namespace UI {
 class UIManager;
@@ -78,6 +80,10 @@ public:
 
     // The first canvas among the loaded scene objects, or nullptr.
     static engine::GameObject* FetchCanvas();
+
+    // A new asset manager for the base address uri; each call makes a new one, which the manager keeps
+    // no reference to.
+    std::shared_ptr<AssetManager> GetAssetManager(std::string uri) const;
 
 protected:
     void Awake() override;

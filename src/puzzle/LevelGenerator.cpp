@@ -29,7 +29,7 @@ std::string LevelGenerator::TargetScene(const std::string& screen, int n) {
 void LevelGenerator::DifficultyLevel(int levelNumber) {
     SoundManager::PlaySound("LevelOrCategorySelect");
     engine::Scene* active = engine::SceneManager::GetActiveScene();
-    currentScene = active ? active->Name() : std::string();
+    currentScene = !levelScreen.empty() ? levelScreen : active ? active->Name() : std::string();
     int level = LevelFor(levelNumber, GameManager::difficulty);
     if (level < 1) {
         // No category chosen yet (a level screen opened directly): the first category's levels.

@@ -11,6 +11,9 @@ class LevelGenerator : public engine::Component {
 public:
     // The difficulty screen the button was pressed on.
     std::string currentScene;
+    // The difficulty screen whose game-play screens the buttons open, for a level choice that is not one
+    // of them (a word pack's); empty: the screen the button was pressed on.
+    std::string levelScreen;
     // The number of the last pressed level button.
     int difficultyLevel = 0;
 

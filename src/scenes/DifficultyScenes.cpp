@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "puzzle/LevelGenerator.h"
 #include "scenes/RoadKit.h"
@@ -20,24 +21,42 @@ constexpr float kButtonWidth = 840, kButtonHeight = 290, kGap = 50;
 
 void buildLevelScreen(int family, const std::string& title, const std::string& modePicture, bool topicCard,
                       const char* const labels[3]) {
-    EnsureRoadServices(family);
-    MakeCamera(family);
-    GameObject* canvas = MakeCanvas("DifficultyCanvas");
-    MakeBackground(canvas, family);
-    MakeHeader(canvas, family, title, modePicture);
-    auto* levels = canvas->AddComponent<LevelGenerator>();
-
-    float top = -(kHeaderHeight + 40);
+    LevelChoice choice;
+    choice.family = family;
+    choice.title = title;
+    choice.modePicture = modePicture;
     const auto& categories = RoadCategories();
     const int category = GameManager::difficulty;
-    if (topicCard && category >= 1 && category <= static_cast<int>(categories.size())) {
+    if (topicCard && category >= 1 && category <= static_cast<int>(categories.size()))
+        choice.topic = LevelChoice::Topic{categories[static_cast<size_t>(category - 1)].picture,
+                                    categories[static_cast<size_t>(category - 1)].name};
+    choice.labels = labels;
+    BuildLevelChoice(choice);
+}
+
+const char* const kNumbers[3] = {"1", "2", "3"};
+const char* const kDifficulties[3] = {"Easy", "Medium", "Hard"};
+
+}  // namespace
+
+void BuildLevelChoice(const LevelChoice& c) {
+    EnsureRoadServices(c.family);
+    MakeCamera(c.family);
+    GameObject* canvas = MakeCanvas("DifficultyCanvas");
+    MakeBackground(canvas, c.family);
+    MakeHeader(canvas, c.family, c.title, c.modePicture);
+    auto* levels = canvas->AddComponent<LevelGenerator>();
+    levels->levelScreen = c.levelScreen;
+
+    float top = -(kHeaderHeight + 40);
+    if (c.topic) {
         // What the child picked on the screen before, as a reminder.
         GameObject* topic = UiBuilder::Create("Topic", canvas, {0.5f, 1}, {0, top}, {600, 200});
         UiBuilder::AddImage(topic, "", Color::FromHex(0xFFFFFF, 0.8f), 50);
         GameObject* picture = UiBuilder::Create("TopicPicture", topic, {0, 0.5f}, {30, 0}, {160, 160});
-        UiBuilder::AddImage(picture, categories[static_cast<size_t>(category - 1)].picture);
+        UiBuilder::AddImage(picture, c.topic->picture);
         GameObject* name = UiBuilder::Create("TopicName", topic, {0.5f, 0.5f}, {80, 0}, {380, 120});
-        AddText(name, categories[static_cast<size_t>(category - 1)].name, 56, true);
+        AddText(name, c.topic->name, 56, true)->richText = false;
         top -= 240;
     } else {
         top -= 60;
@@ -47,12 +66,13 @@ void buildLevelScreen(int family, const std::string& title, const std::string& m
         GameObject* button = UiBuilder::Create("Level" + std::to_string(n), canvas, {0.5f, 1}, {0, top},
                                                {kButtonWidth, kButtonHeight});
         top -= kButtonHeight + kGap;
-        UiBuilder::AddImage(button, "", Tint(FamilyColor(family), 0.1f * (3 - n)), 70, true);
+        UiBuilder::AddImage(button, "", Tint(FamilyColor(c.family), 0.1f * (3 - n)), 70, true);
         button->AddComponent<Button>()->onClick.AddListener([levels, n] { levels->DifficultyLevel(n); });
         AddTweens(button);
 
-        GameObject* label = UiBuilder::Create("Label", button, {0, 0.5f}, {50, 0}, {340, 200});
-        AddText(label, labels[n - 1], labels[n - 1][1] == '\0' ? 160 : 80, true);
+        const char* label = c.labels[n - 1];
+        GameObject* labelObject = UiBuilder::Create("Label", button, {0, 0.5f}, {50, 0}, {340, 200});
+        AddText(labelObject, label, label[1] == '\0' ? 160 : 80, true);
         for (int s = 0; s < n; ++s) {
             GameObject* star = UiBuilder::Create("Star" + std::to_string(s + 1), button, {1, 0.5f},
                                                  {-60 - s * 135.f, 0}, {130, 130});
@@ -63,10 +83,7 @@ void buildLevelScreen(int family, const std::string& title, const std::string& m
     MakeMascot(canvas, {0.5f, 0}, {0, kBannerSpace + 40}, 280);
 }
 
-const char* const kNumbers[3] = {"1", "2", "3"};
-const char* const kDifficulties[3] = {"Easy", "Medium", "Hard"};
-
-}  // namespace
+const char* const* LevelNumberLabels() { return kNumbers; }
 
 void BuildKidsDifficultyLevel(Scene&) {
     buildLevelScreen(0, "Pick a level", "Icons/abc", true, kNumbers);

@@ -1,8 +1,10 @@
 // "categorySelectionCanvas": the choice of game mode. Five large cards, one per mode, each in its
 // family's colour with the mode's picture, its name and a character that hops when the screen opens;
-// a tap pops the picture and opens the mode's next screen.
+// a tap pops the picture and opens the mode's next screen. Below them, a smaller card for grown-ups:
+// "More words", the word-pack shop behind the parental gate.
 #include "appflow/CategoryAnimationScreen.h"
 #include "appflow/CategorySelectionButton.h"
+#include "appflow/MoreWordsCard.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/animation/Animator.h"
@@ -32,6 +34,7 @@ const Mode kModes[] = {
     {"Generator", "Make your own", "Icons/pencil", "Pictures/panda", 5, "GeneratorDifficulty"},
 };
 constexpr float kCardWidth = 940, kCardHeight = 250, kCardGap = 30;
+constexpr float kMoreWordsHeight = 140, kMoreWordsGap = 24;
 }  // namespace
 
 void BuildCategorySelectionCanvas(Scene&) {
@@ -75,4 +78,17 @@ void BuildCategorySelectionCanvas(Scene&) {
         if (object == "ImageClue") screen->imageClue = card;
         if (object == "Generator") screen->generator = card;
     }
+
+    // For grown-ups: quieter than the mode cards, with the gate's lock beside its label.
+    GameObject* more = UiBuilder::Create("MoreWords", canvas, {0.5f, 1}, {0, y + kCardGap - kMoreWordsGap},
+                                         {kCardWidth, kMoreWordsHeight});
+    UiBuilder::AddImage(more, "", Color::FromHex(0xFFFFFF, 0.85f), 70, true);
+    auto* card = more->AddComponent<MoreWordsCard>();
+    more->AddComponent<Button>()->onClick.AddListener([card] { card->Tapped(); });
+    GameObject* books = UiBuilder::Create("MoreWordsPicture", more, {0, 0.5f}, {40, 0}, {110, 110});
+    UiBuilder::AddImage(books, "Icons/books");
+    GameObject* label = UiBuilder::Create("MoreWordsLabel", more, {0.5f, 0.5f}, {0, 0}, {560, 110});
+    AddText(label, "More words", 60, true);
+    GameObject* lock = UiBuilder::Create("MoreWordsLock", more, {1, 0.5f}, {-40, 0}, {90, 90});
+    UiBuilder::AddImage(lock, "Icons/lock");
 }

@@ -2,6 +2,7 @@
 
 #include "appflow/GameManager.h"
 #include "appflow/SceneBuilder.h"
+#include "appflow/WordPacks.h"
 #include "engine/GameObject.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Canvas.h"
@@ -60,4 +61,6 @@ void EnsurePuzzleServices(int familyColor) {
         sounds->AddComponent<SoundManager>();
     }
     XmlReader::Instance();
+    // The installed word packs add their levels and words to the two above.
+    WordPacks::Instance();
 }

@@ -4,6 +4,7 @@
 #include "scenes/GalleryScene.h"
 #include "scenes/PuzzleScenes.h"
 #include "scenes/RoadScenes.h"
+#include "scenes/WordPackScene.h"
 #include "scenes/ZigZagScene.h"
 
 void RegisterGameScenes() {
@@ -11,6 +12,8 @@ void RegisterGameScenes() {
     RegisterPuzzleScenes();
     RegisterZigZagScenes();
     RegisterRoadScenes();
+    // Not scenes of their own: the builders the scenes of word packs name.
+    RegisterWordPackScenes();
 }
 
 std::string StartSceneName() { return "SplashScene"; }

@@ -171,6 +171,7 @@ struct DrawListRenderer::Impl {
     std::unordered_map<std::string, Picture> pictures;
     std::list<std::string> pictureOrder;
     size_t pictureBytes = 0;
+    uint64_t bundleGeneration = 0;  // Resources::BundleGeneration when the bundled pictures were last checked
     std::unordered_map<uint64_t, StreamTexture> streams;  // by VideoFrame::stream
     uint64_t draws = 0;
     std::map<std::pair<int, Uint32>, TexturePtr> discs;  // by radius and colour
@@ -282,23 +283,64 @@ struct DrawListRenderer::Impl {
     // ---------------------------------------------------------------------------------------------
     // Pictures
 
+    // The picture at a resource path, decoded: from a loaded asset bundle's bytes or from its file;
+    // nullptr when there is none or it can't be read (logged). where: what it was read from.
+    static SDL_Surface* LoadPicture(const std::string& path, std::string& where) {
+        if (Resources::IsBundlePath(path)) {
+            where = path;
+            auto bytes = Resources::LoadBundled(path);
+            if (!bytes) {
+                Debug::LogError("No picture " + path + " (no loaded bundle has it)");
+                return nullptr;
+            }
+            SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+            SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+            if (!s) Debug::LogError("Couldn't read the picture " + path + ": " + IMG_GetError());
+            return s;
+        }
+        auto file = Resources::FindImage(path);
+        if (!file) {
+            Debug::LogError("No picture " + path + " (looked for .png and .jpg in the content folders)");
+            return nullptr;
+        }
+        where = file->string();
+        SDL_Surface* s = IMG_Load(where.c_str());
+        if (!s) Debug::LogError("Couldn't read the picture " + where + ": " + IMG_GetError());
+        return s;
+    }
+
+    // Pictures of bundles go when a bundle is loaded or unloaded: they may have changed or gone.
+    void ForgetBundledPictures() {
+        const uint64_t generation = Resources::BundleGeneration();
+        if (generation == bundleGeneration) return;
+        bundleGeneration = generation;
+        for (auto it = pictures.begin(); it != pictures.end();) {
+            if (!Resources::IsBundlePath(it->first)) {
+                ++it;
+                continue;
+            }
+            if (it->second.bytes > 0) {
+                pictureBytes -= it->second.bytes;
+                pictureOrder.erase(it->second.pos);
+            }
+            it = pictures.erase(it);
+        }
+    }
+
     const Picture& PictureFor(const std::string& path) {
+        ForgetBundledPictures();
         auto it = pictures.find(path);
         if (it != pictures.end()) {
             if (it->second.bytes > 0) pictureOrder.splice(pictureOrder.begin(), pictureOrder, it->second.pos);
             return it->second;
         }
         Picture pic;
-        auto file = Resources::FindImage(path);
-        if (!file) {
-            Debug::LogError("No picture " + path + " (looked for .png and .jpg in the content folders)");
-        } else if (SDL_Surface* loaded = IMG_Load(file->string().c_str()); !loaded) {
-            Debug::LogError("Couldn't read the picture " + file->string() + ": " + IMG_GetError());
-        } else {
+        std::string file;
+        if (SDL_Surface* loaded = LoadPicture(path, file)) {
             SDL_Surface* level = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
             SDL_FreeSurface(loaded);
             if (!level)
-                Debug::LogError("Couldn't convert the picture " + file->string() + ": " + SDL_GetError());
+                Debug::LogError("Couldn't convert the picture " + file + ": " + SDL_GetError());
             pic.width = level ? level->w : 0;
             pic.height = level ? level->h : 0;
             while (level) {
@@ -307,7 +349,7 @@ struct DrawListRenderer::Impl {
                 l.width = level->w;
                 l.height = level->h;
                 if (!l.texture) {
-                    Debug::LogError("Couldn't make a texture of " + file->string() + ": " + SDL_GetError());
+                    Debug::LogError("Couldn't make a texture of " + file + ": " + SDL_GetError());
                     SDL_FreeSurface(level);
                     break;
                 }

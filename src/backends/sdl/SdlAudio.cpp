@@ -151,12 +151,20 @@ bool SdlAudio::Available() const { return s_->open; }
 int SdlAudio::Play(const SoundPlay& play) {
     if (!s_->open) return 0;
     std::string file = play.file;
-    if (file.empty())
+    std::shared_ptr<const std::string> bundled;
+    if (file.empty() && Resources::IsBundlePath(play.clip)) {
+        // A sound of a loaded bundle, decoded from its bytes; a bundle loaded again may bring other
+        // bytes under the same path, so the key names the load.
+        bundled = Resources::LoadBundled(play.clip);
+        if (bundled) file = play.clip + "#" + std::to_string(Resources::BundleGeneration());
+    } else if (file.empty()) {
         if (auto found = Resources::FindAudio(play.clip)) file = found->string();
+    }
     if (file.empty()) return 0;
     auto it = s_->chunks.find(file);
     if (it == s_->chunks.end()) {
-        Mix_Chunk* c = Mix_LoadWAV(file.c_str());
+        Mix_Chunk* c = bundled ? Mix_LoadWAV_RW(SDL_RWFromConstMem(bundled->data(), int(bundled->size())), 1)
+                               : Mix_LoadWAV(file.c_str());
         if (!c) Debug::LogError("Couldn't read the sound " + file + ": " + Mix_GetError());
         it = s_->chunks.emplace(file, c).first;
     }

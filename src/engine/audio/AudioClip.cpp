@@ -4,17 +4,18 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <sstream>
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
 namespace engine {
 
-float WavLengthSeconds(const std::filesystem::path& file) {
-    if (file.empty()) return 0;
-    std::ifstream in(file, std::ios::binary);
+namespace {
+float wavLength(std::istream& in) {
     char hdr[12];
-    if (!in.read(hdr, 12) || std::memcmp(hdr, "RIFF", 4) != 0 || std::memcmp(hdr + 8, "WAVE", 4) != 0) return 0;
+    if (!in.read(hdr, 12) || std::memcmp(hdr, "RIFF", 4) != 0 || std::memcmp(hdr + 8, "WAVE", 4) != 0)
+        return 0;
     uint32_t byteRate = 0;
     for (int chunks = 0; in && chunks < 64; ++chunks) {
         char id[4];
@@ -32,6 +33,18 @@ float WavLengthSeconds(const std::filesystem::path& file) {
         }
     }
     return 0;
+}
+}  // namespace
+
+float WavLengthSeconds(const std::filesystem::path& file) {
+    if (file.empty()) return 0;
+    std::ifstream in(file, std::ios::binary);
+    return wavLength(in);
+}
+
+float WavLengthSeconds(std::string_view bytes) {
+    std::istringstream in{std::string(bytes)};
+    return wavLength(in);
 }
 
 namespace {
@@ -52,6 +65,20 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
     static std::mutex mutex;
     static std::map<std::string, std::weak_ptr<AudioClip>> cache;
     std::lock_guard lock(mutex);
+    if (Resources::IsBundlePath(path)) {
+        // A sound of a loaded bundle: no file; the backend plays it from the bundle's bytes.
+        auto bytes = Resources::LoadBundled(path);
+        if (!bytes) {
+            Debug::LogError("There is no sound " + path + " in the loaded bundles");
+            return nullptr;
+        }
+        if (auto it = cache.find(path); it != cache.end())
+            if (auto clip = it->second.lock(); clip && clip->file.empty()) return clip;
+        auto clip = Named(path);
+        clip->length = WavLengthSeconds(std::string_view(*bytes));
+        cache[path] = clip;
+        return clip;
+    }
     if (auto it = cache.find(path); it != cache.end())
         if (auto clip = it->second.lock(); clip && std::filesystem::exists(clip->file)) return clip;
     auto file = Resources::FindAudio(path);

@@ -1,9 +1,11 @@
 #pragma once
 // A sound by resource path ("Sounds/right"). Loading finds its file (.wav, .ogg) and reads the length of a
-// WAV file from its header.
+// WAV file from its header. A sound of a loaded asset bundle ("Bundles/...") has no file: the backend
+// plays it from the bundle's bytes.
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -23,5 +25,7 @@ public:
 
 // The length in seconds of a PCM WAV file, 0 when it cannot be read.
 float WavLengthSeconds(const std::filesystem::path& file);
+// The same of the bytes of one.
+float WavLengthSeconds(std::string_view bytes);
 
 }  // namespace engine

@@ -11,6 +11,7 @@ class KeyValueStoreFactory;
 class HttpClient;
 class PersistentFiles;
 class Clock;
+class ArchiveReader;
 class VideoDecoderFactory;
 
 struct PlatformServices {
@@ -21,6 +22,8 @@ struct PlatformServices {
     std::shared_ptr<PersistentFiles> files;
     // The real clock; see Clock.h.
     std::shared_ptr<Clock> clock;
+    // Reads the zip archives of asset bundles; see ArchiveReader.h.
+    std::shared_ptr<ArchiveReader> archives;
     // Decodes the videos VideoPlayer plays; see video/VideoDecoderFactory.h.
     std::shared_ptr<VideoDecoderFactory> video;
 };

@@ -1,6 +1,7 @@
 #include "platform/desktop/DesktopPlatform.h"
 
 #include "platform/desktop/CurlHttpClient.h"
+#include "platform/desktop/LibzipArchiveReader.h"
 #include "platform/desktop/FfmpegVideoDecoderFactory.h"
 #include "platform/desktop/PosixPersistentFiles.h"
 #include "platform/desktop/SqliteKeyValueStoreFactory.h"
@@ -14,6 +15,7 @@ PlatformServices MakeDesktopServices() {
     s.files = std::make_shared<PosixPersistentFiles>();
     s.clock = std::make_shared<SystemClock>();
     s.http = std::make_shared<CurlHttpClient>();
+    s.archives = std::make_shared<LibzipArchiveReader>();
     s.video = std::make_shared<FfmpegVideoDecoderFactory>();
     return s;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The desktop's platform services: SQLite preferences, libcurl HTTP, POSIX files, the system clock,
-// FFmpeg video decoding.
+// FFmpeg video decoding, libzip archives.
 #include "engine/platform/Platform.h"
 
 namespace engine::desktop {

@@ -1,0 +1,209 @@
+#include "plugin/AssetManager.h"
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/PersistentStorage.h"
+#include "engine/Scene.h"
+#include "engine/WebRequest.h"
+#include "plugin/BrelkPluginConfig.h"
+#include "puzzle/LevelData.h"
+
+namespace BrelkPlugin {
+namespace {
+
+std::string cachePath(const std::string& name) {
+    return std::string(AssetManager::kFolder) + "/" + name;
+}
+
+}  // namespace
+
+AssetManager::AssetManager(std::string baseUri)
+    : uri(std::move(baseUri)),
+      localStoragePath((engine::Application::PersistentDataPath() / kFolder).generic_string()) {}
+
+bool AssetManager::IsSafeBundleName(std::string_view name) {
+    return engine::AssetBundle::IsValidName(name);
+}
+
+engine::AssetBundle::Limits AssetManager::Limits() {
+    engine::AssetBundle::Limits limits;
+    limits.maxBytes = BrelkPluginConfig::MAX_BUNDLE_BYTES();
+    // Pictures and sounds hardly shrink in a zip: four times the archive is room enough for any real
+    // bundle and keeps a small archive from unpacking to a flood.
+    limits.maxUnpackedBytes = 4 * limits.maxBytes;
+    return limits;
+}
+
+std::string AssetManager::Check(const engine::AssetBundle& bundle, const std::string& name) const {
+    if (bundle.name() != name) return "its manifest names it " + bundle.name() + ", not " + name;
+    for (const std::string& assetName : bundle.GetAllAssetNames()) {
+        auto asset = bundle.LoadAsset(assetName);
+        if (!asset || asset->kind() != engine::AssetKind::Levels) continue;
+        LevelData levels;
+        const std::string error = levels.parseXmlFile(asset->text());
+        if (!error.empty()) return "its level document " + assetName + " does not parse: " + error;
+        if (levels.levelCount() == 0) return "its level document " + assetName + " holds no level";
+        for (int n = 1; n <= levels.levelCount(); ++n) {
+            LevelEntry entry;
+            if (std::string bad = levels.levelAt(n, entry); !bad.empty())
+                return "level " + std::to_string(n) + " of its level document " + assetName +
+                       " is refused: " + bad;
+        }
+    }
+    if (contentCheck) return contentCheck(bundle);
+    return {};
+}
+
+bool AssetManager::Present(const std::string& name) {
+    std::vector<std::string> files;
+    if (auto listed = engine::PersistentStorage::ListFiles(kFolder, files); !listed) {
+        // No folder yet (or one that can't be read): make it; the bundle is absent.
+        if (auto made = engine::PersistentStorage::CreateFolder(kFolder); !made)
+            engine::Debug::LogError("AssetManager: couldn't make the folder " + localStoragePath + ": " + made.error);
+        return false;
+    }
+    bool present = false;
+    for (const std::string& file : files) {
+        engine::Debug::Log("file " + file);
+        if (file == name) present = true;
+    }
+    return present;
+}
+
+bool AssetManager::IsCached(const std::string& name) {
+    return IsSafeBundleName(name) && Present(name);
+}
+
+bool AssetManager::LoadCached(const std::string& name) {
+    // Loaded already (by this manager or another): that is the bundle.
+    if (auto loaded = engine::AssetBundle::FindLoaded(name)) {
+        assetBundle = std::move(loaded);
+        return true;
+    }
+    std::string bytes;
+    std::string why;
+    std::shared_ptr<engine::AssetBundle> bundle;
+    if (auto read = engine::PersistentStorage::Read(cachePath(name), bytes); !read) {
+        why = "it can't be read: " + read.error;
+    } else {
+        bundle =
+            engine::AssetBundle::Read(std::make_shared<const std::string>(std::move(bytes)), why, Limits());
+        if (bundle) why = Check(*bundle, name);
+    }
+    if (!bundle || !why.empty()) {
+        // Left there, it would count as present for ever and never be fetched again.
+        engine::Debug::LogError("AssetManager: the cached bundle " + localStoragePath + "/" + name +
+                                " does not open (" + why +
+                                "); it is deleted and fetched again on the next request");
+        if (auto removed = engine::PersistentStorage::Remove(cachePath(name)); !removed)
+            engine::Debug::LogError("AssetManager: couldn't delete " + cachePath(name) + ": " +
+                                    removed.error);
+        return false;
+    }
+    if (!bundle->Load(why)) {
+        engine::Debug::LogError("AssetManager: the bundle " + name + " can't be loaded: " + why);
+        return false;
+    }
+    assetBundle = std::move(bundle);
+    return true;
+}
+
+engine::Routine AssetManager::DownloadOrLoadAssetBundle(std::string assetBundleName) {
+    // The routine keeps the manager alive while it runs when the manager is shared (as
+    // PluginManager::GetAssetManager makes it); otherwise the caller keeps it.
+    return Run(this, weak_from_this().lock(), std::move(assetBundleName));
+}
+
+engine::Routine AssetManager::Run(AssetManager* self, std::shared_ptr<AssetManager> keep, std::string name) {
+    (void)keep;
+    if (!IsSafeBundleName(name)) {
+        engine::Debug::LogError("AssetManager: refused the bundle name \"" + name +
+                                "\": a bundle's name is one file name of letters, digits, '-', '_' and '.'");
+        co_return;
+    }
+    const std::string bundlePath = self->localStoragePath + "/" + name;
+    engine::Debug::Log("bundle path " + bundlePath);
+
+    if (self->Present(name)) {
+        if (!self->LoadCached(name)) co_return;
+        co_await engine::NextFrame{};
+        engine::Debug::Log("assetBundle " + self->assetBundle->ToString());
+        co_return;
+    }
+    if (engine::PersistentStorage::Exists(cachePath(name))) co_return;
+
+    const engine::AssetBundle::Limits limits = Limits();
+    auto request = engine::WebRequest::Get(self->uri + name);
+    request->SetTimeout(BrelkPluginConfig::REQUEST_TIMEOUT());
+    request->SetMaxBytes(limits.maxBytes);
+    auto operation = request->SendWebRequest();
+    while (!operation->isDone()) {
+        if (self->downloadProgress.HasListeners())
+            self->downloadProgress.Raise(static_cast<int>(operation->downloadProgress() * 100));
+        co_await engine::NextFrame{};
+    }
+    if (operation->result() != engine::WebRequestResult::Success) {
+        engine::Debug::LogWarning("AssetManager: the download of the bundle " + name +
+                                  " failed: " + request->error() + "; nothing is stored");
+        co_return;
+    }
+    if (operation->bytes().empty()) {
+        engine::Debug::LogWarning("AssetManager: the download of the bundle " + name +
+                                  " brought nothing; nothing is stored");
+        co_return;
+    }
+
+    // Checked in memory as a whole before anything is written.
+    auto bytes = std::make_shared<const std::string>(operation->bytes().begin(), operation->bytes().end());
+    std::string why;
+    std::shared_ptr<engine::AssetBundle> checked = engine::AssetBundle::Read(bytes, why, limits);
+    if (checked) why = self->Check(*checked, name);
+    if (!checked || !why.empty()) {
+        engine::Debug::LogError("AssetManager: the downloaded bundle " + name + " is refused (" + why +
+                                "); nothing is stored");
+        co_return;
+    }
+    checked.reset();
+    // A whole-file write: the file appears complete under its name, or not at all.
+    if (auto written = engine::PersistentStorage::Write(cachePath(name), *bytes); !written) {
+        engine::Debug::LogError("AssetManager: couldn't store the bundle " + bundlePath + ": " +
+                                written.error);
+        co_return;
+    }
+    if (self->Present(name) && self->LoadCached(name)) {
+        co_await engine::NextFrame{};
+        engine::Debug::Log("assetBundle " + self->assetBundle->ToString());
+    }
+}
+
+std::shared_ptr<const engine::AssetBundle::Asset> AssetManager::LoadAsset(const std::string& assetName) {
+    // A failed request leaves no earlier request's asset behind.
+    bundleRequest.reset();
+    if (!assetBundle) return nullptr;
+    auto request = assetBundle->LoadAssetAsync(assetName);
+    if (!request->isDone() || !request->succeeded()) {
+        engine::Debug::LogWarning("AssetManager: " + request->error());
+        return nullptr;
+    }
+    bundleRequest = std::move(request);
+    return bundleRequest->asset;
+}
+
+std::optional<std::vector<std::string>> AssetManager::GetAssetNames() const {
+    if (!assetBundle) return std::nullopt;
+    return assetBundle->GetAllAssetNames();
+}
+
+void AssetManager::UnloadAssets() {
+    if (!assetBundle) return;
+    assetBundle->Unload(true);
+    assetBundle.reset();
+    bundleRequest.reset();
+}
+
+std::shared_ptr<engine::AsyncOperation> AssetManager::LoadSceneFromBundle() {
+    if (!assetBundle || !assetBundle->isStreamedSceneAssetBundle()) return nullptr;
+    return engine::SceneManager::LoadSceneAsync(assetBundle->GetAllScenePaths().front());
+}
+
+}  // namespace BrelkPlugin
