@@ -11,9 +11,9 @@
 #include "RoadTestSupport.h"
 #include "appflow/ZigZagLine.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/render/LineRenderer.h"
 #include "plugin/PanelTestSupport.h"
 #include "plugin/PluginManager.h"
 #include "plugin/ui/UIManager.h"
@@ -33,7 +33,9 @@ using BrelkPlugin::UI::UIManager;
 using road_test::Game;
 using Names = std::vector<std::string>;
 
-UIManager& ui() { return *BrelkPlugin::PluginManager::Instance()->UI(); }
+UIManager& ui() {
+    return *BrelkPlugin::PluginManager::Instance()->UI();
+}
 
 template <class T>
 std::vector<T*> open(Game& game) {
@@ -44,7 +46,9 @@ std::vector<T*> open(Game& game) {
 }
 
 // Whether anything of the plugin covers the screen.
-bool covered() { return UIManager::IsPanelOpen() || AdService::Instance().IsAdShowing(); }
+bool covered() {
+    return UIManager::IsPanelOpen() || AdService::Instance().IsAdShowing();
+}
 
 // What the panels told their openers. The ad service outlives a run: its listeners go with this.
 struct Heard {
@@ -56,7 +60,8 @@ struct Heard {
     Heard() {
         AdService& ads = AdService::Instance();
         interstitialId_ = ads.interstitialCompleted.AddListener([this] { ++interstitials; });
-        completedId_ = ads.rewardedCompleted.Add([this](const std::string& p) { rewardedCompleted.push_back(p); });
+        completedId_ =
+            ads.rewardedCompleted.Add([this](const std::string& p) { rewardedCompleted.push_back(p); });
         skippedId_ = ads.rewardedSkipped.Add([this](const std::string& p) { rewardedSkipped.push_back(p); });
     }
     ~Heard() {
@@ -103,37 +108,50 @@ const std::vector<PanelKind>& panelKinds() {
          [](Game&, Heard& heard) {
              ASSERT_NE(ui().ShowRateUsDialog([&heard](bool v) { heard.rate.push_back(v); }), nullptr);
          },
-         [](Game& game) { plugintest::TapObject(game.h, open<BrelkPlugin::UI::RateUs::RateUsDialog>(game)[0]->laterButton->gameObject); },
-         true, [](Game&, const Heard& heard) { EXPECT_EQ(heard.rate, std::vector<bool>{false}) << "as Later"; }},
+         [](Game& game) {
+             plugintest::TapObject(
+                 game.h, open<BrelkPlugin::UI::RateUs::RateUsDialog>(game)[0]->laterButton->gameObject);
+         },
+         true,
+         [](Game&, const Heard& heard) { EXPECT_EQ(heard.rate, std::vector<bool>{false}) << "as Later"; }},
         {"feedback form",
          [](Game& game, Heard&) {
-             BrelkPlugin::DeviceNetwork::SetOverride(BrelkPlugin::NetworkReachability::ReachableViaLocalAreaNetwork);
+             BrelkPlugin::DeviceNetwork::SetOverride(
+                 BrelkPlugin::NetworkReachability::ReachableViaLocalAreaNetwork);
              ui().ShowFeedbackDialog();
              plugintest::AnswerGate(game.h, plugintest::GateAnswer::Right);
              ASSERT_EQ(open<BrelkPlugin::UI::Feedback::Feedback>(game).size(), 1u);
          },
          [](Game& game) {
-             plugintest::TapObject(game.h, open<BrelkPlugin::UI::Feedback::Feedback>(game)[0]->closeButton->gameObject);
+             plugintest::TapObject(
+                 game.h, open<BrelkPlugin::UI::Feedback::Feedback>(game)[0]->closeButton->gameObject);
          },
          true, [](Game&, const Heard&) {}},
         {"privacy panel of the settings",
-         [](Game&, Heard& heard) { ASSERT_NE(ui().showConsentDialog([&heard] { ++heard.accepted; }, true), nullptr); },
+         [](Game&, Heard& heard) {
+             ASSERT_NE(ui().showConsentDialog([&heard] { ++heard.accepted; }, true), nullptr);
+         },
          [](Game& game) {
-             plugintest::TapObject(game.h, open<BrelkPlugin::UI::ConsentDemo::ConsentDialog>(game)[0]->closeButton->gameObject);
+             plugintest::TapObject(
+                 game.h, open<BrelkPlugin::UI::ConsentDemo::ConsentDialog>(game)[0]->closeButton->gameObject);
          },
          true,
          [](Game&, const Heard& heard) {
              EXPECT_EQ(heard.accepted, 0);
-             EXPECT_FALSE(BrelkPlugin::UI::ConsentDemo::ConsentDialog::IsConsentAgreed()) << "closing is no answer";
+             EXPECT_FALSE(BrelkPlugin::UI::ConsentDemo::ConsentDialog::IsConsentAgreed())
+                 << "closing is no answer";
          }},
         {"first privacy question",
-         [](Game&, Heard& heard) { ASSERT_NE(ui().showConsentDialog([&heard] { ++heard.accepted; }, false), nullptr); },
+         [](Game&, Heard& heard) {
+             ASSERT_NE(ui().showConsentDialog([&heard] { ++heard.accepted; }, false), nullptr);
+         },
          [](Game& game) {
-             plugintest::TapObject(game.h, open<BrelkPlugin::UI::ConsentDemo::ConsentDialog>(game)[0]->acceptButton->gameObject);
+             plugintest::TapObject(
+                 game.h,
+                 open<BrelkPlugin::UI::ConsentDemo::ConsentDialog>(game)[0]->acceptButton->gameObject);
              game.h.StepSeconds(1.2);
          },
-         false,
-         [](Game&, const Heard& heard) { EXPECT_EQ(heard.accepted, 0) << "back is no answer"; }},
+         false, [](Game&, const Heard& heard) { EXPECT_EQ(heard.accepted, 0) << "back is no answer"; }},
         {"parental gate",
          [](Game&, Heard& heard) {
              ASSERT_NE(ui().showParentalDialog(2, 3, [&heard](bool v) { heard.gate.push_back(v); }), nullptr);
@@ -142,7 +160,8 @@ const std::vector<PanelKind>& panelKinds() {
          [](Game&, const Heard& heard) { EXPECT_EQ(heard.gate, std::vector<bool>{false}) << "as Close"; }},
         {"yes / no dialog",
          [](Game&, Heard& heard) {
-             ui().showDialog("Title", "Message", {"Yes", "No"}, [&heard](int i) { heard.dialog.push_back(i); });
+             ui().showDialog("Title", "Message", {"Yes", "No"},
+                             [&heard](int i) { heard.dialog.push_back(i); });
          },
          [](Game& game) { game.TapDialogButton(1); }, true,
          [](Game&, const Heard& heard) { EXPECT_EQ(heard.dialog, std::vector<int>{1}) << "as No"; }},
@@ -153,8 +172,8 @@ const std::vector<PanelKind>& panelKinds() {
          [](Game& game) { game.TapDialogButton(0); }, true,
          [](Game&, const Heard& heard) { EXPECT_EQ(heard.dialog, std::vector<int>{0}) << "as Ok"; }},
         {"house interstitial", [](Game&, Heard&) { AdService::Instance().ShowInterstitial(); },
-         [](Game& game) { plugintest::TapObject(game.h, AdService::Instance().InterstitialCloseButton()); }, true,
-         [](Game&, const Heard& heard) { EXPECT_EQ(heard.interstitials, 1) << "as its close button"; }},
+         [](Game& game) { plugintest::TapObject(game.h, AdService::Instance().InterstitialCloseButton()); },
+         true, [](Game&, const Heard& heard) { EXPECT_EQ(heard.interstitials, 1) << "as its close button"; }},
         {"rewarded card", [](Game&, Heard&) { AdService::Instance().ShowRewarded(); },
          [](Game& game) { plugintest::TapObject(game.h, AdService::Instance().RewardedButton()); }, true,
          [](Game&, const Heard& heard) {
@@ -203,8 +222,12 @@ struct BoardKind {
     }
 };
 
-drawLine* selection() { return GamePlay::Instance()->GetComponent<drawLine>(); }
-ZigZagLine* tracing() { return GamePlay::Instance()->GetComponent<ZigZagLine>(); }
+drawLine* selection() {
+    return GamePlay::Instance()->GetComponent<drawLine>();
+}
+ZigZagLine* tracing() {
+    return GamePlay::Instance()->GetComponent<ZigZagLine>();
+}
 
 const std::vector<BoardKind>& boardKinds() {
     static const std::vector<BoardKind> kinds = {
@@ -214,7 +237,8 @@ const std::vector<BoardKind>& boardKinds() {
              std::vector<engine::GameObject*> out;
              for (const auto& p : WordSearchGenerator::Instance()->Layout().placedWords)
                  if (p.word == word)
-                     for (int cell : BoardLines::CellsAlong(GamePlay::Instance()->gridX, p.startCell, p.endCell()))
+                     for (int cell :
+                          BoardLines::CellsAlong(GamePlay::Instance()->gridX, p.startCell, p.endCell()))
                          out.push_back(WordSearchGenerator::blockArr.at(static_cast<size_t>(cell)).Get());
              return out;
          },
@@ -228,7 +252,8 @@ const std::vector<BoardKind>& boardKinds() {
          [] { return WordSearchGenerator::blockArr; }},
         {"ZigZag",
          [](Game& game) {
-             ASSERT_TRUE(game.h.StepUntil([] { return ZigZagGenerator::Instance() && ZigZagGenerator::Instance()->Playable(); }, 200));
+             ASSERT_TRUE(game.h.StepUntil(
+                 [] { return ZigZagGenerator::Instance() && ZigZagGenerator::Instance()->Playable(); }, 200));
              game.h.StepSeconds(1.05);
          },
          [] { return ZigZagGenerator::Instance()->questionArray; },
@@ -254,7 +279,9 @@ const std::vector<BoardKind>& boardKinds() {
     return kinds;
 }
 
-engine::Vector3 centreOf(engine::GameObject* tile) { return tile->transform->Position(); }
+engine::Vector3 centreOf(engine::GameObject* tile) {
+    return tile->transform->Position();
+}
 
 bool has(const Names& words, const std::string& word) {
     return std::find(words.begin(), words.end(), word) != words.end();
@@ -266,7 +293,9 @@ void expectNoSelection(Game& game, const BoardKind& board, int found = 0) {
     EXPECT_EQ(board.strayLines(game, found), 0);
     if (engine::GameObject* trail = board.trail()) EXPECT_FALSE(trail->ActiveSelf());
     for (const auto& tile : board.tiles())
-        if (tile) EXPECT_TRUE(tile->GetComponent<engine::BoxCollider2D>()->Enabled()) << tile->name << " takes no finger";
+        if (tile)
+            EXPECT_TRUE(tile->GetComponent<engine::BoxCollider2D>()->Enabled())
+                << tile->name << " takes no finger";
 }
 
 // The finger goes over a word's tiles, a few frames from one to the next.
@@ -364,7 +393,8 @@ void openKidsWithItsRoad(Game& game) {
     game.Open("Kids");
     engine::PlayerPrefs::SetInt(GameManager::FIRST_PLAY, 1);
     game.gm().historyS.Clear();
-    for (const char* n : {"HomeScene", "categorySelectionCanvas", "KidsCategory", "KidsDifficultyLevel", "Kids"})
+    for (const char* n :
+         {"HomeScene", "categorySelectionCanvas", "KidsCategory", "KidsDifficultyLevel", "Kids"})
         game.gm().historyS.Push(n);
     game.h.StepSeconds(1.2);
 }
@@ -422,7 +452,8 @@ TEST(PanelsAndBack, BackClosesTheTopMostFirst) {
     game.h.PressBack();
     game.h.Step(2);
     EXPECT_TRUE(plugintest::OpenGates(game.h).empty());
-    EXPECT_EQ(open<BrelkPlugin::UI::RateUs::RateUs>(game).size(), 1u) << "the star panel stays under a closed gate";
+    EXPECT_EQ(open<BrelkPlugin::UI::RateUs::RateUs>(game).size(), 1u)
+        << "the star panel stays under a closed gate";
     EXPECT_TRUE(heard.rate.empty());
 
     game.PassGuards();
