@@ -107,7 +107,8 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::Update() {
-    if (engine::Input::BackPressed()) OnBack();
+    // The back key goes to an open panel, dialog or ad first; only with none open to the screen's rule.
+    if (engine::Input::BackPressed() && !BrelkPlugin::UI::UIManager::CloseTopPanel()) OnBack();
     UpdateTopBar();
 }
 

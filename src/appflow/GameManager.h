@@ -1,9 +1,10 @@
 #pragma once
 // The long-lived navigation controller. It keeps the history of the screens the child has moved through,
-// answers the back key and the on-screen back button with a rule per screen, asks before leaving the app,
-// opens the small children's game on the very first play, shows the top-bar buttons that belong to the
-// home screen, shows a paced interstitial when a game-play screen is left, and opens the more-apps link
-// behind the parental gate. It also carries the values the screens hand to each other.
+// answers the back key (once no panel of the service plugin is open to take it) and the on-screen back
+// button with a rule per screen, asks before leaving the app, opens the small children's game on the
+// very first play, shows the top-bar buttons that belong to the home screen, shows a paced interstitial
+// when a game-play screen is left, and opens the more-apps link behind the parental gate. It also carries
+// the values the screens hand to each other.
 //
 // One instance for the run: the first one created keeps its scene object across scene loads; a later
 // copy destroys its own object.

@@ -73,6 +73,12 @@ void ZigZagLine::Update() {
     if (!pointer) return;
     const engine::Vector3 p = *pointer;
     if (trail) trail->transform->SetPosition(p);
+    // A panel, dialog or popup over the board takes the finger: a press there starts no trace, and a
+    // trace under way when one opens over it is let go.
+    if ((engine::Input::GetPointerDown() || startPointDone) && GamePlay::PointerCoveredByUI()) {
+        if (startPointDone) CancelTrace();
+        return;
+    }
 
     // Start: a press on a tile, while there are words left to find (not during the victory).
     if (engine::Input::GetPointerDown() && !startPointDone) {
@@ -233,6 +239,27 @@ void ZigZagLine::EndTrace() {
     if (hitObject) engine::Destroy(hitObject.Get());
     hitObject.Reset();
     Verify(firstLetter + dispString);
+}
+
+void ZigZagLine::CancelTrace() {
+    engine::Debug::Log("The trace is let go: the board is covered");
+    if (trail) trail->SetActive(false);
+    startPointDone = false;
+    for (const auto& tile : colliderObjects) setCollider(tile.Get(), true);
+    colliderObjects.clear();
+    ++nameCounter;
+    if (hitObject) engine::Destroy(hitObject.Get());
+    hitObject.Reset();
+    if (go) engine::Destroy(go.Get());
+    go.Reset();
+    lineList.clear();
+    lineObject.Reset();
+    dispString.clear();
+    firstLetter.clear();
+    tracedCells_.clear();
+    InitialPosition = {};
+    probeAt_ = {};
+    EnableAllTiles();
 }
 
 void ZigZagLine::Verify(std::string drawnAnswer) {

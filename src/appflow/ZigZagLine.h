@@ -81,6 +81,8 @@ private:
     void FollowTo(engine::Vector3 p);
     void CheckHitObject(engine::GameObject* hitObj, std::vector<engine::Ref<engine::GameObject>>& tempHitObj);
     void EndTrace();
+    // Ends the trace under way without an answer: no sound, its segments gone, every tile takeable again.
+    void CancelTrace();
     void Verify(std::string drawnAnswer);
     void RemoveExtraLine(const std::string& word);
     void EnableAllTiles();

@@ -13,6 +13,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/ParticleBurst.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -61,6 +62,10 @@ std::optional<engine::Vector3> GamePlay::PointerOnBoard() {
     engine::Vector3 p = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
     p.z = 0;
     return p;
+}
+
+bool GamePlay::PointerCoveredByUI() {
+    return engine::EventSystem::IsPointerOverUI(engine::Input::PointerPosition(), kOverScreenOrder);
 }
 
 engine::GameObject* GamePlay::TileUnder(engine::Vector2 world, int layer) {

@@ -91,6 +91,13 @@ public:
     static std::optional<engine::Vector3> PointerOnBoard();
     // The tile whose pointer target (on the layer, switched on) contains a world point, or nullptr.
     static engine::GameObject* TileUnder(engine::Vector2 world, int layer);
+    // Canvases sorting at this order or above are drawn over the screen: its picture popup, the banner,
+    // the loader's overlay and touch blocker, the plugin's panels and dialogs, house ads. The screen's
+    // own UI and the shared top bar sort below it.
+    static constexpr int kOverScreenOrder = 10;
+    // Whether such a canvas takes the pointer where it is now (a panel's dimmed background does): the
+    // board is covered there, and the boards, which read the pointer themselves, leave it alone.
+    static bool PointerCoveredByUI();
 
 protected:
     void Awake() override;

@@ -42,6 +42,12 @@ void drawLine::Update() {
     if (!pointer) return;
     const engine::Vector3 p = *pointer;
     if (trail) trail->transform->SetPosition(p);
+    // A panel, dialog or popup over the board takes the finger: a press there starts no line, and a line
+    // under way when one opens over it is let go.
+    if ((engine::Input::GetPointerDown() || startPointDone) && GamePlay::PointerCoveredByUI()) {
+        if (startPointDone) CancelDrag();
+        return;
+    }
 
     WordSearchGenerator* generator = WordSearchGenerator::Instance();
     // While the victory sequence runs there is nothing left to find: a press starts nothing.
@@ -134,6 +140,13 @@ void drawLine::EndDrag() {
     startMousePos = endMousePos = {};
     startPointDone = false;
     EnableAllTargets();
+}
+
+void drawLine::CancelDrag() {
+    engine::Debug::Log("The line is let go: the board is covered");
+    if (trail) trail->SetActive(false);
+    if (lineRendere) lineRendere->positionCount = 0;
+    EndDrag();
 }
 
 void drawLine::CheckAnswer() {

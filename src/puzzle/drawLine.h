@@ -66,6 +66,8 @@ private:
     void RestrictTargets(int cell);
     void EnableAllTargets();
     void EndDrag();
+    // Ends the line under way without an answer: no sound, no line, every tile a target again.
+    void CancelDrag();
     void CheckAnswer();
     engine::Routine CorrectAnswer(std::string removeWord);
     engine::Routine NextScreen(std::string recentScene);

@@ -169,11 +169,19 @@ TEST(RoadExit, TheTwoAnswers) {
     }
 }
 
-TEST(RoadExit, BackAgainWhileTheQuestionIsOpenAsksNothingMore) {
+// Back again while the question is open answers it "no", as on a phone; the next back asks again, once.
+TEST(RoadExit, BackAgainWhileTheQuestionIsOpenAnswersNo) {
     Game game;
     game.Open("HomeScene");
     game.PassGuards();
     game.h.PressBack();
+    ASSERT_EQ(game.Dialogs().size(), 1u);
+    game.PassGuards();
+    game.h.PressBack();
+    game.h.Step();
+    EXPECT_TRUE(game.Dialogs().empty());
+    EXPECT_FALSE(engine::Application::IsQuitting());
+    EXPECT_EQ(game.Active(), "HomeScene");
     game.PassGuards();
     game.h.PressBack();
     EXPECT_EQ(game.Dialogs().size(), 1u);

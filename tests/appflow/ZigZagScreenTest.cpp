@@ -314,10 +314,14 @@ TEST_F(ZigZagScreen, ReachedThroughTheLoaderTheScreenRestartsAndPlays) {
     h.SetWallClock(engine::Time::LocalUnixSeconds() + 100);
     h.Log().Clear();
     GameManager::LoadScene("ZigZag");
-    ASSERT_TRUE(h.StepUntil([&] {
-        auto* active = engine::SceneManager::GetActiveScene();
-        return active && active->Name() == "ZigZag" && generator() && generator()->Playable() && !overlayShown();
-    }, 60 * 6));
+    ASSERT_TRUE(h.StepUntil(
+        [&] {
+            auto* active = engine::SceneManager::GetActiveScene();
+            return active && active->Name() == "ZigZag" && generator() && generator()->Playable() &&
+                   !overlayShown() && !loading();
+        },
+        60 * 6))
+        << "the loader's touch blocker keeps the board until the change of screen is over";
     EXPECT_EQ(engine::SceneManager::SceneCount(), 1);
     EXPECT_EQ(GameManager::Instance()->PreviousSceneName(), "ZigZag");
     EXPECT_GT(h.Log().Count("erase and restart"), 0);

@@ -175,6 +175,44 @@ TEST_F(OneButton, RaycastQueriesForGameCode) {
     EXPECT_EQ(hits[1].canvas, canvas);
 }
 
+// Code that reads the pointer itself asks whether a canvas from a sorting order up takes a point: a
+// screen's own UI at order 0 does not count, a panel's blocker at order 20 does unless it lets presses
+// through.
+TEST(EventSystemTest, PointerOverUIFromASortingOrderUp) {
+    struct Case {
+        const char* name;
+        std::function<void(Image& blocker)> change;
+        bool covered;
+    };
+    const Case cases[] = {
+        {"blocker shown", [](Image&) {}, true},
+        {"blocker hidden", [](Image& b) { b.gameObject->SetActive(false); }, false},
+        {"blocker no raycast target", [](Image& b) { b.raycastTarget = false; }, false},
+        {"blocker in a group that lets presses through",
+         [](Image& b) { b.gameObject->AddComponent<CanvasGroup>()->blocksRaycasts = false; }, false},
+        {"blocker's canvas below the order asked for",
+         [](Image& b) { b.gameObject->Parent()->GetComponent<Canvas>()->sortingOrder = 5; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        Image* blocker = nullptr;
+        h.BuildScene([&](Scene&) {
+            Canvas* screen = MakeCanvas("Screen", 0);
+            MakeImage("Header", screen->gameObject, {0, 0}, {400, 400});
+            Canvas* panel = MakeCanvas("Panel", 20);
+            blocker = MakeImage("Blocker", panel->gameObject, {0, 0}, {200, 200});
+        });
+        c.change(*blocker);
+        h.Step();
+        EXPECT_TRUE(EventSystem::IsPointerOverUI(DesignPoint(0, 0))) << "the screen's own header is there";
+        EXPECT_EQ(EventSystem::IsPointerOverUI(DesignPoint(0, 0), 10), c.covered);
+        EXPECT_FALSE(EventSystem::IsPointerOverUI(DesignPoint(150, 150), 10)) << "beside the blocker";
+        EXPECT_TRUE(EventSystem::IsPointerOverUI(DesignPoint(150, 150), 0))
+            << "the header counts from order 0";
+    }
+}
+
 TEST_F(OneButton, TappedTriggerPopsTheButton) {
     auto* anim = button->gameObject->AddComponent<Animator>();
     anim->AddTween("tapped", TweenKind::Pop, 0.2f, 0.15f);

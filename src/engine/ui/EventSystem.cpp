@@ -99,6 +99,12 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) {
 
 bool EventSystem::IsPointerOverUI(Vector2 screen) { return !RaycastAll(screen).empty(); }
 
+bool EventSystem::IsPointerOverUI(Vector2 screen, int minSortingOrder) {
+    for (const RaycastResult& hit : RaycastAll(screen))
+        if (hit.canvas && hit.canvas->sortingOrder >= minSortingOrder) return true;
+    return false;
+}
+
 bool EventSystem::IsPointerOverUI(int pointerId) {
     const auto& pointers = Input::Pointers();
     if (pointerId < 0) {

@@ -31,6 +31,10 @@ public:
     // or the mouse position when none is down.
     static bool IsPointerOverUI(int pointerId = -1);
     static bool IsPointerOverUI(Vector2 screen);
+    // Whether a screen point is over a raycast target of a canvas sorting at minSortingOrder or above:
+    // for code that reads the pointer itself (a game board), whether something drawn over it (a popup,
+    // a panel, a dialog) takes the point instead.
+    static bool IsPointerOverUI(Vector2 screen, int minSortingOrder);
 
     // The focused control (an input field after a click), nullptr when none.
     static GameObject* CurrentSelectedGameObject();

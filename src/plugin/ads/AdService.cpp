@@ -219,6 +219,22 @@ void AdService::CloseShowingAd() {
     if (rewarded_) FinishRewarded(false);
 }
 
+bool AdService::CloseAd(const engine::GameObject* g) {
+    if (!g) return false;
+    if (g == interstitial_.Get()) {
+        CloseInterstitial();
+        return true;
+    }
+    if (g == rewarded_.Get()) {
+        if (auto* card = rewarded_->GetComponent<RewardedCard>())
+            card->Pressed();
+        else
+            FinishRewarded(false);
+        return true;
+    }
+    return false;
+}
+
 void AdService::SetConsent(bool personalizedAllowed) {
     hasConsent_ = true;
     personalizedAllowed_ = personalizedAllowed;

@@ -78,6 +78,9 @@ public:
     // Whether an interstitial or a rewarded ad covers the screen; closes it (a rewarded ad as skipped).
     bool IsAdShowing() const { return IsInterstitialShowing() || IsRewardedShowing(); }
     void CloseShowingAd();
+    // Closes the ad whose root object g is, as its one button would (the interstitial's close button; the
+    // rewarded card's Skip, or Done once it has run); false when g is no ad's root.
+    bool CloseAd(const engine::GameObject* g);
 
     // Consent.
     void SetConsent(bool personalizedAllowed);

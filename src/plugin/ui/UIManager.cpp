@@ -6,12 +6,14 @@
 #include "engine/Random.h"
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "plugin/NetworkReachability.h"
 #include "plugin/PluginManager.h"
 #include "plugin/PluginResources.h"
 #include "plugin/ads/AdManager.h"
+#include "plugin/ads/AdService.h"
 #include "plugin/localization/LocalizationManager.h"
 #include "plugin/ui/PanelKit.h"
 #include "plugin/ui/consent/ConsentDialog.h"
@@ -178,6 +180,40 @@ bool UIManager::IsPanelOpen() {
     return anyOpen<RateUs::RateUs>() || anyOpen<RateUs::RateUsDialog>() || anyOpen<Feedback::Feedback>() ||
            anyOpen<ConsentDemo::ConsentDialog>() || anyOpen<Parentalgate::ParentalGate>() ||
            !Native::NativeAlertView::OpenDialogs().empty();
+}
+
+bool UIManager::CloseTopPanel() {
+    const std::vector<engine::Canvas*> canvases = engine::Canvas::SortedCanvases();
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        engine::GameObject* g = (*it)->gameObject;
+        if (g->IsPendingDestroy() || !g->ActiveInHierarchy()) continue;
+        if (auto* dialog = g->GetComponent<Native::NativeAlertView>()) {
+            dialog->Cancel();
+            return true;
+        }
+        if (auto* gate = g->GetComponent<Parentalgate::ParentalGate>()) {
+            gate->Exit();
+            return true;
+        }
+        if (auto* form = g->GetComponent<Feedback::Feedback>()) {
+            form->Close();
+            return true;
+        }
+        if (auto* privacy = g->GetComponent<ConsentDemo::ConsentDialog>()) {
+            privacy->Close();
+            return true;
+        }
+        if (auto* rate = g->GetComponent<RateUs::RateUs>()) {
+            rate->NotNow();
+            return true;
+        }
+        if (auto* question = g->GetComponent<RateUs::RateUsDialog>()) {
+            question->Later();
+            return true;
+        }
+        if (Ads::AdService::Instance().CloseAd(g)) return true;
+    }
+    return false;
 }
 
 engine::GameObject* UIManager::DismissControl() {

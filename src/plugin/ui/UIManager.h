@@ -60,6 +60,12 @@ public:
 
     // Whether one of the plugin's panels, a parental gate or a native dialog is on the screen.
     static bool IsPanelOpen();
+    // The back key: closes the top-most of the plugin's panels, gates, native dialogs and house ads on the
+    // screen as its own control would (a dialog's cancel, a gate's Close, the star panel's Not now, the
+    // rate-us question's Later, the form's and the settings' privacy panel's Close, an ad's button). True
+    // when one is open, closed or not: a panel that must be answered (the first privacy question, a
+    // dialog without a cancel) stays and takes the key all the same, so that nothing changes under it.
+    static bool CloseTopPanel();
     // The next control to press to close the top-most rate-us or feedback panel without a grown-up's
     // decision (a star, then Not now; Close), or nullptr when none is open. For the self-playing demo.
     static engine::GameObject* DismissControl();

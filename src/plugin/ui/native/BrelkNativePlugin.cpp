@@ -58,31 +58,35 @@ void BrelkNativePlugin::showParentalDialog(const std::vector<std::string>& strin
 
 void BrelkNativePlugin::showConsentDialog(const std::string& termsOfServiceUrl, const std::string& privacyPolicyUrl,
                                           std::shared_ptr<AlertViewCallback> callback) {
-    NativeAlertView::Show("Privacy", "Please read our terms of service and privacy policy.",
-                          {"Terms of service", "Privacy policy", "Accept"},
-                          [=](const std::string& text) {
-                              if (text == "Terms of service") {
-                                  openInBrowser(termsOfServiceUrl);
-                                  report(callback, "terms");
-                              } else if (text == "Privacy policy") {
-                                  openInBrowser(privacyPolicyUrl);
-                                  report(callback, "privacy");
-                              } else {
-                                  report(callback, "accept");
-                              }
-                          });
+    // The grown-up answers the privacy question: back does not close it.
+    NativeAlertView* view =
+        NativeAlertView::Show("Privacy", "Please read our terms of service and privacy policy.",
+                              {"Terms of service", "Privacy policy", "Accept"}, [=](const std::string& text) {
+                                  if (text == "Terms of service") {
+                                      openInBrowser(termsOfServiceUrl);
+                                      report(callback, "terms");
+                                  } else if (text == "Privacy policy") {
+                                      openInBrowser(privacyPolicyUrl);
+                                      report(callback, "privacy");
+                                  } else {
+                                      report(callback, "accept");
+                                  }
+                              });
+    if (view) view->cancelButton = -1;
 }
 
 void BrelkNativePlugin::showConsentUpdateDialog(const std::string& url, const std::string& status,
                                                 std::shared_ptr<AlertViewCallback> callback) {
-    NativeAlertView::Show("Privacy", status, {"Read", "Accept"}, [=](const std::string& text) {
-        if (text == "Read") {
-            openInBrowser(url);
-            report(callback, "open");
-        } else {
-            report(callback, "accept");
-        }
-    });
+    NativeAlertView* view =
+        NativeAlertView::Show("Privacy", status, {"Read", "Accept"}, [=](const std::string& text) {
+            if (text == "Read") {
+                openInBrowser(url);
+                report(callback, "open");
+            } else {
+                report(callback, "accept");
+            }
+        });
+    if (view) view->cancelButton = -1;
 }
 
 std::string BrelkNativePlugin::MailtoUrl(std::string_view sendTo, std::string_view subject, std::string_view body) {

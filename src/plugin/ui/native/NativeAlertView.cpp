@@ -79,6 +79,7 @@ NativeAlertView* NativeAlertView::Show(const std::string& title, const std::stri
     view->message_ = message;
     view->buttons_ = buttons;
     view->onTapped_ = std::move(onTapped);
+    view->cancelButton = buttons.empty() ? -1 : (buttons.size() == 1 ? 0 : 1);
 
     GameObject* blocker = UiBuilder::CreateStretched("Blocker", root);
     UiBuilder::AddImage(blocker, "", kDim, 0, true);
@@ -148,6 +149,12 @@ engine::GameObject* NativeAlertView::ButtonObject(int i) const {
 void NativeAlertView::OnDestroy() {
     auto& list = openList();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+bool NativeAlertView::Cancel() {
+    if (closed_ || cancelButton < 0 || cancelButton >= static_cast<int>(buttons_.size())) return false;
+    Tap(cancelButton);
+    return true;
 }
 
 void NativeAlertView::Tap(int i) {

@@ -37,6 +37,12 @@ public:
     // Closes the dialog and reports button i (what a tap on it does).
     void Tap(int i);
 
+    // The button the back key stands for: the second (the "no" of a yes / no question), or the only
+    // one. -1: back leaves the dialog open (a question that must be answered).
+    int cancelButton = -1;
+    // What the back key does: taps the cancel button; false when the dialog has none.
+    bool Cancel();
+
 protected:
     void OnDestroy() override;
 
