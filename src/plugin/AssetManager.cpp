@@ -1,5 +1,7 @@
 #include "plugin/AssetManager.h"
 
+#include <algorithm>
+
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/PersistentStorage.h"
@@ -138,8 +140,10 @@ engine::Routine AssetManager::Run(AssetManager* self, std::shared_ptr<AssetManag
     request->SetMaxBytes(limits.maxBytes);
     auto operation = request->SendWebRequest();
     while (!operation->isDone()) {
+        // Every byte may be in a frame before the request completes: a request still running reports at
+        // most 99.
         if (self->downloadProgress.HasListeners())
-            self->downloadProgress.Raise(static_cast<int>(operation->downloadProgress() * 100));
+            self->downloadProgress.Raise(std::min(99, static_cast<int>(operation->downloadProgress() * 100)));
         co_await engine::NextFrame{};
     }
     if (operation->result() != engine::WebRequestResult::Success) {
