@@ -50,6 +50,8 @@ void IEPalette::Init() {
         }
         AddIObject(clone, -1);
         copy->SetActive(true);
+        // Waking under a system would register it: items belong to none.
+        clone->SetISystem(nullptr);
     }
     const Vector2 at = isShowing ? showPosition : hidePosition;
     transform->localPosition = {at.x, at.y, 0};
