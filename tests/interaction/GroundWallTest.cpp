@@ -65,7 +65,8 @@ TEST_F(GroundDepth, LowerObjectsStandInFront) {
         SCOPED_TRACE(c.bottomAboveEdge);
         DropAt(h, fruit, {0, -5 + c.bottomAboveEdge + 0.5f, 0});
         EXPECT_NEAR(fruit->Position().z, c.z, 2e-3);
-        EXPECT_NEAR(fruit->Bottom(), -5 + c.bottomAboveEdge, 2e-3) << "the ground leaves it where it was dropped";
+        EXPECT_NEAR(fruit->Bottom(), -5 + c.bottomAboveEdge, 2e-3)
+            << "the ground leaves it where it was dropped";
     }
     EXPECT_GT(h.Log().Count("Apple handled By Floor"), 2);
 }

@@ -74,10 +74,11 @@ void IEPalette::Init() {
     targetPosition = newContentPosition = contents->transform->localPosition;
     engine::Canvas* canvas = gameObject->GetComponentInChildren<engine::Canvas>(true);
     if (!canvas) {
-        engine::Debug::LogError("Palette " + gameObject->name +
-                                    " has no canvas with its show/hide button below it: it is shown and hidden "
-                                    "only by the scene",
-                                gameObject);
+        engine::Debug::LogError(
+            "Palette " + gameObject->name +
+                " has no canvas with its show/hide button below it: it is shown and hidden "
+                "only by the scene",
+            gameObject);
         return;
     }
     toggleButton = canvas->gameObject;

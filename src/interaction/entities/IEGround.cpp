@@ -39,7 +39,7 @@ bool IEGround::OnHandleInteracteeFromTop(IObject* interactee, Vector3 raycastPoi
     // The object's new centre, not its bottom, sets the depth here.
     const float z = GetZOrder(newPos.y);
     auto curve = interactee->Bottom() < Bottom() ? &EasingFunction::Linear : &EasingFunction::EaseOutBounce;
-    interactee->MoveTo({newPos.x, newPos.y, z}, LerpFunction::GetLerpFunction(curve, engine::Time::DeltaTime()),
-                       false);
+    interactee->MoveTo({newPos.x, newPos.y, z},
+                       LerpFunction::GetLerpFunction(curve, engine::Time::DeltaTime()), false);
     return true;
 }

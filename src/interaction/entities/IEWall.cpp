@@ -38,11 +38,12 @@ bool IEWall::OnHandleInteractee(IObject* interactee) {
 bool IEWall::HandleGroundBelow(IObject* interactee) {
     InteractiveSystem* sys = GetISystem();
     const Vector3 from = interactee->Position();
-    std::vector<engine::RaycastHit2D> raycastHits =
-        engine::Physics2D::RaycastAll(from.xy(), Vector2{0, -1}, std::numeric_limits<float>::infinity(), filter2D);
+    std::vector<engine::RaycastHit2D> raycastHits = engine::Physics2D::RaycastAll(
+        from.xy(), Vector2{0, -1}, std::numeric_limits<float>::infinity(), filter2D);
     if (raycastHits.size() > static_cast<size_t>(MAX_HITS)) raycastHits.resize(MAX_HITS);
     for (const engine::RaycastHit2D& hit : raycastHits) {
-        IEntity* entity = sys && hit.collider ? sys->GetIEntityByInstanceId(hit.collider->GetInstanceID()) : nullptr;
+        IEntity* entity =
+            sys && hit.collider ? sys->GetIEntityByInstanceId(hit.collider->GetInstanceID()) : nullptr;
         if (!entity || entity->id == ID::GROUND || !interactee->onReleaseFilter.IsMatch(entity->id)) continue;
         auto* surface = dynamic_cast<IEGroundSurface*>(entity);
         if (!surface) continue;

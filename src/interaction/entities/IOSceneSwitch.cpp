@@ -22,8 +22,8 @@ void IOSceneSwitch::SendParcel(IObject* parcel) {
 void IOSceneSwitch::Switch() {
     InteractiveSystem* target = targetScene.Get();
     if (!target) {
-        engine::Debug::LogError("Scene switch " + gameObject->name + " has no target system: nothing is carried",
-                                gameObject);
+        engine::Debug::LogError(
+            "Scene switch " + gameObject->name + " has no target system: nothing is carried", gameObject);
         return;
     }
     Stub::LogEvent("Switch Scene", {"Scene", target->gameObject->name});

@@ -22,7 +22,8 @@ public:
     engine::Ref<engine::GameObject> spawnPoint;
 
     IOSceneSwitch() = default;
-    IOSceneSwitch(const IOSceneSwitch& other) : IObject(other), targetScene(other.targetScene), spawnPoint(other.spawnPoint) {}
+    IOSceneSwitch(const IOSceneSwitch& other)
+        : IObject(other), targetScene(other.targetScene), spawnPoint(other.spawnPoint) {}
 
     void Init() override;
     void SendParcel(IObject* parcel);

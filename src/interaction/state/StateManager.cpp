@@ -43,8 +43,8 @@ void StateManager::Init() {
 bool StateManager::InRange(int index, const char* what) {
     const int count = static_cast<int>(StateNames().size());
     if (index >= 0 && index < count) return true;
-    engine::Debug::LogError(std::string(what) + ": state " + std::to_string(index) + " of " + gameObject->name +
-                                " is not one of its " + std::to_string(count) + " states",
+    engine::Debug::LogError(std::string(what) + ": state " + std::to_string(index) + " of " +
+                                gameObject->name + " is not one of its " + std::to_string(count) + " states",
                             gameObject);
     return false;
 }
