@@ -160,6 +160,18 @@ engine::Routine RoadAutoplay::Walk() {
         bool back = false;
         if (name == "HomeScene") {
             target = engine::GameObject::Find("PlayButton");
+            if (!creditsShown_) {
+                if (engine::GameObject* settings = engine::GameObject::Find("SettingsOff")) {
+                    co_await engine::WaitForSeconds{childPause()};
+                    co_await TapObject(settings);
+                    co_await engine::WaitForSeconds{childPause()};
+                    if (engine::GameObject* credits = engine::GameObject::Find("CreditsButton")) target = credits;
+                }
+                creditsShown_ = true;
+            }
+        } else if (name == "Credits") {
+            if (engine::Time::TimeSinceStart() - arrived < 3) continue;
+            back = true;
         } else if (name == "categorySelectionCanvas") {
             returning_ = false;
             if (everyModeOnce) {
