@@ -41,9 +41,11 @@ GameObject* cornerButton(const std::string& name, GameObject* parent, Vector2 an
 
 void BuildTopBar(GameManager& gm) {
     GameObject* root = gm.gameObject;
-    GameObject* bar = UiBuilder::Create("TopBar", root);
-    auto* canvas = bar->AddComponent<Canvas>();
+    GameObject* barCanvas = UiBuilder::Create("TopBar", root);
+    auto* canvas = barCanvas->AddComponent<Canvas>();
     canvas->sortingOrder = kTopBarOrder;
+    // The corner buttons hang from the corners of the safe area.
+    GameObject* bar = MakeSafePanel(barCanvas, "TopBarSafeArea");
 
     // Back: top left, where every screen has it.
     GameObject* back = cornerButton("BackButton", bar, {0, 1}, 30, -30, "Icons/back");
