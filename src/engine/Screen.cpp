@@ -4,12 +4,8 @@
 
 namespace engine {
 
-int Screen::Width() {
-    return Engine::Current() ? Engine::Current()->GetBackend().ScreenSize().x : 1080;
-}
-int Screen::Height() {
-    return Engine::Current() ? Engine::Current()->GetBackend().ScreenSize().y : 1920;
-}
+int Screen::Width() { return Engine::Current() ? Engine::Current()->GetBackend().ScreenSize().x : 1080; }
+int Screen::Height() { return Engine::Current() ? Engine::Current()->GetBackend().ScreenSize().y : 1920; }
 ScreenOrientation Screen::Orientation() {
     return Height() >= Width() ? ScreenOrientation::Portrait : ScreenOrientation::Landscape;
 }
