@@ -190,8 +190,9 @@ void GameManager::OnBack() {
             ShowExitPopUp();
             return;
         }
-        // The sticker room is no game-play screen: leaving it keeps the first play's shortcut.
-        if (name != "StickerRoom") {
+        // The sticker room and the credits are no game-play screens: leaving them keeps the first play's
+        // shortcut.
+        if (name != "StickerRoom" && name != "Credits") {
             engine::PlayerPrefs::SetInt(FIRST_PLAY, 1);
             engine::PlayerPrefs::Save();
         }

@@ -44,7 +44,7 @@ void SettingButtonHandler::Start() {
 
 void SettingButtonHandler::SetTogglesOpen(bool open) {
     const engine::Color look = open ? engine::Color{1, 1, 1, 1} : engine::Color{0, 0, 0, 0};
-    for (engine::Button* toggle : {BGSound.Get(), SFXSound.Get(), privacy.Get()}) {
+    for (engine::Button* toggle : {BGSound.Get(), SFXSound.Get(), privacy.Get(), credits.Get()}) {
         if (!toggle) continue;
         toggle->interactable = open;
         if (auto* image = toggle->GetComponent<engine::Image>()) image->color = look;
@@ -83,6 +83,12 @@ void SettingButtonHandler::PrivacyTapped() {
         BrelkPlugin::PluginManager* p = BrelkPlugin::PluginManager::Instance();
         if (passed && p && p->UI()) p->UI()->showConsentDialog(nullptr, true);
     });
+}
+
+void SettingButtonHandler::CreditsTapped() {
+    SoundManager::PlaySound("LevelOrCategorySelect");
+    ClosePanel();
+    GameManager::LoadScene("Credits");
 }
 
 void SettingButtonHandler::BtnClicked(engine::GameObject* obj) {

@@ -1,6 +1,7 @@
 #pragma once
 // The home screen's settings: the settings button opens a small panel with two toggles, background
-// music and sound effects, and the "Privacy" entry. Each toggle mutes or unmutes its player, shows its on
+// music and sound effects, the "Privacy" entry
+// and the credits entry. Each toggle mutes or unmutes its player, shows its on
 // or off picture, and is kept in the preference store ("BACKGROUND_MUSIC", "SFX_SOUNDS"; 1 on, 0 off,
 // absent on), so that it holds across launches. "Privacy" opens the parental gate and then the privacy
 // panel, where a grown-up can read, change or withdraw the consent given.
@@ -25,6 +26,8 @@ public:
     engine::Ref<engine::Button> SFXSound;
     // The "Privacy" entry.
     engine::Ref<engine::Button> privacy;
+    // The credits entry: opens the credits screen.
+    engine::Ref<engine::Button> credits;
     // Shown while the panel is open (tapping it closes the panel) / while it is closed (opens it).
     engine::Ref<engine::GameObject> settingsOn;
     engine::Ref<engine::GameObject> settingsOff;
@@ -43,6 +46,8 @@ public:
     void FirstTimeSettingsOnTapped();
     // The "Privacy" entry: the parental gate, then the privacy panel.
     void PrivacyTapped();
+    // The credits entry: the credits screen, through the scene history (back returns here).
+    void CreditsTapped();
 
     engine::AudioSource* MusicPlayer() const;
     engine::AudioSource* EffectsPlayer() const;

@@ -162,9 +162,18 @@ engine::Routine RoadAutoplay::Walk() {
         engine::GameObject* target = nullptr;
         bool back = false;
         if (name == "HomeScene") {
-            // Once the first play is behind it, the walk looks into the sticker room on its way; the room's
-            // play button leads on to the mode choice.
-            if (!roomVisited_ && engine::PlayerPrefs::GetInt(GameManager::FIRST_PLAY, 0) != 0) {
+            if (!creditsShown_) {
+                creditsShown_ = true;
+                target = engine::GameObject::Find("PlayButton");
+                if (engine::GameObject* settings = engine::GameObject::Find("SettingsOff")) {
+                    co_await engine::WaitForSeconds{childPause()};
+                    co_await TapObject(settings);
+                    co_await engine::WaitForSeconds{childPause()};
+                    if (engine::GameObject* credits = engine::GameObject::Find("CreditsButton")) target = credits;
+                }
+            } else if (!roomVisited_ && engine::PlayerPrefs::GetInt(GameManager::FIRST_PLAY, 0) != 0) {
+                // Once the first play is behind it, the walk looks into the sticker room on its way; the
+                // room's play button leads on to the mode choice.
                 roomVisited_ = true;
                 target = engine::GameObject::Find("StickerBookButton");
             } else {
@@ -173,6 +182,9 @@ engine::Routine RoadAutoplay::Walk() {
         } else if (StickerRoomAutoplay::Drives(name)) {
             // Played by the room's own driver; one that stays far too long is left.
             if (engine::Time::TimeSinceStart() - arrived <= giveUpSeconds) continue;
+            back = true;
+        } else if (name == "Credits") {
+            if (engine::Time::TimeSinceStart() - arrived < 3) continue;
             back = true;
         } else if (name == "categorySelectionCanvas") {
             returning_ = false;

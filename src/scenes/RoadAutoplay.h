@@ -2,9 +2,10 @@
 // Walks the whole road as a child would, beside the drivers that play the game screens (Autoplay,
 // ZigZagAutoplay on the same object): from the splash to the home screen, play, a mode, a category, a
 // level; the game screen is played by the other drivers; after a solved puzzle, back to the mode choice
-// (with the back key, as a child's phone has it), and on to the next mode. Once, after the first play,
-// it opens the sticker room from the home screen (StickerRoomAutoplay plays it, and its play button leads
-// to the mode choice). It taps the real buttons
+// (with the back key, as a child's phone has it), and on to the next mode. On its first visit to the home
+// screen it opens the credits from the settings panel, watches them scroll for a moment and goes back;
+// once, after the first play, it opens the sticker room from the home screen (StickerRoomAutoplay plays
+// it, and its play button leads to the mode choice). It taps the real buttons
 // where they are drawn and waits for every change of screen to finish; it closes a house ad after a
 // moment, and answers a dialog that stays open with its last button.
 //
@@ -65,4 +66,6 @@ private:
     int victoriesSeen_ = 0;
     std::array<bool, 5> solved_{};
     bool finished_ = false;
+    // The credits are opened once, from the home screen's settings, and left with the back key.
+    bool creditsShown_ = false;
 };

@@ -1,5 +1,7 @@
 #include "scenes/RoadKit.h"
 
+#include "appflow/SafeAreaSetter.h"
+
 #include "appflow/SceneBuilder.h"
 #include "engine/Camera.h"
 #include "engine/animation/Animator.h"
@@ -62,8 +64,16 @@ void MakeBackground(GameObject* canvas, int family) {
     }
 }
 
+GameObject* MakeSafePanel(GameObject* canvas, const std::string& name) {
+    GameObject* panel = UiBuilder::CreateStretched(name, canvas);
+    panel->AddComponent<SafeAreaSetter>();
+    return panel;
+}
+
 GameObject* MakeHeader(GameObject* canvas, int family, const std::string& title, const std::string& picture) {
-    GameObject* header = UiBuilder::Create("Header", canvas, {0.5f, 1}, {0, 0}, {1080, kHeaderHeight});
+    // The header's band stays clear of a notch: it hangs from the top of the safe area.
+    GameObject* top = MakeSafePanel(canvas, "TopPanel");
+    GameObject* header = UiBuilder::Create("Header", top, {0.5f, 1}, {0, 0}, {1080, kHeaderHeight});
     UiBuilder::AddImage(header, "", FamilyColor(family));
     // Clear of the round buttons at the corners (150 wide, 30 from the edge).
     GameObject* label = UiBuilder::Create("Title", header, {0.5f, 0.5f}, {0, 0}, {640, 150});

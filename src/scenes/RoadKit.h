@@ -34,6 +34,9 @@ void MakeCamera(int family);
 engine::GameObject* MakeCanvas(const std::string& name, int sortingOrder = 0);
 // The soft background: a light tint of the family colour with a few large, pale bubbles.
 void MakeBackground(engine::GameObject* canvas, int family);
+// A panel filling the canvas, fitted to the platform's safe area (SafeAreaSetter): what hangs from its
+// edges stays clear of notches and system bars.
+engine::GameObject* MakeSafePanel(engine::GameObject* canvas, const std::string& name);
 // The header band in the family colour with the screen's title (and a picture beside it).
 engine::GameObject* MakeHeader(engine::GameObject* canvas, int family, const std::string& title,
                                const std::string& picture = "");

@@ -19,6 +19,7 @@ void RegisterRoadScenes() {
     SceneManager::RegisterScene("GeneratorDifficulty", BuildGeneratorDifficulty);
     SceneManager::RegisterScene("StickerRoom", BuildStickerRoom);
     SceneManager::RegisterScene("MoreWords", BuildMoreWords);
+    SceneManager::RegisterScene("Credits", BuildCreditsScene);
     // The stand-ins give way to the real screens, whichever is registered first.
     auto standIn = [](const char* name, engine::SceneBuilderFunction builder) {
         if (!SceneManager::IsRegistered(name)) SceneManager::RegisterScene(name, std::move(builder));

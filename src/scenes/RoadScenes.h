@@ -28,6 +28,7 @@ void BuildZigZagPlaceholder(engine::Scene& scene);
 void BuildGeneratorEasyPlaceholder(engine::Scene& scene);
 void BuildGeneratorMediumPlaceholder(engine::Scene& scene);
 void BuildGeneratorHardPlaceholder(engine::Scene& scene);
+void BuildCreditsScene(engine::Scene& scene);
 
 // Registers every screen above; the stand-ins only for names no other builder has registered yet.
 void RegisterRoadScenes();

@@ -27,6 +27,9 @@ namespace {
 // own), under the popups, the banner and the transition overlay.
 constexpr int kTopBarOrder = 5;
 constexpr float kCorner = 150;
+// From one entry of the open settings panel to the next: four fit left of the button, clear of the
+// top-left corner button.
+constexpr float kPanelStep = kCorner + 20;
 constexpr float kMusicVolume = 0.35f;
 
 GameObject* cornerButton(const std::string& name, GameObject* parent, Vector2 anchor, float x, float y,
@@ -38,9 +41,11 @@ GameObject* cornerButton(const std::string& name, GameObject* parent, Vector2 an
 
 void BuildTopBar(GameManager& gm) {
     GameObject* root = gm.gameObject;
-    GameObject* bar = UiBuilder::Create("TopBar", root);
-    auto* canvas = bar->AddComponent<Canvas>();
+    GameObject* barCanvas = UiBuilder::Create("TopBar", root);
+    auto* canvas = barCanvas->AddComponent<Canvas>();
     canvas->sortingOrder = kTopBarOrder;
+    // The corner buttons hang from the corners of the safe area.
+    GameObject* bar = MakeSafePanel(barCanvas, "TopBarSafeArea");
 
     // Back: top left, where every screen has it.
     GameObject* back = cornerButton("BackButton", bar, {0, 1}, 30, -30, "Icons/back");
@@ -89,13 +94,18 @@ void BuildTopBar(GameManager& gm) {
         button->onClick.AddListener([handler, t] { handler->BtnClicked(t); });
         return button;
     };
-    handler->BGSound = toggle("BGMusic", -(kCorner + 40), "Icons/music");
-    handler->SFXSound = toggle("SFX", -2 * (kCorner + 40), "Icons/sound");
+    handler->BGSound = toggle("BGMusic", -kPanelStep, "Icons/music");
+    handler->SFXSound = toggle("SFX", -2 * kPanelStep, "Icons/sound");
     GameObject* privacy =
-        UiBuilder::Create("Privacy", settings, {0.5f, 1}, {-3 * (kCorner + 40), 0}, {kCorner, kCorner});
+        UiBuilder::Create("Privacy", settings, {0.5f, 1}, {-3 * kPanelStep, 0}, {kCorner, kCorner});
     UiBuilder::AddImage(privacy, "Icons/lock", Color::White(), 0, true)->preserveAspect = true;
     handler->privacy = privacy->AddComponent<Button>();
     handler->privacy->onClick.AddListener([handler] { handler->PrivacyTapped(); });
+    GameObject* credits =
+        UiBuilder::Create("CreditsButton", settings, {0.5f, 1}, {-4 * kPanelStep, 0}, {kCorner, kCorner});
+    UiBuilder::AddImage(credits, "Icons/info", Color::White(), 0, true)->preserveAspect = true;
+    handler->credits = credits->AddComponent<Button>();
+    handler->credits->onClick.AddListener([handler] { handler->CreditsTapped(); });
     handler->settingsOn = on;
     handler->settingsOff = off;
     handler->gameManager = root;

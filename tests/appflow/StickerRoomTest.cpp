@@ -713,5 +713,7 @@ TEST(StickerRoomAutoplay, TheRoadLooksIntoTheEmptyRoomOnceAndGoesOn) {
     Names scenes;
     for (const auto& l : lines)
         if (l.rfind("scene ", 0) == 0) scenes.push_back(l.substr(6));
-    EXPECT_THAT(scenes, ElementsAre("HomeScene", "StickerRoom", "categorySelectionCanvas", "KidsCategory"));
+    // The credits come first, on the walk's first visit to the home screen.
+    EXPECT_THAT(scenes, ElementsAre("HomeScene", "Credits", "HomeScene", "StickerRoom", "categorySelectionCanvas",
+                                    "KidsCategory"));
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,11 @@ public:
     int64_t FrameTimeNanos() override;
     double LocalUnixTime() override;
     Vector2Int ScreenSize() const override { return screen_; }
+    // The whole screen unless a test has set an inset one (a notch, a system bar).
+    Rect SafeArea() const override {
+        return safeArea_ ? *safeArea_ : Rect{0, 0, float(screen_.x), float(screen_.y)};
+    }
+    void SetSafeArea(std::optional<Rect> area) { safeArea_ = area; }
     // A frame is built only when there is a writer to draw it.
     bool WantsDrawList() const override { return static_cast<bool>(writer_); }
     void Present(const DrawList& list) override;
@@ -91,6 +97,7 @@ public:
 
 private:
     Vector2Int screen_;
+    std::optional<Rect> safeArea_;
     std::vector<InputEvent> queued_;
     int64_t frames_ = 0;
     int64_t virtualNanos_ = 0;

@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "interaction/core/SceneManager.h"
 #include "interaction/entities/Layer.h"
 #include "interaction/systems/InteractiveSystem.h"
 
@@ -150,7 +151,7 @@ std::string IEntity::ToString() const {
 
 void IEntity::PlaySound(const std::shared_ptr<engine::AudioClip>& clip, bool force) {
     engine::AudioSource* source = audioSource.Get();
-    if (!clip || !source) return;
+    if (!clip || !source || !Core::SceneManager::soundEnabled) return;
     if (!source->IsPlaying()) audioSourceClip.reset();
     if (!force && audioSourceClip == clip) return;
     if (source->IsPlaying()) StopSound();

@@ -9,6 +9,7 @@
 #include "engine/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/ui/Physics2DRaycaster.h"
+#include "interaction/entities/IEGround.h"
 #include "interaction/entities/IEntity.h"
 #include "interaction/entities/IObject.h"
 #include "interaction/systems/IInputSystem.h"

@@ -25,6 +25,7 @@ class Camera;
 class Physics2DRaycaster;
 }  // namespace engine
 
+class IEGround;
 class IEntity;
 class IInputSystem;
 class IObject;
@@ -51,7 +52,7 @@ public:
     // Visible world width and height.
     engine::Vector2 cameraSize;
     // The scene's main ground, for the game's own use.
-    engine::Ref<IEntity> mainGround;
+    engine::Ref<IEGround> mainGround;
     // The scroller; set by the scene, or made at start-up.
     engine::Ref<IOScrollingObject> scrollingListner;
 

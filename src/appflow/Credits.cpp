@@ -1,0 +1,203 @@
+#include "appflow/Credits.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <sstream>
+
+#include "appflow/Section.h"
+#include "engine/Application.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Transform.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "plugin/BrelkPluginConfig.h"
+
+namespace {
+
+// Line height over font size, and the average glyph width over font size, for the text's extent.
+constexpr float kLineHeight = 1.25f;
+constexpr float kGlyphWidth = 0.5f;
+
+std::string Trim(const std::string& s) {
+    const size_t a = s.find_first_not_of(" \t\r");
+    if (a == std::string::npos) return "";
+    return s.substr(a, s.find_last_not_of(" \t\r") - a + 1);
+}
+
+// Markdown emphasis, code marks and the angle brackets of links, which the text label would read as tags.
+std::string Plain(std::string s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s.compare(i, 2, "**") == 0) {
+            ++i;
+            continue;
+        }
+        if (s[i] == '`' || s[i] == '<' || s[i] == '>') continue;
+        out += s[i];
+    }
+    return out;
+}
+
+const char* kPrivacy =
+    "Lexmora keeps a few things on this device only: its preferences (sound on or off, progress, the "
+    "choices a grown-up made), the stickers collected, and caches of small files. Nothing leaves the "
+    "device unless a grown-up chooses so, behind the grown-ups' gate: rating the game, sending feedback, "
+    "opening a web page. There are no accounts and no tracking, and the game shows only its own "
+    "advertisements, which send nothing anywhere.";
+
+const char* kDisclaimer =
+    "This software is provided as it is,\r\n"
+    "without warranty of any kind,\r\n"
+    "express or implied.\r\n"
+    "In no event shall the developers\r\n"
+    "be liable for any damage or loss\r\n"
+    "arising from its use.\r\n"
+    "For more information, see\r\n"
+    "the licences listed below.";
+
+}  // namespace
+
+std::string Credits::FromCreditsFile(const std::string& markdown) {
+    Section s;
+    std::istringstream in(markdown);
+    std::string line, paragraph;
+    bool inSection = false;
+    auto flush = [&] {
+        if (!paragraph.empty()) s.AddSized(Plain(paragraph), 70).BR().BR();
+        paragraph.clear();
+    };
+    while (std::getline(in, line)) {
+        line = Trim(line);
+        if (line.rfind("## ", 0) == 0) {
+            flush();
+            if (inSection) s.BR();
+            inSection = true;
+            s.AddTitle(Plain(Trim(line.substr(3))));
+        } else if (!inSection) {
+            continue;  // the file's own introduction
+        } else if (line.rfind("- ", 0) == 0) {
+            flush();
+            s.AddSized(Plain(Trim(line.substr(2))), 70).BR();
+        } else if (line.empty()) {
+            flush();
+        } else {
+            paragraph += (paragraph.empty() ? "" : " ") + line;
+        }
+    }
+    flush();
+    return s.ToString();
+}
+
+std::string Credits::BuildContent() {
+    Section s;
+    s.AddTitle(BrelkPlugin::BrelkPluginConfig::PRODUCT_NAME())
+        .AddName("Version " + engine::Application::Version())
+        .BR()
+        .AddTitle("Made by the Lexmora team")
+        .AddName("A word-search game for young children.")
+        .BR()
+        .AddCategory("Info And Support")
+        .AddName(BrelkPlugin::BrelkPluginConfig::SUPPORT_MAIL())
+        .BR()
+        .AddCategory("Privacy")
+        .AddSized(kPrivacy, 70)
+        .BR()
+        .AddSized(BrelkPlugin::BrelkPluginConfig::PRIVACY_POLICY_URL(), 70)
+        .BR()
+        .BR()
+        .AddCategory("Disclaimer")
+        .AddSized(kDisclaimer, 70)
+        .BR()
+        .BR();
+    std::optional<engine::TextAsset> file = engine::Resources::LoadText("CREDITS.md");
+    if (file) {
+        s.Add(FromCreditsFile(file->text));
+    } else {
+        engine::Debug::LogError("The credits file CREDITS.md was not found: the credits list no works");
+    }
+    s.AddCategory("Game Engine")
+        .AddName("Lexmora's own 2D engine, version " + engine::Application::Version());
+    return s.ToString();
+}
+
+float Credits::MeasureHeight() const {
+    engine::Text* t = text.Get();
+    if (!t) return 0;
+    engine::RectTransform* rect = t->GetComponent<engine::RectTransform>();
+    const float width = rect ? rect->sizeDelta.x : 1000;
+    float height = 0, lineSize = 0, lineWidth = 0;
+    auto endLine = [&](float fallbackSize) {
+        const float size = lineSize > 0 ? lineSize : fallbackSize;
+        const float rows = width > 0 ? std::max(1.f, std::ceil(lineWidth / width)) : 1.f;
+        height += rows * size * kLineHeight;
+        lineSize = lineWidth = 0;
+    };
+    float lastSize = t->fontSize;
+    for (const engine::TextRun& run : t->Runs()) {
+        if (run.text == "\n") {
+            endLine(lastSize);
+            continue;
+        }
+        lastSize = run.size;
+        lineSize = std::max(lineSize, run.size);
+        lineWidth += static_cast<float>(run.text.size()) * run.size * kGlyphWidth;
+    }
+    if (lineWidth > 0) endLine(lastSize);
+    return height;
+}
+
+void Credits::Start() {
+    engine::GameObject* made = nullptr;
+    if (textTemplate) {
+        made = engine::Instantiate(textTemplate.Get(), gameObject);
+        made->SetActive(true);
+    } else {
+        engine::Debug::LogError("Credits " + gameObject->name + " has no text template", gameObject);
+    }
+    if (made) {
+        made->transform->localPosition = {0, 0, 0};
+        made->transform->localScale = engine::Vector3::One();
+        text = made->GetComponentInChildren<engine::Text>(true);
+    }
+    if (engine::Text* t = text.Get()) {
+        t->text = BuildContent();
+        textHeight_ = MeasureHeight();
+        if (auto* rect = t->GetComponent<engine::RectTransform>()) rect->sizeDelta.y = textHeight_;
+        // Its top edge on the object's origin.
+        t->transform->localPosition.y = -textHeight_ * 0.5f / TEXT_UNITS;
+    }
+    if (!camera) camera = engine::Camera::Main();
+    if (engine::Camera* cam = camera.Get()) {
+        const float y = cam->transform->Position().y;
+        bottomLimit = y + cam->orthographicSize;
+        topLimit = y - cam->orthographicSize;
+    }
+}
+
+void Credits::Update() {
+    if (engine::Input::PointerCount() == 0 && !engine::Input::GetPointer()) Move(AUTO_SCROLL);
+    engine::Camera* cam = camera.Get();
+    const float size = cam ? cam->orthographicSize : 0;
+    const float y = transform->Position().y;
+    const float heightWorld = (BoundsMaxY() - BoundsMinY()) / TEXT_UNITS;
+    if (BoundsMinY() / TEXT_UNITS + y > bottomLimit) {
+        Move(-(heightWorld + 2 * size));
+    } else if (BoundsMaxY() / TEXT_UNITS + y < topLimit) {
+        Move(heightWorld + 2 * size);
+    }
+}
+
+void Credits::OnDrag(float dy) {
+    Move(dy);
+}
+
+void Credits::Move(float dy) {
+    engine::Vector3 p = transform->localPosition;
+    p.y += dy;
+    transform->localPosition = p;
+}
