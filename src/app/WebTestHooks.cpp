@@ -5,9 +5,14 @@
 #include <cstdio>
 
 #include "appflow/SceneBuilder.h"
+#include "appflow/SettingButtonHandler.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Engine.h"
 #include "engine/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "puzzle/GamePlay.h"
 #include "puzzle/WordSearchGenerator.h"
 #include "puzzle/drawLine.h"
@@ -20,6 +25,16 @@ EM_JS(void, lex_board_hint, (const char* word, float x0, float y0, float x1, flo
 // clang-format on
 
 namespace {
+bool CentreOf(engine::GameObject* g, float out[2]) {
+    if (!g || !g->ActiveInHierarchy()) return false;
+    auto* rt = g->GetComponent<engine::RectTransform>();
+    if (!rt) return false;
+    engine::Rect r = rt->GetScreenRect();
+    out[0] = r.x + r.width / 2;
+    out[1] = r.y + r.height / 2;
+    return true;
+}
+
 void Print(const std::string& line) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
@@ -33,6 +48,10 @@ WebTestHooks* WebTestHooks::Launch() {
 }
 
 void WebTestHooks::Awake() {
+    // The sound settings as the game reads them from the preferences at start.
+    auto onOff = [](const char* key) { return engine::PlayerPrefs::GetInt(key, 1) != 0 ? "on" : "off"; };
+    Print(std::string("sound music=") + onOff(SettingButtonHandler::BGMusic) +
+          " effects=" + onOff(SettingButtonHandler::SFX));
     sceneListener_ = engine::SceneManager::AddSceneLoadedListener(
         [](engine::Scene& scene, engine::LoadSceneMode) { Print("scene " + scene.Name()); });
 }
@@ -76,4 +95,22 @@ void WebTestHooks::Update() {
         return;
     }
     lex_board_hint(nullptr, 0, 0, 0, 0);
+}
+
+extern "C" {
+// The centre of the active object of that name on the screen (out: x, y in canvas pixels, y up); 0 when
+// there is none.
+EMSCRIPTEN_KEEPALIVE int lexmora_test_locate(const char* name, float* out) {
+    return name && CentreOf(engine::GameObject::Find(name), out) ? 1 : 0;
+}
+// Prints the active buttons, one line each: "button NAME X Y" (canvas pixels, y up).
+EMSCRIPTEN_KEEPALIVE void lexmora_test_buttons() {
+    if (!engine::Engine::Current()) return;
+    for (auto* b : engine::Engine::Current()->FindObjectsOfType<engine::Button>()) {
+        float c[2];
+        if (CentreOf(b->gameObject, c))
+            std::printf("button %s %.0f %.0f\n", b->gameObject->name.c_str(), c[0], c[1]);
+    }
+    std::fflush(stdout);
+}
 }

@@ -61,10 +61,16 @@
 
   W.started = function () { console.log('lexmora: the game is running in the browser'); };
 
+  // A line the program printed: the first frame after the home screen opened is the one measured.
+  W.printed = function (line) {
+    if (!W.stats.homeSeen && line === 'scene HomeScene') W.stats.homeSeen = performance.now();
+  };
+
   W.frameDone = function (presentMillis) {
     const now = performance.now();
     const s = W.stats;
     if (!s.firstFrame) s.firstFrame = now;
+    if (s.homeSeen && !s.homeFrame) s.homeFrame = now;
     if (s.lastFrame) {
       s.frameTimes.push(now - s.lastFrame);
       if (s.frameTimes.length > 600) s.frameTimes.shift();
@@ -229,6 +235,20 @@
     const k = r.width / W.canvas.width;
     const css = (x, y) => ({ x: r.left + x * k, y: r.top + (W.canvas.height - y) * k });
     W.boardHint = { word, from: css(x0, y0), to: css(x1, y1) };
+  };
+
+  // Test hooks (the page's "test" parameter): where an object of the game is, in CSS pixels of the page.
+  W.locate = function (name) {
+    const n = Module.lengthBytesUTF8(name) + 1;
+    const s = Module._malloc(n), out = Module._malloc(8);
+    Module.stringToUTF8(name, s, n);
+    const found = Module._lexmora_test_locate(s, out);
+    const f = W.mem.f32();
+    const x = f[out >> 2], y = f[(out >> 2) + 1];
+    Module._free(s); Module._free(out);
+    if (!found) return null;
+    const r = W.canvas.getBoundingClientRect(), k = r.width / W.canvas.width;
+    return { x: r.left + x * k, y: r.top + (W.canvas.height - y) * k };
   };
 
   // ------------------------------------------------------------------------------------------------
