@@ -1,6 +1,7 @@
 # Lexmora: two commands for a fresh Debian machine.
 #   make run   installs what is missing, builds and starts the game
 #   make test  the same set-up, then every test
+#   make web   the game for a web browser, into build/web (make serve-web serves it)
 MAKEFLAGS += --no-print-directory
 PRESET ?= release
 BUILD  := build/$(PRESET)
@@ -24,7 +25,9 @@ game: configure
 run: game
 	@bash scripts/run-game $(BUILD)/lexmora $(ARGS)
 
-test: build
+# The optimised build's tests include the browser test, so the browser build comes first there (once:
+# the sanitizer build's tests leave it out).
+test: build $(if $(filter release,$(PRESET)),web)
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 bench: configure
