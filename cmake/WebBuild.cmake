@@ -1,7 +1,8 @@
 # The browser build (Emscripten): configured by `make web` with emcmake into build/web-obj; the page, the
 # program and its data go to build/web/. It takes the media of the desktop build (LEXMORA_WEB_MEDIA) and
 # the library sources fetched by scripts/fetch-web-sources (LEXMORA_WEB_SOURCES).
-set(LEXMORA_WEB_MEDIA "${CMAKE_SOURCE_DIR}/build/release/media" CACHE PATH "Generated media to pack")
+set(LEXMORA_WEB_MEDIA "${CMAKE_SOURCE_DIR}/build/web-media" CACHE PATH
+    "Generated media to pack (the desktop build's, staged by scripts/stage-web-media)")
 set(LEXMORA_WEB_SOURCES "${CMAKE_SOURCE_DIR}/build/web-src" CACHE PATH "Fetched library sources")
 set(LEXMORA_WEB_OUT "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH "Where the page and its files go")
 if(NOT EXISTS "${LEXMORA_WEB_SOURCES}/pugixml/pugixml.cpp")
@@ -30,7 +31,11 @@ target_link_options(lexmora PRIVATE
   "SHELL:-s EXPORTED_FUNCTIONS=['_main','_malloc','_free','_htons','_ntohs']"
   "SHELL:-lidbfs.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
-  "SHELL:--preload-file ${LEXMORA_WEB_MEDIA}@/media")
+  "SHELL:--preload-file ${LEXMORA_WEB_MEDIA}@/media"
+  "SHELL:--exclude-file ${LEXMORA_WEB_MEDIA}/.staged")
+# The data are packed by the link: it is redone when the staged media or the content change.
+file(GLOB_RECURSE WEB_CONTENT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
+set_property(TARGET lexmora APPEND PROPERTY LINK_DEPENDS "${LEXMORA_WEB_MEDIA}/.staged" ${WEB_CONTENT})
 set_target_properties(lexmora PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${LEXMORA_WEB_OUT}" SUFFIX ".js")
 
 # The page, its script and the letter font beside the program.
