@@ -34,7 +34,7 @@ EM_JS(char*, lex_url_param, (const char* name), {
     return p;
 });
 EM_JS(void, lex_started, (), { LexmoraWeb.started(); });
-EM_JS(void, lex_frame_done, (double presentMillis), { LexmoraWeb.frameDone(presentMillis); });
+EM_JS(void, lex_frame_done, (double frameMillis, double presentMillis), { LexmoraWeb.frameDone(frameMillis, presentMillis); });
 // clang-format on
 
 namespace {
@@ -51,8 +51,9 @@ engine::WebBackend* backend = nullptr;
 engine::Engine* game = nullptr;
 
 void Frame() {
+    const double start = emscripten_get_now();
     game->Step();
-    lex_frame_done(backend->LastPresentMillis());
+    lex_frame_done(emscripten_get_now() - start, backend->LastPresentMillis());
     if (game->QuitRequested()) {
         emscripten_cancel_main_loop();
         delete game;

@@ -152,16 +152,20 @@ async function solveWord(page, cdp, log, touch, label, figures) {
   check(await tap(page, touch, 'PlayButton'), label + ': the home screen has a play button');
   const hint = await boardHint(page, 20000);
   if (!check(!!hint, label + ': a board is ready to play after play was tapped')) return null;
-  const before = await page.evaluate(() => LexmoraWeb.stats.frameTimes.length);
+  const before = await page.evaluate(() => ({ intervals: LexmoraWeb.stats.frameTimes.length, works: LexmoraWeb.stats.works.length }));
   await drag(page, cdp, touch, hint.from, hint.to);
   const found = await log.wait(new RegExp('^found ' + hint.word + '$'), 5000, from);
   check(!!found, label + ': dragging from the first to the last letter of ' + hint.word + ' finds it', 'no "found ' + hint.word + '" line');
-  const times = await page.evaluate((n) => LexmoraWeb.stats.frameTimes.slice(n), before);
-  const presents = await page.evaluate((n) => LexmoraWeb.stats.presents.slice(-n), times.length);
+  // Frames of the drag: the intervals between animation frames, and each frame's own work and drawing
+  // (performance.now() around the engine's step).
+  const times = await page.evaluate((n) => LexmoraWeb.stats.frameTimes.slice(n), before.intervals);
+  const works = await page.evaluate((n) => LexmoraWeb.stats.works.slice(n), before.works);
+  const presents = await page.evaluate((n) => LexmoraWeb.stats.presents.slice(n), before.works);
   const median = (a) => { const s = [...a].sort((x, y) => x - y); return s.length ? s[Math.floor(s.length / 2)] : 0; };
   figures[label] = Object.assign(figures[label] || {}, {
     dragFrames: times.length,
     dragFrameIntervalMedianMs: +median(times).toFixed(2),
+    dragFrameWorkMedianMs: +median(works).toFixed(2),
     dragDrawMedianMs: +median(presents).toFixed(2),
   });
   return hint;

@@ -27,7 +27,7 @@
     fetches: new Map(),
     persistTimer: 0,
     boardHint: null,
-    stats: { loadStart: performance.now(), firstFrame: 0, homeFrame: 0, frameTimes: [], lastFrame: 0, presents: [] },
+    stats: { loadStart: performance.now(), firstFrame: 0, homeFrame: 0, frameTimes: [], lastFrame: 0, works: [], presents: [] },
   };
   window.LexmoraWeb = W;
 
@@ -66,17 +66,20 @@
     if (!W.stats.homeSeen && line === 'scene HomeScene') W.stats.homeSeen = performance.now();
   };
 
-  W.frameDone = function (presentMillis) {
+  // After each frame: how long the frame's work took (input to drawing) and its drawing alone, in ms.
+  W.frameDone = function (frameMillis, presentMillis) {
     const now = performance.now();
     const s = W.stats;
     if (!s.firstFrame) s.firstFrame = now;
     if (s.homeSeen && !s.homeFrame) s.homeFrame = now;
     if (s.lastFrame) {
       s.frameTimes.push(now - s.lastFrame);
-      if (s.frameTimes.length > 600) s.frameTimes.shift();
+      if (s.frameTimes.length > 20000) s.frameTimes.length = 0;
     }
+    s.works.push(frameMillis);
     s.presents.push(presentMillis);
-    if (s.presents.length > 600) s.presents.shift();
+    // Kept for the page's figures, some minutes of them.
+    if (s.works.length > 20000) s.works.length = s.presents.length = 0;
     s.lastFrame = now;
   };
 
