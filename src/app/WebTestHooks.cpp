@@ -6,10 +6,10 @@
 
 #include "appflow/SceneBuilder.h"
 #include "appflow/SettingButtonHandler.h"
-#include "engine/PlayerPrefs.h"
 #include "engine/Camera.h"
-#include "engine/GameObject.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
