@@ -1,13 +1,14 @@
 # Lexmora: two commands for a fresh Debian machine.
 #   make run   installs what is missing, builds and starts the game
 #   make test  the same set-up, then every test
+#   make web   the game for a web browser, into build/web (make serve-web serves it)
 MAKEFLAGS += --no-print-directory
 PRESET ?= release
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS   ?=
 
-.PHONY: run test build game deps configure bench clean format moreapps-server
+.PHONY: run test build game deps configure bench clean format moreapps-server web serve-web
 
 deps:
 	@bash scripts/install-deps
@@ -24,7 +25,9 @@ game: configure
 run: game
 	@bash scripts/run-game $(BUILD)/lexmora $(ARGS)
 
-test: build
+# The optimised build's tests include the browser test, so the browser build comes first there (once:
+# the sanitizer build's tests leave it out).
+test: build $(if $(filter release,$(PRESET)),web)
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 bench: configure
@@ -40,3 +43,22 @@ format:
 
 clean:
 	@rm -rf build
+
+# The browser build: Debian's Emscripten into build/web (see README, "In a web browser"). It packs the media
+# of the desktop build (scripts/stage-web-media) and compiles pugixml from its Debian source package
+# (scripts/fetch-web-sources).
+WEB_OBJ := build/web-obj
+web: deps
+	@cmake --preset release >/dev/null
+	@cmake --build build/release -j $(JOBS) --target media
+	@bash scripts/stage-web-media build/release/media build/web-media
+	@bash scripts/fetch-web-sources build/web-src
+	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_OBJ) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_OBJ) -j $(JOBS)
+	@bash scripts/web-sizes build/web
+
+# Serves build/web on this machine (127.0.0.1); HOST=0.0.0.0 lets a phone on the same network open it.
+HOST ?= 127.0.0.1
+PORT ?= 8080
+serve-web: web
+	@python3 scripts/serve-web --host $(HOST) --port $(PORT) build/web

@@ -1,0 +1,48 @@
+# The browser build (Emscripten): configured by `make web` with emcmake into build/web-obj; the page, the
+# program and its data go to build/web/. It takes the media of the desktop build (LEXMORA_WEB_MEDIA) and
+# the library sources fetched by scripts/fetch-web-sources (LEXMORA_WEB_SOURCES).
+set(LEXMORA_WEB_MEDIA "${CMAKE_SOURCE_DIR}/build/web-media" CACHE PATH
+    "Generated media to pack (the desktop build's, staged by scripts/stage-web-media)")
+set(LEXMORA_WEB_SOURCES "${CMAKE_SOURCE_DIR}/build/web-src" CACHE PATH "Fetched library sources")
+set(LEXMORA_WEB_OUT "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH "Where the page and its files go")
+if(NOT EXISTS "${LEXMORA_WEB_SOURCES}/pugixml/pugixml.cpp")
+  message(FATAL_ERROR "No pugixml source in ${LEXMORA_WEB_SOURCES}: run scripts/fetch-web-sources")
+endif()
+
+add_compile_options(-Wall -Wextra -Wno-deprecated-experimental-coroutine)
+set(SRC "${CMAKE_SOURCE_DIR}/src")
+
+file(GLOB_RECURSE WEB_SOURCES CONFIGURE_DEPENDS
+  ${SRC}/engine/*.cpp ${SRC}/puzzle/*.cpp ${SRC}/appflow/*.cpp ${SRC}/interaction/*.cpp ${SRC}/plugin/*.cpp
+  ${SRC}/scenes/*.cpp ${SRC}/backends/web/*.cpp ${SRC}/platform/web/*.cpp
+  ${SRC}/platform/desktop/SystemClock.cpp ${SRC}/platform/desktop/PosixPersistentFiles.cpp)
+# The desktop's native helpers (a web view process, the system's mail program) have browser forms in
+# src/platform/web.
+list(FILTER WEB_SOURCES EXCLUDE REGEX "/plugin/webview/native/WebViewProcess\\.cpp$")
+
+add_executable(lexmora ${WEB_SOURCES} ${SRC}/app/WebMain.cpp ${SRC}/app/WebTestHooks.cpp "${LEXMORA_WEB_SOURCES}/pugixml/pugixml.cpp")
+target_include_directories(lexmora PRIVATE ${SRC}/platform/web/compat ${SRC} "${LEXMORA_WEB_SOURCES}/pugixml"
+                           "${LEXMORA_WEB_SOURCES}/include")
+target_compile_definitions(lexmora PRIVATE LEXMORA_WEB=1 LEXMORA_VERSION="${PROJECT_VERSION}"
+                           LEXMORA_CONTENT_DIR="/content" LEXMORA_MEDIA_DIR="/media")
+target_link_options(lexmora PRIVATE
+  "SHELL:-s ALLOW_MEMORY_GROWTH=1" "SHELL:-s INITIAL_MEMORY=64MB" "SHELL:-s ENVIRONMENT=web"
+  "SHELL:-s EXPORTED_RUNTIME_METHODS=['UTF8ToString','stringToUTF8','lengthBytesUTF8','FS']"
+  "SHELL:-s EXPORTED_FUNCTIONS=['_main','_malloc','_free','_htons','_ntohs']"
+  "SHELL:-lidbfs.js"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
+  "SHELL:--preload-file ${LEXMORA_WEB_MEDIA}@/media"
+  "SHELL:--exclude-file ${LEXMORA_WEB_MEDIA}/.staged")
+# The data are packed by the link: it is redone when the staged media or the content change.
+file(GLOB_RECURSE WEB_CONTENT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
+set_property(TARGET lexmora APPEND PROPERTY LINK_DEPENDS "${LEXMORA_WEB_MEDIA}/.staged" ${WEB_CONTENT})
+set_target_properties(lexmora PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${LEXMORA_WEB_OUT}" SUFFIX ".js")
+
+# The page, its script and the letter font beside the program.
+set(WEB_SHELL "${SRC}/backends/web/shell")
+set(ANDIKA_DIR "/usr/share/fonts/truetype/andika")
+add_custom_command(TARGET lexmora POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${WEB_SHELL}/index.html ${WEB_SHELL}/lexmora-web.js
+          "${LEXMORA_WEB_OUT}/"
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ANDIKA_DIR}/Andika-Regular.ttf ${ANDIKA_DIR}/Andika-Bold.ttf
+          "${LEXMORA_WEB_OUT}/")

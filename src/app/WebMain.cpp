@@ -1,0 +1,100 @@
+// The lexmora program in a web browser: the platform services of the browser, the web backend, and the
+// frame loop on the browser's animation frames. The page's address may carry options:
+//   seed=N   seed the random source          test=1   the lines and board hints a page test reads
+#include <emscripten.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "app/WebTestHooks.h"
+#include "backends/web/WebBackend.h"
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "platform/web/WebPersistentFiles.h"
+#include "platform/web/WebPlatform.h"
+#include "scenes/PuzzleScenes.h"
+#include "scenes/SceneCatalog.h"
+
+// clang-format off
+EM_JS(char*, lex_url_param, (const char* name), {
+    const v = new URLSearchParams(window.location.search).get(UTF8ToString(name));
+    if (v === null) return 0;
+    const n = lengthBytesUTF8(v) + 1;
+    const p = _malloc(n);
+    stringToUTF8(v, p, n);
+    return p;
+});
+EM_JS(void, lex_started, (), { LexmoraWeb.started(); });
+EM_JS(void, lex_frame_done, (double frameMillis, double presentMillis), { LexmoraWeb.frameDone(frameMillis, presentMillis); });
+// clang-format on
+
+namespace {
+
+std::string UrlParam(const char* name) {
+    char* p = lex_url_param(name);
+    if (!p) return {};
+    std::string s(p);
+    std::free(p);
+    return s;
+}
+
+engine::WebBackend* backend = nullptr;
+engine::Engine* game = nullptr;
+
+void Frame() {
+    const double start = emscripten_get_now();
+    game->Step();
+    lex_frame_done(emscripten_get_now() - start, backend->LastPresentMillis());
+    if (game->QuitRequested()) {
+        emscripten_cancel_main_loop();
+        delete game;
+        game = nullptr;
+        engine::PlayerPrefs::Close();
+        engine::Debug::Log("The game has ended; reload the page to play again");
+    }
+}
+
+}  // namespace
+
+extern "C" {
+// The page is going away or out of sight: what is waiting to be saved is saved now.
+EMSCRIPTEN_KEEPALIVE void lexmora_save_now() {
+    if (engine::PlayerPrefs::IsOpen()) engine::PlayerPrefs::Save();
+}
+}
+
+int main() {
+    engine::web::InstallWebPlatform();
+    RegisterGameScenes();
+
+    engine::Application::SetPersistentDataPath(engine::web::WebPersistentFiles::kFolder);
+    engine::PlayerPrefs::Open(engine::web::kPrefsLocation);
+
+    uint32_t seed = static_cast<uint32_t>(std::random_device{}());
+    if (std::string s = UrlParam("seed"); !s.empty()) {
+        uint32_t v = 0;
+        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+        if (ec == std::errc() && p == s.data() + s.size())
+            seed = v;
+        else
+            engine::Debug::LogWarning("The page's seed '" + s + "' is not a whole number; it is left out");
+    }
+    engine::Random::InitState(seed);
+
+    backend = new engine::WebBackend();
+    game = new engine::Engine(*backend);
+    game->LoadScene(StartSceneName(), engine::LoadSceneMode::Single, false);
+    if (UrlParam("test") == "1") WebTestHooks::Launch();
+    lex_started();
+    emscripten_set_main_loop(Frame, 0, false);
+    return 0;
+}

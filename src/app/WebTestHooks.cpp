@@ -1,0 +1,116 @@
+#include "app/WebTestHooks.h"
+
+#include <emscripten.h>
+
+#include <cstdio>
+
+#include "appflow/SceneBuilder.h"
+#include "appflow/SettingButtonHandler.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "puzzle/GamePlay.h"
+#include "puzzle/WordSearchGenerator.h"
+#include "puzzle/drawLine.h"
+#include "scenes/PuzzleScenes.h"
+
+// clang-format off
+EM_JS(void, lex_board_hint, (const char* word, float x0, float y0, float x1, float y1), {
+    LexmoraWeb.setBoardHint(word ? UTF8ToString(word) : null, x0, y0, x1, y1);
+});
+// clang-format on
+
+namespace {
+bool CentreOf(engine::GameObject* g, float out[2]) {
+    if (!g || !g->ActiveInHierarchy()) return false;
+    auto* rt = g->GetComponent<engine::RectTransform>();
+    if (!rt) return false;
+    engine::Rect r = rt->GetScreenRect();
+    out[0] = r.x + r.width / 2;
+    out[1] = r.y + r.height / 2;
+    return true;
+}
+
+void Print(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+}  // namespace
+
+WebTestHooks* WebTestHooks::Launch() {
+    auto* g = engine::GameObject::Create("WebTestHooks");
+    engine::DontDestroyOnLoad(g);
+    return g->AddComponent<WebTestHooks>();
+}
+
+void WebTestHooks::Awake() {
+    // The sound settings as the game reads them from the preferences at start.
+    auto onOff = [](const char* key) { return engine::PlayerPrefs::GetInt(key, 1) != 0 ? "on" : "off"; };
+    Print(std::string("sound music=") + onOff(SettingButtonHandler::BGMusic) +
+          " effects=" + onOff(SettingButtonHandler::SFX));
+    sceneListener_ = engine::SceneManager::AddSceneLoadedListener(
+        [](engine::Scene& scene, engine::LoadSceneMode) { Print("scene " + scene.Name()); });
+}
+
+void WebTestHooks::OnDestroy() {
+    if (sceneListener_) engine::SceneManager::RemoveSceneLoadedListener(sceneListener_);
+}
+
+void WebTestHooks::Watch(drawLine* selection) {
+    if (!selection || selection->GetInstanceID() == watchedId_) return;
+    watchedId_ = selection->GetInstanceID();
+    selection->onWordFound.AddListener([](const std::string& word) { Print("found " + word); });
+    selection->onWrongAnswer.AddListener([](const std::string& letters) { Print("wrong " + letters); });
+    selection->onVictory.AddListener([](const std::string& scene) { Print("victory " + scene); });
+}
+
+void WebTestHooks::Update() {
+    engine::Scene* active = engine::SceneManager::GetActiveScene();
+    GamePlay* gp = GamePlay::Instance();
+    WordSearchGenerator* generator = WordSearchGenerator::Instance();
+    SceneBuilder* builder = SceneBuilder::Instance();
+    engine::Camera* cam = engine::Camera::Main();
+    const bool ready = active && IsPuzzleScene(active->Name()) && gp && generator && generator->Built() &&
+                       !generator->questionArray.empty() && cam &&
+                       !(builder && builder->Transition && builder->Transition->ActiveSelf()) &&
+                       !(gp->PopupCanvas && gp->PopupCanvas->ActiveSelf());
+    if (gp) Watch(gp->GetComponent<drawLine>());
+    if (!ready) {
+        lex_board_hint(nullptr, 0, 0, 0, 0);
+        return;
+    }
+    const auto& tiles = WordSearchGenerator::blockArr;
+    const std::string& word = generator->questionArray.front();
+    for (const auto& placed : generator->Layout().placedWords) {
+        if (placed.word != word) continue;
+        const size_t a = static_cast<size_t>(placed.startCell), b = static_cast<size_t>(placed.endCell());
+        if (std::max(a, b) >= tiles.size() || !tiles[a] || !tiles[b]) break;
+        const auto from = cam->WorldToScreenPoint(tiles[a]->transform->Position());
+        const auto to = cam->WorldToScreenPoint(tiles[b]->transform->Position());
+        lex_board_hint(word.c_str(), from.x, from.y, to.x, to.y);
+        return;
+    }
+    lex_board_hint(nullptr, 0, 0, 0, 0);
+}
+
+extern "C" {
+// The centre of the active object of that name on the screen (out: x, y in canvas pixels, y up); 0 when
+// there is none.
+EMSCRIPTEN_KEEPALIVE int lexmora_test_locate(const char* name, float* out) {
+    return name && CentreOf(engine::GameObject::Find(name), out) ? 1 : 0;
+}
+// Prints the active buttons, one line each: "button NAME X Y" (canvas pixels, y up).
+EMSCRIPTEN_KEEPALIVE void lexmora_test_buttons() {
+    if (!engine::Engine::Current()) return;
+    for (auto* b : engine::Engine::Current()->FindObjectsOfType<engine::Button>()) {
+        float c[2];
+        if (CentreOf(b->gameObject, c))
+            std::printf("button %s %.0f %.0f\n", b->gameObject->name.c_str(), c[0], c[1]);
+    }
+    std::fflush(stdout);
+}
+}

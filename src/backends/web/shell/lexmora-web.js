@@ -1,0 +1,669 @@
+// The page's side of Lexmora's browser backend (src/backends/web/WebBackend.cpp) and platform services
+// (src/platform/web): the canvas and its 2D drawing, pointer, touch and key events, Web Audio, fetch,
+// and the persistent folder in the browser's storage. The program calls these through LexmoraWeb.
+'use strict';
+
+(function () {
+  // The design's portrait aspect: the canvas is the largest box of it that fits the page.
+  const DESIGN_W = 1080, DESIGN_H = 1920;
+  // Canvas pixels per CSS pixel at most (a phone's 3x screen costs more than it shows).
+  const MAX_DPR = 2;
+  const EMOJI_FONT = '"Noto Color Emoji", "Apple Color Emoji", "Segoe UI Emoji", sans-serif';
+  const LETTERS_FONT = 'Andika, sans-serif';
+  // Event kinds, in the order of engine::InputEvent::Type; keys in the order of engine::KeyCode.
+  const EV = { down: 0, move: 1, up: 2, back: 3, key: 4, text: 5, quit: 6, pause: 7, resume: 8, resize: 9 };
+  const KEY = { Backspace: 3, Enter: 4, Delete: 5, ArrowLeft: 6, ArrowRight: 7, Home: 8, End: 9, Tab: 10 };
+
+  const W = {
+    mem: null,          // accessors of the program's memory (bind)
+    canvas: null, ctx: null,
+    events: [],
+    fingers: new Map(), // browser pointer id -> finger index (pointer id 1 + index)
+    textInputOn: false,
+    images: new Map(),  // id -> { file, bitmap, failed, loading }
+    tinted: new Map(),  // "id|rgb" -> canvas, least recently used first
+    fontMetrics: new Map(),
+    audio: null, buffers: new Map(), voices: new Map(),
+    fetches: new Map(),
+    persistTimer: 0,
+    boardHint: null,
+    stats: { loadStart: performance.now(), firstFrame: 0, homeFrame: 0, frameTimes: [], lastFrame: 0, works: [], presents: [] },
+  };
+  window.LexmoraWeb = W;
+
+  // ------------------------------------------------------------------------------------------------
+  // Start-up
+
+  W.bind = function (mem) { W.mem = mem; };
+
+  W.setup = function (canvas) {
+    W.canvas = canvas;
+    W.ctx = canvas.getContext('2d', { alpha: false });
+    layout();
+    window.addEventListener('resize', () => { layout(); W.events.push({ t: EV.resize, id: 0, x: canvas.width, y: canvas.height }); });
+    setupInput(canvas);
+    setupAudio();
+    document.addEventListener('visibilitychange', () => {
+      if (document.visibilityState === 'hidden') {
+        W.events.push({ t: EV.pause });
+        saveNow();
+      } else {
+        W.events.push({ t: EV.resume });
+      }
+    });
+    window.addEventListener('pagehide', saveNow);
+  };
+
+  function saveNow() {
+    if (window.Module && Module._lexmora_save_now) Module._lexmora_save_now();
+    persistNow();
+  }
+
+  W.started = function () { console.log('lexmora: the game is running in the browser'); };
+
+  // A line the program printed: the first frame after the home screen opened is the one measured.
+  W.printed = function (line) {
+    if (!W.stats.homeSeen && line === 'scene HomeScene') W.stats.homeSeen = performance.now();
+  };
+
+  // After each frame: how long the frame's work took (input to drawing) and its drawing alone, in ms.
+  W.frameDone = function (frameMillis, presentMillis) {
+    const now = performance.now();
+    const s = W.stats;
+    if (!s.firstFrame) s.firstFrame = now;
+    if (s.homeSeen && !s.homeFrame) s.homeFrame = now;
+    if (s.lastFrame) {
+      s.frameTimes.push(now - s.lastFrame);
+      if (s.frameTimes.length > 20000) s.frameTimes.length = 0;
+    }
+    s.works.push(frameMillis);
+    s.presents.push(presentMillis);
+    // Kept for the page's figures, some minutes of them.
+    if (s.works.length > 20000) s.works.length = s.presents.length = 0;
+    s.lastFrame = now;
+  };
+
+  function layout() {
+    const vw = window.innerWidth, vh = window.innerHeight;
+    const scale = Math.min(vw / DESIGN_W, vh / DESIGN_H);
+    const cw = Math.max(1, Math.floor(DESIGN_W * scale)), ch = Math.max(1, Math.floor(DESIGN_H * scale));
+    const dpr = Math.min(window.devicePixelRatio || 1, MAX_DPR);
+    const c = W.canvas;
+    c.style.width = cw + 'px';
+    c.style.height = ch + 'px';
+    c.style.left = Math.floor((vw - cw) / 2) + 'px';
+    c.style.top = Math.floor((vh - ch) / 2) + 'px';
+    c.width = Math.max(1, Math.round(cw * dpr));
+    c.height = Math.max(1, Math.round(ch * dpr));
+  }
+
+  W.canvasWidth = () => W.canvas.width;
+  W.canvasHeight = () => W.canvas.height;
+
+  // The device's safe-area insets where they reach into the canvas: left, bottom, right, top in canvas pixels.
+  W.safeArea = function (at) {
+    const probe = document.getElementById('safe-area-probe');
+    const f = W.mem.f32();
+    f[at] = f[at + 1] = f[at + 2] = f[at + 3] = 0;
+    if (!probe) return;
+    const cs = getComputedStyle(probe);
+    const r = W.canvas.getBoundingClientRect();
+    const k = W.canvas.width / Math.max(1, r.width);
+    const vw = window.innerWidth, vh = window.innerHeight;
+    const inset = (v) => parseFloat(v) || 0;
+    f[at] = Math.max(0, inset(cs.paddingLeft) - r.left) * k;
+    f[at + 1] = Math.max(0, inset(cs.paddingBottom) - (vh - r.bottom)) * k;
+    f[at + 2] = Math.max(0, inset(cs.paddingRight) - (vw - r.right)) * k;
+    f[at + 3] = Math.max(0, inset(cs.paddingTop) - r.top) * k;
+  };
+
+  // ------------------------------------------------------------------------------------------------
+  // Input
+
+  function canvasPoint(e) {
+    const r = W.canvas.getBoundingClientRect();
+    const kx = W.canvas.width / Math.max(1, r.width), ky = W.canvas.height / Math.max(1, r.height);
+    return { x: (e.clientX - r.left) * kx, y: W.canvas.height - (e.clientY - r.top) * ky };
+  }
+
+  function pointerIdOf(e, starting) {
+    if (e.pointerType === 'mouse') return 0;
+    if (W.fingers.has(e.pointerId)) return 1 + W.fingers.get(e.pointerId);
+    if (!starting) return -1;
+    const used = new Set(W.fingers.values());
+    let i = 0;
+    while (used.has(i)) i++;
+    if (i >= 10) return -1;
+    W.fingers.set(e.pointerId, i);
+    return 1 + i;
+  }
+
+  function setupInput(canvas) {
+    canvas.addEventListener('pointerdown', (e) => {
+      resumeAudio();
+      if (e.pointerType === 'mouse' && e.button !== 0) return;
+      const id = pointerIdOf(e, true);
+      if (id < 0) return;
+      try { canvas.setPointerCapture(e.pointerId); } catch (err) { /* already gone */ }
+      const p = canvasPoint(e);
+      W.events.push({ t: EV.down, id, x: p.x, y: p.y });
+      e.preventDefault();
+    });
+    canvas.addEventListener('pointermove', (e) => {
+      const id = pointerIdOf(e, false);
+      if (id < 0) return;
+      const p = canvasPoint(e);
+      W.events.push({ t: EV.move, id, x: p.x, y: p.y });
+    });
+    const up = (e) => {
+      if (e.pointerType === 'mouse' && e.button !== 0 && e.type === 'pointerup') return;
+      const id = pointerIdOf(e, false);
+      if (id < 0) return;
+      if (e.pointerType !== 'mouse') W.fingers.delete(e.pointerId);
+      const p = canvasPoint(e);
+      W.events.push({ t: EV.up, id, x: p.x, y: p.y });
+    };
+    canvas.addEventListener('pointerup', up);
+    canvas.addEventListener('pointercancel', up);
+    canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+
+    // The browser's back (a gesture, a button) and Escape are the game's back key: the page keeps one
+    // history entry of its own to step back from.
+    history.pushState({ lexmora: true }, '');
+    window.addEventListener('popstate', () => {
+      W.events.push({ t: EV.back });
+      history.pushState({ lexmora: true }, '');
+    });
+    window.addEventListener('keydown', (e) => {
+      resumeAudio();
+      if (e.key === 'Escape') {
+        if (!e.repeat) W.events.push({ t: EV.back });
+        e.preventDefault();
+        return;
+      }
+      if (e.key in KEY) {
+        if (e.key === 'Enter' && e.repeat) return;
+        W.events.push({ t: EV.key, key: KEY[e.key] });
+        if (e.key === 'Tab' || e.key === 'Backspace') e.preventDefault();
+        return;
+      }
+      // Typed text, while a text field of the game has focus and the keyboard field does not take it.
+      if (W.textInputOn && document.activeElement !== W.keyboardField && e.key.length === 1 && !e.ctrlKey && !e.metaKey) {
+        W.events.push({ t: EV.text, text: e.key });
+        e.preventDefault();
+      }
+    });
+    // A phone shows its keyboard for a focused field: the hidden field takes what is typed.
+    const field = document.getElementById('keyboard-field');
+    W.keyboardField = field;
+    if (field) {
+      field.addEventListener('input', () => {
+        if (W.textInputOn && field.value) W.events.push({ t: EV.text, text: field.value });
+        field.value = '';
+      });
+    }
+  }
+
+  W.textInput = function (on) {
+    W.textInputOn = !!on;
+    const field = W.keyboardField;
+    if (!field) return;
+    if (on && matchMedia('(pointer: coarse)').matches) field.focus();
+    else if (!on) field.blur();
+  };
+
+  W.nextEvent = function (ints, xy, text, textSize) {
+    const e = W.events.shift();
+    if (!e) return 0;
+    const i = W.mem.i32(), f = W.mem.f32();
+    i[ints] = e.t; i[ints + 1] = e.id || 0; i[ints + 2] = e.key || 0;
+    f[xy] = e.x || 0; f[xy + 1] = e.y || 0;
+    Module.stringToUTF8(e.text || '', text, textSize);
+    return 1;
+  };
+
+  W.openUrl = function (url) {
+    if (url.startsWith('mailto:')) {
+      window.location.href = url;
+      return;
+    }
+    const tab = window.open(url, '_blank', 'noopener,noreferrer');
+    if (!tab) console.warn('lexmora: the browser did not open a new tab (pop-ups blocked)');
+  };
+
+  W.setBoardHint = function (word, x0, y0, x1, y1) {
+    if (!word) { W.boardHint = null; return; }
+    // In CSS pixels of the page, as a pointer would be.
+    const r = W.canvas.getBoundingClientRect();
+    const k = r.width / W.canvas.width;
+    const css = (x, y) => ({ x: r.left + x * k, y: r.top + (W.canvas.height - y) * k });
+    W.boardHint = { word, from: css(x0, y0), to: css(x1, y1) };
+  };
+
+  // Test hooks (the page's "test" parameter): where an object of the game is, in CSS pixels of the page.
+  W.locate = function (name) {
+    const n = Module.lengthBytesUTF8(name) + 1;
+    const s = Module._malloc(n), out = Module._malloc(8);
+    Module.stringToUTF8(name, s, n);
+    const found = Module._lexmora_test_locate(s, out);
+    const f = W.mem.f32();
+    const x = f[out >> 2], y = f[(out >> 2) + 1];
+    Module._free(s); Module._free(out);
+    if (!found) return null;
+    const r = W.canvas.getBoundingClientRect(), k = r.width / W.canvas.width;
+    return { x: r.left + x * k, y: r.top + (W.canvas.height - y) * k };
+  };
+
+  // ------------------------------------------------------------------------------------------------
+  // Drawing (list coordinates: canvas pixels, origin at the lower left, y up)
+
+  let H = 0;
+  W.begin = function (w, h, r, g, b) {
+    const ctx = W.ctx;
+    H = W.canvas.height;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    ctx.fillStyle = rgb(r, g, b);
+    ctx.fillRect(0, 0, W.canvas.width, W.canvas.height);
+    ctx.imageSmoothingEnabled = true;
+    ctx.imageSmoothingQuality = 'high';
+  };
+  W.end = function () {};
+
+  function byte(v) { return Math.max(0, Math.min(255, Math.round(v * 255))); }
+  function rgb(r, g, b) { return 'rgb(' + byte(r) + ',' + byte(g) + ',' + byte(b) + ')'; }
+  function clamp01(v) { return Math.max(0, Math.min(1, v)); }
+
+  // Sets up rotation about the centre of a rectangle; returns its top-left corner on the canvas.
+  function place(ctx, x, y, w, h, rotation) {
+    const top = H - y - h;
+    if (rotation) {
+      const cx = x + w / 2, cy = top + h / 2;
+      ctx.translate(cx, cy);
+      ctx.rotate(-rotation * Math.PI / 180);
+      ctx.translate(-cx, -cy);
+    }
+    return top;
+  }
+
+  function roundedPath(ctx, x, y, w, h, rad) {
+    rad = Math.max(0, Math.min(rad, w / 2, h / 2));
+    ctx.beginPath();
+    ctx.moveTo(x + rad, y);
+    ctx.arcTo(x + w, y, x + w, y + h, rad);
+    ctx.arcTo(x + w, y + h, x, y + h, rad);
+    ctx.arcTo(x, y + h, x, y, rad);
+    ctx.arcTo(x, y, x + w, y, rad);
+    ctx.closePath();
+  }
+
+  W.rect = function (at) {
+    const f = W.mem.f32();
+    const [x, y, w, h, rot, r, g, b, a, corner] = f.subarray(at, at + 10);
+    if (a <= 0 || w <= 0 || h <= 0) return;
+    const ctx = W.ctx;
+    ctx.save();
+    const top = place(ctx, x, y, w, h, rot);
+    ctx.globalAlpha = clamp01(a);
+    ctx.fillStyle = rgb(r, g, b);
+    if (corner > 0) {
+      roundedPath(ctx, x, top, w, h, corner);
+      ctx.fill();
+    } else {
+      ctx.fillRect(x, top, w, h);
+    }
+    ctx.restore();
+  };
+
+  // Pictures are decoded by the browser from the program's packed files, once, when first drawn.
+  W.registerImage = function (id, file) {
+    let bytes;
+    try { bytes = Module.FS.readFile(file); } catch (e) { return 0; }
+    const type = /\.jpe?g$/i.test(file) ? 'image/jpeg' : 'image/png';
+    const entry = { file, bitmap: null, failed: false };
+    W.images.set(id, entry);
+    createImageBitmap(new Blob([bytes], { type })).then(
+      (bm) => { entry.bitmap = bm; },
+      () => { entry.failed = true; console.error('lexmora: the browser could not decode the picture ' + file); });
+    return 1;
+  };
+
+  function tintedImage(id, bm, r, g, b) {
+    const key = id + '|' + byte(r) + ',' + byte(g) + ',' + byte(b);
+    let c = W.tinted.get(key);
+    if (c) {
+      W.tinted.delete(key);
+      W.tinted.set(key, c);
+      return c;
+    }
+    c = document.createElement('canvas');
+    c.width = bm.width; c.height = bm.height;
+    const x = c.getContext('2d');
+    x.drawImage(bm, 0, 0);
+    x.globalCompositeOperation = 'multiply';
+    x.fillStyle = rgb(r, g, b);
+    x.fillRect(0, 0, c.width, c.height);
+    x.globalCompositeOperation = 'destination-in';
+    x.drawImage(bm, 0, 0);
+    W.tinted.set(key, c);
+    if (W.tinted.size > 48) W.tinted.delete(W.tinted.keys().next().value);
+    return c;
+  }
+
+  W.image = function (id, at, preserveAspect) {
+    const entry = W.images.get(id);
+    if (!entry || !entry.bitmap) return;
+    const f = W.mem.f32();
+    let [x, y, w, h, rot, r, g, b, a] = f.subarray(at, at + 9);
+    if (a <= 0 || w <= 0 || h <= 0) return;
+    const bm = entry.bitmap;
+    if (preserveAspect) {
+      const s = Math.min(w / bm.width, h / bm.height);
+      const nw = bm.width * s, nh = bm.height * s;
+      x += (w - nw) / 2; y += (h - nh) / 2; w = nw; h = nh;
+    }
+    const white = r >= 0.999 && g >= 0.999 && b >= 0.999;
+    const src = white ? bm : tintedImage(id, bm, r, g, b);
+    const ctx = W.ctx;
+    ctx.save();
+    const top = place(ctx, x, y, w, h, rot);
+    ctx.globalAlpha = clamp01(a);
+    ctx.drawImage(src, x, top, w, h);
+    ctx.restore();
+  };
+
+  // Text: runs laid out in words, wrapped at the box's width, as the desktop renderer lays them out.
+  let text = null;
+  W.textBegin = function (at, alignment, wrap, emoji) {
+    const f = W.mem.f32();
+    text = { box: Array.from(f.subarray(at, at + 5)), alignment, wrap: !!wrap, emoji: !!emoji, runs: [] };
+  };
+  W.textRun = function (s, size, bold, strike, at) {
+    const f = W.mem.f32();
+    text.runs.push({ s, size, bold: !!bold, strike: !!strike, c: Array.from(f.subarray(at, at + 4)) });
+  };
+
+  function fontOf(run, emoji) {
+    const px = Math.max(1, Math.round(run.size));
+    return emoji ? px + 'px ' + EMOJI_FONT : (run.bold ? 'bold ' : '') + px + 'px ' + LETTERS_FONT;
+  }
+  function metrics(ctx, font) {
+    let m = W.fontMetrics.get(font);
+    if (!m) {
+      ctx.font = font;
+      const t = ctx.measureText('Hg');
+      const space = ctx.measureText(' ').width;
+      m = { ascent: t.fontBoundingBoxAscent, descent: t.fontBoundingBoxDescent, space };
+      if (!(m.ascent > 0)) { const px = parseFloat(font.replace(/^bold /, '')); m.ascent = px * 0.9; m.descent = px * 0.3; }
+      W.fontMetrics.set(font, m);
+    }
+    return m;
+  }
+
+  W.textEnd = function () {
+    const t = text;
+    text = null;
+    if (!t || !t.runs.length) return;
+    const ctx = W.ctx;
+    const [bx, by, bw, bh, rot] = t.box;
+    const lines = [{ pieces: [], width: 0, height: 0, ascent: 0 }];
+    let pendingSpace = false, pendingWidth = 0, pendingRun = -1, lastSkip = 0, lastAscent = 0;
+    const newLine = () => {
+      const l = lines[lines.length - 1];
+      if (!l.pieces.length && !l.height) { l.height = lastSkip; l.ascent = lastAscent; }
+      lines.push({ pieces: [], width: 0, height: 0, ascent: 0 });
+      pendingSpace = false;
+    };
+    t.runs.forEach((run, ri) => {
+      if (!run.s) return;
+      const font = fontOf(run, t.emoji);
+      const m = metrics(ctx, font);
+      const skip = m.ascent + m.descent, ascent = m.ascent;
+      lastSkip = skip; lastAscent = ascent;
+      ctx.font = font;
+      const parts = run.s.split(/([ \t\n])/);
+      for (const part of parts) {
+        if (part === '') continue;
+        if (part === '\n') {
+          const l = lines[lines.length - 1];
+          if (!l.height) { l.height = skip; l.ascent = ascent; }
+          newLine();
+          continue;
+        }
+        if (part === ' ' || part === '\t') {
+          if (pendingSpace) pendingWidth += m.space;
+          else { pendingSpace = true; pendingWidth = m.space; pendingRun = ri; }
+          continue;
+        }
+        const word = part.replace(/\r/g, '');
+        if (!word) continue;
+        const w = ctx.measureText(word).width;
+        let line = lines[lines.length - 1];
+        let gap = pendingSpace && line.pieces.length ? pendingWidth : 0;
+        if (t.wrap && line.pieces.length && line.width + gap + w > bw + 0.5) {
+          newLine();
+          line = lines[lines.length - 1];
+          gap = 0;
+        }
+        const prev = line.pieces[line.pieces.length - 1];
+        if (gap > 0 && prev && pendingRun === prev.run && pendingRun === ri) prev.strikeExtra = gap;
+        const p = { word, font, x: line.width + gap, w, ascent, run: ri, strikeExtra: 0 };
+        line.width = p.x + w;
+        line.height = Math.max(line.height, skip);
+        line.ascent = Math.max(line.ascent, ascent);
+        line.pieces.push(p);
+        pendingSpace = false;
+      }
+    });
+    while (lines.length > 1 && !lines[lines.length - 1].pieces.length) lines.pop();
+    const total = lines.reduce((s, l) => s + l.height, 0);
+    const hAlign = t.alignment % 3, vAlign = Math.floor(t.alignment / 3);
+    const boxTop = H - by - bh;
+    let top = vAlign === 0 ? boxTop : vAlign === 1 ? boxTop + (bh - total) / 2 : boxTop + bh - total;
+    ctx.save();
+    place(ctx, bx, by, bw, bh, rot);
+    ctx.textBaseline = 'alphabetic';
+    ctx.textAlign = 'left';
+    for (const line of lines) {
+      const left = hAlign === 0 ? bx : hAlign === 1 ? bx + (bw - line.width) / 2 : bx + bw - line.width;
+      const baseline = top + line.ascent;
+      for (const p of line.pieces) {
+        const run = t.runs[p.run];
+        const [r, g, b, a] = run.c;
+        if (a <= 0) continue;
+        ctx.font = p.font;
+        ctx.globalAlpha = clamp01(a);
+        ctx.fillStyle = t.emoji ? '#fff' : rgb(r, g, b);
+        const x = rot ? left + p.x : Math.round(left + p.x), y = rot ? baseline : Math.round(baseline);
+        ctx.fillText(p.word, x, y);
+        if (run.strike) {
+          const px = Math.max(1, run.size), thick = Math.max(1, Math.round(px * 0.08));
+          ctx.fillStyle = rgb(r, g, b);
+          ctx.fillRect(x - thick / 2, y - px * 0.32 - thick / 2, p.w + p.strikeExtra + thick, thick);
+        }
+      }
+      top += line.height;
+    }
+    ctx.restore();
+  };
+
+  W.line = function (at, count, width, cat) {
+    if (count < 2 || width <= 0) return;
+    const f = W.mem.f32();
+    const c = f.subarray(cat, cat + 8);
+    if (c[3] <= 0 && c[7] <= 0) return;
+    const ctx = W.ctx;
+    ctx.save();
+    ctx.beginPath();
+    for (let i = 0; i < count; i++) {
+      const x = f[at + 2 * i], y = H - f[at + 2 * i + 1];
+      if (i === 0) ctx.moveTo(x, y); else ctx.lineTo(x, y);
+    }
+    const x0 = f[at], y0 = H - f[at + 1], x1 = f[at + 2 * count - 2], y1 = H - f[at + 2 * count - 1];
+    const rgba = (o) => 'rgba(' + byte(c[o]) + ',' + byte(c[o + 1]) + ',' + byte(c[o + 2]) + ',' + clamp01(c[o + 3]) + ')';
+    let style = rgba(0);
+    if (c[0] !== c[4] || c[1] !== c[5] || c[2] !== c[6] || c[3] !== c[7]) {
+      if (x0 !== x1 || y0 !== y1) {
+        style = ctx.createLinearGradient(x0, y0, x1, y1);
+        style.addColorStop(0, rgba(0));
+        style.addColorStop(1, rgba(4));
+      }
+    }
+    ctx.strokeStyle = style;
+    ctx.lineWidth = width;
+    ctx.lineCap = 'round';
+    ctx.lineJoin = 'round';
+    ctx.stroke();
+    ctx.restore();
+  };
+
+  // ------------------------------------------------------------------------------------------------
+  // Sound: Web Audio, which the browser lets start only after a touch or a key.
+
+  function setupAudio() {
+    const AC = window.AudioContext || window.webkitAudioContext;
+    if (!AC) { console.warn('lexmora: this browser has no Web Audio: the game is silent'); return; }
+    W.audio = new AC();
+  }
+  function resumeAudio() {
+    if (W.audio && W.audio.state === 'suspended') W.audio.resume().catch(() => {});
+  }
+  function bufferOf(file) {
+    let p = W.buffers.get(file);
+    if (!p) {
+      let bytes;
+      try { bytes = Module.FS.readFile(file); } catch (e) { return Promise.reject(e); }
+      const copy = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
+      p = W.audio.decodeAudioData(copy);
+      W.buffers.set(file, p);
+      p.catch(() => console.error('lexmora: the browser could not decode the sound ' + file));
+    }
+    return p;
+  }
+
+  W.audioPlay = function (voice, file, volume, loop, muted) {
+    if (!W.audio) return 0;
+    // A short sound asked for before the page may make any is dropped rather than heard late.
+    if (W.audio.state !== 'running' && !loop) return 0;
+    const v = { source: null, gain: W.audio.createGain(), volume, muted: !!muted, playing: true };
+    v.gain.gain.value = v.muted ? 0 : volume;
+    v.gain.connect(W.audio.destination);
+    W.voices.set(voice, v);
+    bufferOf(file).then((buf) => {
+      if (!v.playing) return;
+      const s = W.audio.createBufferSource();
+      s.buffer = buf;
+      s.loop = !!loop;
+      s.connect(v.gain);
+      s.onended = () => { v.playing = false; W.voices.delete(voice); };
+      v.source = s;
+      s.start();
+    }, () => { v.playing = false; W.voices.delete(voice); });
+    return 1;
+  };
+  W.audioStop = function (voice) {
+    const v = W.voices.get(voice);
+    if (!v) return;
+    v.playing = false;
+    if (v.source) { try { v.source.stop(); } catch (e) { /* not started */ } }
+    v.gain.disconnect();
+    W.voices.delete(voice);
+  };
+  W.audioMuted = function (voice, muted) {
+    const v = W.voices.get(voice);
+    if (v) { v.muted = !!muted; v.gain.gain.value = v.muted ? 0 : v.volume; }
+  };
+  W.audioVolume = function (voice, volume) {
+    const v = W.voices.get(voice);
+    if (v) { v.volume = volume; v.gain.gain.value = v.muted ? 0 : volume; }
+  };
+  W.audioPlaying = (voice) => (W.voices.has(voice) && W.voices.get(voice).playing ? 1 : 0);
+
+  // ------------------------------------------------------------------------------------------------
+  // HTTP through fetch. Results: 0 a response, 1 failed, 2 too large, 3 aborted (Aborted is reported
+  // by the program itself).
+
+  W.fetchStart = function (id, method, url, headerText, body, timeoutMs, maxBytes) {
+    const ctl = new AbortController();
+    const job = { ctl, timedOut: false, aborted: false };
+    W.fetches.set(id, job);
+    const timer = setTimeout(() => { job.timedOut = true; ctl.abort(); }, Math.max(1, timeoutMs));
+    const headers = new Headers();
+    for (const line of headerText.split('\n')) {
+      const at = line.indexOf(':');
+      if (at > 0) { try { headers.append(line.slice(0, at).trim(), line.slice(at + 1).trim()); } catch (e) { /* refused */ } }
+    }
+    const done = (result, status, bytes, error) => {
+      clearTimeout(timer);
+      W.fetches.delete(id);
+      if (job.aborted) return;
+      let ptr = 0, len = 0, err = 0;
+      if (bytes && bytes.length) {
+        len = bytes.length;
+        ptr = Module._malloc(len);
+        W.mem.u8().set(bytes, ptr);
+      }
+      if (error) {
+        const n = Module.lengthBytesUTF8(error) + 1;
+        err = Module._malloc(n);
+        Module.stringToUTF8(error, err, n);
+      }
+      Module._lexmora_http_done(id, result, status, ptr, len, err);
+      if (ptr) Module._free(ptr);
+      if (err) Module._free(err);
+    };
+    const init = { method, headers, signal: ctl.signal, redirect: 'follow', credentials: 'omit', cache: 'no-store' };
+    if (method === 'POST') init.body = body;
+    fetch(url, init).then(async (res) => {
+      const total = Number(res.headers.get('content-length')) || 0;
+      if (total > maxBytes) { ctl.abort(); done(2, res.status, null, 'the body is larger than ' + maxBytes + ' bytes'); return; }
+      const chunks = [];
+      let received = 0;
+      const reader = res.body ? res.body.getReader() : null;
+      while (reader) {
+        const { done: end, value } = await reader.read();
+        if (end) break;
+        received += value.length;
+        if (received > maxBytes) { ctl.abort(); done(2, res.status, null, 'the body is larger than ' + maxBytes + ' bytes'); return; }
+        chunks.push(value);
+        if (!job.aborted) Module._lexmora_http_progress(id, received, total);
+      }
+      const all = new Uint8Array(received);
+      let o = 0;
+      for (const c of chunks) { all.set(c, o); o += c.length; }
+      done(0, res.status, all, null);
+    }).catch((e) => {
+      if (job.aborted) return;
+      done(1, 0, null, job.timedOut ? 'timed out' : String(e && e.message ? e.message : e));
+    });
+  };
+  W.fetchAbort = function (id) {
+    const job = W.fetches.get(id);
+    if (!job) return;
+    job.aborted = true;
+    W.fetches.delete(id);
+    job.ctl.abort();
+  };
+
+  // ------------------------------------------------------------------------------------------------
+  // The persistent folder: mounted on the browser's storage before the game starts, written back soon
+  // after each change.
+
+  W.mountPersistent = function (FS, IDBFS, addDep, removeDep) {
+    try { FS.mkdir('/persistent'); } catch (e) { /* there */ }
+    FS.mount(IDBFS, {}, '/persistent');
+    addDep('lexmora-persistent');
+    FS.syncfs(true, (err) => {
+      if (err) console.warn('lexmora: the saved files could not be read from the browser storage: ' + err);
+      removeDep('lexmora-persistent');
+    });
+  };
+  function persistNow() {
+    if (W.persistTimer) { clearTimeout(W.persistTimer); W.persistTimer = 0; }
+    if (!window.Module || !Module.FS) return;
+    Module.FS.syncfs(false, (err) => { if (err) console.warn('lexmora: the browser storage refused the saved files: ' + err); });
+  }
+  W.persistSoon = function () {
+    if (!W.persistTimer) W.persistTimer = setTimeout(persistNow, 250);
+  };
+})();

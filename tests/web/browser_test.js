@@ -1,0 +1,304 @@
+#!/usr/bin/env node
+// The browser build in a real browser: Debian's chromium, driven by playwright-core, against build/web
+// served on 127.0.0.1. One run with a mouse in a desktop window, one with touch events in a phone's
+// portrait viewport. Each: the page loads and opens the home screen (the game's own console lines), play
+// is tapped, a word is solved with a pointer drag on the canvas ("found WORD"). The mouse run also turns
+// the sound off in the settings, reloads and finds it still off, and saves a screenshot of the board that
+// must not be blank. Figures (load to the home screen's first frame, sizes, frame times during a drag) go
+// to the output and to figures.json in the output folder.
+//
+//   node tests/web/browser_test.js [--web build/web] [--out build/web-test]
+// Exit 0 when every check passed, 1 when one failed, 77 (skipped) when chromium cannot start here.
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const { execFileSync } = require('child_process');
+
+const args = process.argv.slice(2);
+const opt = (name, def) => { const i = args.indexOf(name); return i >= 0 && args[i + 1] ? args[i + 1] : def; };
+const webDir = path.resolve(opt('--web', 'build/web'));
+const outDir = path.resolve(opt('--out', 'build/web-test'));
+const SKIP = 77;
+
+let passed = 0, failed = 0;
+function check(ok, what, detail) {
+  if (ok) { passed++; console.log('ok   ' + what); } else { failed++; console.log('FAIL ' + what + (detail ? ': ' + detail : '')); }
+  return ok;
+}
+
+function findChromium() {
+  for (const name of ['chromium', 'chromium-browser']) {
+    try { return execFileSync('sh', ['-c', 'command -v ' + name], { encoding: 'utf8' }).trim(); } catch (e) { /* next */ }
+  }
+  return null;
+}
+
+// A static server for build/web on 127.0.0.1 (an unused port).
+function serve(dir) {
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.ttf': 'font/ttf' };
+  const server = http.createServer((req, res) => {
+    const url = decodeURIComponent(req.url.split('?')[0]);
+    const rel = url === '/' ? 'index.html' : url.replace(/^\/+/, '');
+    const file = path.join(dir, rel);
+    if (!file.startsWith(dir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404); res.end(); return;
+    }
+    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// The game's console lines, with waits for one that matches.
+class Console {
+  constructor(page) {
+    this.lines = [];
+    this.waiters = [];
+    page.on('console', (m) => {
+      const t = m.text();
+      this.lines.push(t);
+      if (process.env.LEXMORA_WEB_TEST_LOG) console.log('  console: ' + t);
+      this.waiters = this.waiters.filter((w) => { if (w.re.test(t)) { w.resolve(t); return false; } return true; });
+    });
+    page.on('pageerror', (e) => this.lines.push('pageerror: ' + e.message));
+  }
+  wait(re, ms, from = 0) {
+    const seen = this.lines.slice(from).find((t) => re.test(t));
+    if (seen) return Promise.resolve(seen);
+    return new Promise((resolve) => {
+      const w = { re, resolve };
+      this.waiters.push(w);
+      setTimeout(() => { this.waiters = this.waiters.filter((x) => x !== w); resolve(null); }, ms);
+    });
+  }
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function locate(page, name, ms = 5000) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const at = await page.evaluate((n) => LexmoraWeb.locate(n), name);
+    if (at || Date.now() > end) return at;
+    await sleep(100);
+  }
+}
+
+async function boardHint(page, ms) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const h = await page.evaluate(() => LexmoraWeb.boardHint);
+    if (h || Date.now() > end) return h;
+    await sleep(100);
+  }
+}
+
+// Taps a named object of the game with the mouse or a finger.
+async function tap(page, touch, name) {
+  const at = await locate(page, name);
+  if (!at) return false;
+  if (touch) await page.touchscreen.tap(at.x, at.y); else await page.mouse.click(at.x, at.y);
+  return true;
+}
+
+// A drag from one point to another over some frames: the mouse, or a finger through the DevTools
+// protocol's touch events (the page sees them as touch pointer events).
+async function drag(page, cdp, touch, from, to) {
+  const steps = 24;
+  const frame = () => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+  if (touch) {
+    const pt = (p) => [{ x: p.x, y: p.y, id: 1 }];
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: pt(from) });
+    for (let i = 1; i <= steps; i++) {
+      const t = i / steps;
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: pt({ x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t }) });
+      await frame();
+    }
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  } else {
+    await page.mouse.move(from.x, from.y);
+    await page.mouse.down();
+    for (let i = 1; i <= steps; i++) {
+      const t = i / steps;
+      await page.mouse.move(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
+      await frame();
+    }
+    await page.mouse.up();
+  }
+}
+
+async function openHome(page, log, url, label) {
+  const from = log.lines.length;
+  await page.goto(url);
+  const home = await log.wait(/^scene HomeScene$/, 20000, from);
+  check(!!home, label + ': the page opens the home screen');
+  return home;
+}
+
+// Agrees to the privacy panel when it is shown (the first visit).
+async function consent(page, touch) {
+  if (await locate(page, 'Accept', 1500)) {
+    await tap(page, touch, 'Agreement');
+    await sleep(300);
+    await tap(page, touch, 'Accept');
+    await sleep(800);
+  }
+}
+
+async function solveWord(page, cdp, log, touch, label, figures) {
+  const from = log.lines.length;
+  check(await tap(page, touch, 'PlayButton'), label + ': the home screen has a play button');
+  const hint = await boardHint(page, 20000);
+  if (!check(!!hint, label + ': a board is ready to play after play was tapped')) return null;
+  const before = await page.evaluate(() => ({ intervals: LexmoraWeb.stats.frameTimes.length, works: LexmoraWeb.stats.works.length }));
+  await drag(page, cdp, touch, hint.from, hint.to);
+  const found = await log.wait(new RegExp('^found ' + hint.word + '$'), 5000, from);
+  check(!!found, label + ': dragging from the first to the last letter of ' + hint.word + ' finds it', 'no "found ' + hint.word + '" line');
+  // Frames of the drag: the intervals between animation frames, and each frame's own work and drawing
+  // (performance.now() around the engine's step).
+  const times = await page.evaluate((n) => LexmoraWeb.stats.frameTimes.slice(n), before.intervals);
+  const works = await page.evaluate((n) => LexmoraWeb.stats.works.slice(n), before.works);
+  const presents = await page.evaluate((n) => LexmoraWeb.stats.presents.slice(n), before.works);
+  const median = (a) => { const s = [...a].sort((x, y) => x - y); return s.length ? s[Math.floor(s.length / 2)] : 0; };
+  figures[label] = Object.assign(figures[label] || {}, {
+    dragFrames: times.length,
+    dragFrameIntervalMedianMs: +median(times).toFixed(2),
+    dragFrameWorkMedianMs: +median(works).toFixed(2),
+    dragDrawMedianMs: +median(presents).toFixed(2),
+  });
+  return hint;
+}
+
+// Whether the canvas shows a picture: many colours, none covering nearly all of it.
+async function notBlank(page) {
+  return page.evaluate(() => {
+    const c = document.getElementById('game');
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    const counts = new Map();
+    for (let i = 0; i < d.length; i += 16) {
+      const k = (d[i] >> 3) << 10 | (d[i + 1] >> 3) << 5 | (d[i + 2] >> 3);
+      counts.set(k, (counts.get(k) || 0) + 1);
+    }
+    const total = d.length / 16;
+    return { colours: counts.size, largest: Math.max(...counts.values()) / total };
+  });
+}
+
+async function run(launch, spec, base, figures) {
+  const { label, touch } = spec;
+  const context = await launch(spec.context);
+  const page = context.pages()[0] || await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  const log = new Console(page);
+  const url = base + '?test=1&seed=' + spec.seed;
+  try {
+    if (!(await openHome(page, log, url, label))) return;
+    const stats = await page.evaluate(() => LexmoraWeb.stats);
+    figures[label] = { loadToHomeFrameMs: Math.round(stats.homeFrame), loadToFirstFrameMs: Math.round(stats.firstFrame) };
+    check(stats.homeFrame > 0 && stats.homeFrame <= 2000, label + ': page load to the first frame of the home screen within 2 s',
+      Math.round(stats.homeFrame) + ' ms');
+    await consent(page, touch);
+    const hint = await solveWord(page, cdp, log, touch, label, figures);
+    if (hint && spec.screenshot) {
+      fs.mkdirSync(outDir, { recursive: true });
+      const file = path.join(outDir, 'board-' + label + '.png');
+      await page.locator('#game').screenshot({ path: file });
+      const look = await notBlank(page);
+      check(fs.statSync(file).size > 5000 && look.colours >= 40 && look.largest < 0.9,
+        label + ': the board screenshot ' + path.relative(process.cwd(), file) + ' is not blank',
+        look.colours + ' colours, the commonest covers ' + Math.round(look.largest * 100) + '%');
+    }
+    if (spec.settings) {
+      // The sound off in the settings of the home screen, then a reload.
+      if (!(await openHome(page, log, url, label + ' (back home)'))) return;
+      await consent(page, touch);
+      check(await tap(page, touch, 'SettingsOff'), label + ': the home screen has the settings button');
+      await sleep(900);
+      check(await tap(page, touch, 'BGMusic'), label + ': the settings show the music toggle');
+      await sleep(400);
+      check(await tap(page, touch, 'SFX'), label + ': the settings show the effects toggle');
+      let stored = null;
+      for (let i = 0; i < 30 && !stored; i++) {
+        await sleep(100);
+        const text = await page.evaluate(() => localStorage.getItem('lexmora-prefs'));
+        const v = text ? JSON.parse(text).values : {};
+        if (v.BACKGROUND_MUSIC && v.BACKGROUND_MUSIC.i === 0 && v.SFX_SOUNDS && v.SFX_SOUNDS.i === 0) stored = v;
+      }
+      check(!!stored, label + ': turning the sound off is kept in the browser storage');
+      const from = log.lines.length;
+      await page.reload();
+      const line = await log.wait(/^sound music=/, 20000, from);
+      check(line === 'sound music=off effects=off', label + ': after a reload the sound is still off', String(line));
+    }
+    const errors = log.lines.filter((t) => /^error: |^exception: |^pageerror: |the game stopped/.test(t));
+    check(errors.length === 0, label + ': no errors in the game log', errors.slice(0, 3).join(' | '));
+  } finally {
+    await context.close();
+  }
+}
+
+function sizes() {
+  const out = {};
+  let total = 0;
+  for (const f of fs.readdirSync(webDir)) {
+    const n = fs.statSync(path.join(webDir, f)).size;
+    out[f] = n;
+    total += n;
+  }
+  out.total = total;
+  return out;
+}
+
+(async () => {
+  if (!fs.existsSync(path.join(webDir, 'index.html'))) {
+    console.log('SKIP: ' + webDir + ' holds no browser build: `make web` builds it (`make test` does first)');
+    process.exit(SKIP);
+  }
+  let chromium;
+  try { ({ chromium } = require('playwright-core')); } catch (e) {
+    console.log('FAIL: playwright-core is not installed: scripts/install-deps installs it (npm ci)');
+    process.exit(1);
+  }
+  const exe = findChromium();
+  if (!exe) { console.log('SKIP: there is no chromium on PATH (Debian package chromium)'); process.exit(SKIP); }
+  const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'];
+  // Chromium's sandbox needs a user of its own; as root it cannot start with it.
+  if (typeof process.getuid === 'function' && process.getuid() === 0) flags.push('--no-sandbox');
+  // Each run has a browser of its own on a fresh profile folder (its --user-data-dir), removed after it.
+  const profiles = [];
+  const launch = (context) => {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'lexmora-chromium-'));
+    profiles.push(profile);
+    return chromium.launchPersistentContext(profile, Object.assign({ executablePath: exe, headless: true, args: flags, timeout: 60000 }, context));
+  };
+  try {
+    const probe = await launch({});
+    await probe.close();
+  } catch (e) {
+    console.log('SKIP: chromium (' + exe + ') cannot start here: ' + String(e.message).split('\n')[0]);
+    for (const p of profiles) fs.rmSync(p, { recursive: true, force: true });
+    process.exit(SKIP);
+  }
+  const server = await serve(webDir);
+  const base = 'http://127.0.0.1:' + server.address().port + '/';
+  const figures = { sizes: sizes() };
+  try {
+    await run(launch, { label: 'desktop-mouse', touch: false, seed: 7, screenshot: true, settings: true,
+      context: { viewport: { width: 540, height: 960 } } }, base, figures);
+    await run(launch, { label: 'phone-touch', touch: true, seed: 11, screenshot: true,
+      context: { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true } }, base, figures);
+  } catch (e) {
+    check(false, 'the browser test ran to its end', e.stack || String(e));
+  } finally {
+    server.close();
+    for (const p of profiles) fs.rmSync(p, { recursive: true, force: true });
+  }
+  fs.mkdirSync(outDir, { recursive: true });
+  fs.writeFileSync(path.join(outDir, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
+  console.log('figures: ' + JSON.stringify(figures));
+  console.log(passed + ' passed, ' + failed + ' failed');
+  process.exit(failed ? 1 : 0);
+})();
