@@ -110,6 +110,11 @@ TEST_F(IntroScreenshot, HeadlessAtOneAndAHalfSecondsTheOwlHasLandedAndTheNameIsC
 
 TEST_F(IntroScreenshot, WindowInTheMiddleOfTheClipShowsTheOwl) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+#if defined(__SANITIZE_ADDRESS__)
+    // The window plays on the real clock: under the sanitizer on a busy machine the 75 frames can pass
+    // before the decoder has opened the clip, so the picture says nothing about the clip's middle.
+    GTEST_SKIP() << "a real-clock window test; the optimised build runs it";
+#endif
     fs::path shot = dir / "window.png";
     // 75 frames at 60 a second: about 1.25 s into the clip. The display's system libraries keep allocations
     // to the end; a sanitizer build must not count them.
