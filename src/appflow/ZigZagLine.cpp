@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "appflow/SceneBuilder.h"
 #include "appflow/ZigZagGenerator.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -316,7 +317,7 @@ engine::Routine ZigZagLine::CorrectAnswer(std::string removeWord) {
     engine::Scene* own = gameObject->GetScene();
     const std::string sceneName = own ? own->Name() : std::string("ZigZag");
     onVictory.Invoke(sceneName);
-    // The next puzzle: this screen again, straight away (no loader, no history entry). Its generator
+    // The next puzzle: this screen again, straight away (no transition, no history entry). Its generator
     // hides the overlay.
-    engine::SceneManager::LoadScene(sceneName);
+    SceneBuilder::ReloadScene(sceneName);
 }
