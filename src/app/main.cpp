@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <random>
@@ -80,12 +81,18 @@ int parse(int argc, char** argv, Options& o) {
             }
             return argv[++i];
         };
-        auto number = [&](long long& out, long long min, long long max = 1LL << 62) -> bool {
+        // max defaults to no bound but the type's.
+        auto number = [&](long long& out, long long min,
+                          long long max = std::numeric_limits<long long>::max()) -> bool {
             const char* v = value("a number");
             if (!v) return false;
             if (!parseNumber(v, out) || out < min || out > max) {
-                std::fprintf(stderr, "lexmora: %s needs a whole number from %lld to %lld, not '%s'\n",
-                             a.c_str(), min, max, v);
+                if (max == std::numeric_limits<long long>::max())
+                    std::fprintf(stderr, "lexmora: %s needs a whole number of at least %lld, not '%s'\n",
+                                 a.c_str(), min, v);
+                else
+                    std::fprintf(stderr, "lexmora: %s needs a whole number from %lld to %lld, not '%s'\n",
+                                 a.c_str(), min, max, v);
                 return false;
             }
             return true;
@@ -108,6 +115,11 @@ int parse(int argc, char** argv, Options& o) {
         } else if (a == "--data-dir") {
             const char* v = value("a folder");
             if (!v) return 3;
+            // An empty name would quietly mean the default folder.
+            if (*v == '\0') {
+                std::fprintf(stderr, "lexmora: --data-dir needs a folder, not an empty name\n");
+                return 3;
+            }
             o.dataDir = v;
         } else if (a == "--scene") {
             const char* v = value("a scene name");
