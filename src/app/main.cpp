@@ -1,5 +1,6 @@
 // The lexmora program: command line, choice of backend, start-up.
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "platform/desktop/DesktopPlatform.h"
 #include "plugin/BrelkPluginConfig.h"
 #include "scenes/Autoplay.h"
+#include "scenes/Monkey.h"
 #include "scenes/PuzzleScenes.h"
 #include "scenes/RoadAutoplay.h"
 #include "scenes/SceneCatalog.h"
@@ -47,6 +49,8 @@ const char* kUsage =
     "  --puzzles N         with --autoplay: stop after N solved puzzles\n"
     "  --fullscreen        start the window in full screen (F11 switches)\n"
     "  --list-scenes       list the scenes and exit\n"
+    "  --monkey N          throw N random taps, drags, touches, back presses and keys at the game, then\n"
+    "                      print a summary; exits with 1 when an error was logged (use with --seed)\n"
     "  --set KEY=VALUE     change a setting of content/plugin-settings.ini for this run (repeatable)\n";
 
 struct Options {
@@ -61,6 +65,7 @@ struct Options {
     int puzzles = 0;
     bool fullscreen = false;
     bool listScenes = false;
+    long long monkey = 0;  // events to throw, 0: no monkey
     std::vector<std::string> settings;  // --set KEY=VALUE, in order
 };
 
@@ -139,6 +144,9 @@ int parse(int argc, char** argv, Options& o) {
             o.puzzles = static_cast<int>(n);
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--monkey") {
+            if (!number(n, 1, 100000000)) return 3;
+            o.monkey = n;
         } else if (a == "--list-scenes") {
             o.listScenes = true;
         } else if (a == "--set") {
@@ -182,13 +190,16 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // A monkey counts every error of the run, the start-up's included.
+    if (o.monkey > 0) Monkey::CountErrorsFromNow();
     std::filesystem::path data =
         o.dataDir.empty() ? engine::PlayerPrefs::DefaultDataFolder() : std::filesystem::path(o.dataDir);
     std::error_code ec;
     std::filesystem::create_directories(data, ec);
     engine::Application::SetPersistentDataPath(data);
     engine::PlayerPrefs::Open(data / engine::PlayerPrefs::FileName);
-    engine::Random::InitState(o.seed ? *o.seed : static_cast<uint32_t>(std::random_device{}()));
+    const uint32_t seed = o.seed ? *o.seed : static_cast<uint32_t>(std::random_device{}());
+    engine::Random::InitState(seed);
 
     std::unique_ptr<engine::Backend> backend;
     if (!o.headless) {
@@ -200,6 +211,9 @@ int main(int argc, char** argv) {
     }
     if (!backend) {
         auto headless = std::make_unique<engine::HeadlessBackend>();
+        // The guards count whole seconds of the wall clock: a monkey's run starts on a whole second, so
+        // that the same seed throws the same run.
+        if (o.monkey > 0) headless->SetWallClock(std::floor(headless->LocalUnixTime()));
         // The record of sounds played is for tests; in a long self-playing run it would only grow.
         headless->Sounds().SetRecording(false);
         // Headless screenshots: the last frame is drawn once, offscreen, by the software renderer.
@@ -224,7 +238,25 @@ int main(int argc, char** argv) {
                 // Without --scene the game walks the whole road from the splash, mode after mode.
                 if (o.scene.empty()) RoadAutoplay::Launch(driver);
             }
-            eng.Run(o.frames);
+            engine::Ref<Monkey> monkey = o.monkey > 0 ? Monkey::Launch(o.monkey, seed) : nullptr;
+            if (monkey) {
+                // An exception out of the frame loop ends the run, as it would for a player, but is
+                // reported in the summary instead of taking the summary with it.
+                try {
+                    eng.Run(o.frames);
+                } catch (const std::exception& e) {
+                    std::fprintf(stderr, "lexmora: an exception escaped the frame loop: %s\n", e.what());
+                    code = 1;
+                } catch (...) {
+                    std::fprintf(stderr, "lexmora: an unknown exception escaped the frame loop\n");
+                    code = 1;
+                }
+                std::printf("%s\n", monkey->SummaryLine().c_str());
+                std::fflush(stdout);
+                if (monkey->Errors() > 0 || monkey->Exceptions() > 0) code = 1;
+            } else {
+                eng.Run(o.frames);
+            }
             if (!o.screenshot.empty() && !writeScreenshot(*backend, o.screenshot)) code = 1;
         }
     }

@@ -62,7 +62,8 @@ TEST_F(Program, HelpListsEveryOption) {
     RunResult r = Lexmora({"--help"});
     EXPECT_EQ(r.exitCode, 0);
     for (const char* option : {"--help", "--version", "--headless", "--scene", "--level", "--seed",
-                               "--frames", "--screenshot", "--autoplay", "--data-dir", "--list-scenes"})
+                               "--frames", "--screenshot", "--autoplay", "--data-dir", "--list-scenes",
+                               "--monkey"})
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
 }
 
