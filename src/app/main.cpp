@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "backends/headless/HeadlessBackend.h"
 #include "backends/sdl/SdlBackend.h"
 #include "backends/sdl/SoftwareCanvas.h"
@@ -21,6 +23,8 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/WebRequest.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/ReportingKeyValueStoreFactory.h"
 #include "platform/desktop/DesktopPlatform.h"
 #include "plugin/BrelkPluginConfig.h"
 #include "scenes/Autoplay.h"
@@ -51,6 +55,8 @@ const char* kUsage =
     "  --list-scenes       list the scenes and exit\n"
     "  --monkey N          throw N random taps, drags, touches, back presses and keys at the game, then\n"
     "                      print a summary; exits with 1 when an error was logged (use with --seed)\n"
+    "  --log-saves         print a line before and after every write of the preferences (for tests\n"
+    "                      that stop the game at random moments)\n"
     "  --set KEY=VALUE     change a setting of content/plugin-settings.ini for this run (repeatable)\n";
 
 struct Options {
@@ -66,6 +72,7 @@ struct Options {
     bool fullscreen = false;
     bool listScenes = false;
     long long monkey = 0;  // events to throw, 0: no monkey
+    bool logSaves = false;
     std::vector<std::string> settings;  // --set KEY=VALUE, in order
 };
 
@@ -147,6 +154,8 @@ int parse(int argc, char** argv, Options& o) {
         } else if (a == "--monkey") {
             if (!number(n, 1, 100000000)) return 3;
             o.monkey = n;
+        } else if (a == "--log-saves") {
+            o.logSaves = true;
         } else if (a == "--list-scenes") {
             o.listScenes = true;
         } else if (a == "--set") {
@@ -190,6 +199,16 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (o.logSaves) {
+        // Each line goes out whole and at once: a kill right after a write must find its line sent.
+        engine::PlatformServices services = engine::Platform::Services();
+        services.keyValueStores = std::make_shared<engine::ReportingKeyValueStoreFactory>(
+            services.keyValueStores, [](const std::string& line) {
+                const std::string whole = line + "\n";
+                (void)!::write(STDOUT_FILENO, whole.data(), whole.size());
+            });
+        engine::Platform::Install(std::move(services));
+    }
     // A monkey counts every error of the run, the start-up's included.
     if (o.monkey > 0) Monkey::CountErrorsFromNow();
     std::filesystem::path data =
