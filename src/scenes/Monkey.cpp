@@ -39,8 +39,7 @@ const char* const kTexts[] = {
     "!?-_@",
     "\xC3\xA9t\xC3\xA9",
     "\xF0\x9F\x90\xB1",
-    "\xE2\x80\xAE"
-    "abc",
+    "\u202Eabc",  // right-to-left override
     "e\xCC\x81",
     "\xC3",
     "\xFF\xFE",
