@@ -2,13 +2,15 @@
 #   make run   installs what is missing, builds and starts the game
 #   make test  the same set-up, then every test
 #   make web   the game for a web browser, into build/web (make serve-web serves it)
+#   make fuzz  the fuzz targets, each for FUZZ_SECONDS seconds
 MAKEFLAGS += --no-print-directory
 PRESET ?= release
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS   ?=
+FUZZ_SECONDS ?= 60
 
-.PHONY: run test build game deps configure bench clean format moreapps-server web serve-web
+.PHONY: run test build game deps configure bench fuzz clean format moreapps-server web serve-web
 
 deps:
 	@bash scripts/install-deps
@@ -38,8 +40,14 @@ bench: configure
 moreapps-server: game
 	@python3 scripts/moreapps-server --media $(BUILD)/media $(ARGS)
 
+# The fuzz targets, built with clang in build/fuzz, each run for FUZZ_SECONDS seconds (60 by default).
+fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build build/fuzz -j $(JOBS) --target fuzz_targets
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) bash scripts/run-fuzz
+
 format:
-	@find src tests bench tools -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+	@find src tests bench tools fuzz -name '*.h' -o -name '*.cpp' | xargs clang-format -i
 
 clean:
 	@rm -rf build

@@ -1,13 +1,17 @@
 // The lexmora program: command line, choice of backend, start-up.
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "backends/headless/HeadlessBackend.h"
 #include "backends/sdl/SdlBackend.h"
@@ -19,9 +23,12 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/ReportingKeyValueStoreFactory.h"
 #include "platform/desktop/DesktopPlatform.h"
 #include "plugin/BrelkPluginConfig.h"
 #include "scenes/Autoplay.h"
+#include "scenes/Monkey.h"
 #include "scenes/PuzzleScenes.h"
 #include "scenes/RoadAutoplay.h"
 #include "scenes/SceneCatalog.h"
@@ -49,6 +56,10 @@ const char* kUsage =
     "                      when there is no display)\n"
     "  --fullscreen        start the window in full screen (F11 switches)\n"
     "  --list-scenes       list the scenes and exit\n"
+    "  --monkey N          throw N random taps, drags, touches, back presses and keys at the game, then\n"
+    "                      print a summary; exits with 1 when an error was logged (use with --seed)\n"
+    "  --log-saves         print a line before and after every write of the preferences (for tests\n"
+    "                      that stop the game at random moments)\n"
     "  --set KEY=VALUE     change a setting of content/plugin-settings.ini for this run (repeatable)\n";
 
 struct Options {
@@ -64,6 +75,8 @@ struct Options {
     bool demo = false;
     bool fullscreen = false;
     bool listScenes = false;
+    long long monkey = 0;  // events to throw, 0: no monkey
+    bool logSaves = false;
     std::vector<std::string> settings;  // --set KEY=VALUE, in order
 };
 
@@ -84,12 +97,18 @@ int parse(int argc, char** argv, Options& o) {
             }
             return argv[++i];
         };
-        auto number = [&](long long& out, long long min, long long max = 1LL << 62) -> bool {
+        // max defaults to no bound but the type's.
+        auto number = [&](long long& out, long long min,
+                          long long max = std::numeric_limits<long long>::max()) -> bool {
             const char* v = value("a number");
             if (!v) return false;
             if (!parseNumber(v, out) || out < min || out > max) {
-                std::fprintf(stderr, "lexmora: %s needs a whole number from %lld to %lld, not '%s'\n",
-                             a.c_str(), min, max, v);
+                if (max == std::numeric_limits<long long>::max())
+                    std::fprintf(stderr, "lexmora: %s needs a whole number of at least %lld, not '%s'\n",
+                                 a.c_str(), min, v);
+                else
+                    std::fprintf(stderr, "lexmora: %s needs a whole number from %lld to %lld, not '%s'\n",
+                                 a.c_str(), min, max, v);
                 return false;
             }
             return true;
@@ -112,6 +131,11 @@ int parse(int argc, char** argv, Options& o) {
         } else if (a == "--data-dir") {
             const char* v = value("a folder");
             if (!v) return 3;
+            // An empty name would quietly mean the default folder.
+            if (*v == '\0') {
+                std::fprintf(stderr, "lexmora: --data-dir needs a folder, not an empty name\n");
+                return 3;
+            }
             o.dataDir = v;
         } else if (a == "--scene") {
             const char* v = value("a scene name");
@@ -133,6 +157,11 @@ int parse(int argc, char** argv, Options& o) {
             o.puzzles = static_cast<int>(n);
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--monkey") {
+            if (!number(n, 1, 100000000)) return 3;
+            o.monkey = n;
+        } else if (a == "--log-saves") {
+            o.logSaves = true;
         } else if (a == "--list-scenes") {
             o.listScenes = true;
         } else if (a == "--set") {
@@ -268,13 +297,26 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (o.logSaves) {
+        // Each line goes out whole and at once: a kill right after a write must find its line sent.
+        engine::PlatformServices services = engine::Platform::Services();
+        services.keyValueStores = std::make_shared<engine::ReportingKeyValueStoreFactory>(
+            services.keyValueStores, [](const std::string& line) {
+                const std::string whole = line + "\n";
+                (void)!::write(STDOUT_FILENO, whole.data(), whole.size());
+            });
+        engine::Platform::Install(std::move(services));
+    }
+    // A monkey counts every error of the run, the start-up's included.
+    if (o.monkey > 0) Monkey::CountErrorsFromNow();
     std::filesystem::path data =
         o.dataDir.empty() ? engine::PlayerPrefs::DefaultDataFolder() : std::filesystem::path(o.dataDir);
     std::error_code ec;
     std::filesystem::create_directories(data, ec);
     engine::Application::SetPersistentDataPath(data);
     engine::PlayerPrefs::Open(data / engine::PlayerPrefs::FileName);
-    engine::Random::InitState(o.seed ? *o.seed : static_cast<uint32_t>(std::random_device{}()));
+    const uint32_t seed = o.seed ? *o.seed : static_cast<uint32_t>(std::random_device{}());
+    engine::Random::InitState(seed);
 
     std::unique_ptr<engine::Backend> backend;
     if (!o.headless) {
@@ -286,6 +328,9 @@ int main(int argc, char** argv) {
     }
     if (!backend) {
         auto headless = std::make_unique<engine::HeadlessBackend>();
+        // The guards count whole seconds of the wall clock: a monkey's run starts on a whole second, so
+        // that the same seed throws the same run.
+        if (o.monkey > 0) headless->SetWallClock(std::floor(headless->LocalUnixTime()));
         // The record of sounds played is for tests; in a long self-playing run it would only grow.
         headless->Sounds().SetRecording(false);
         // Headless screenshots: the last frame is drawn once, offscreen, by the software renderer.
@@ -316,7 +361,25 @@ int main(int argc, char** argv) {
                 // Without --scene the game walks the whole road from the splash, mode after mode.
                 if (o.scene.empty()) RoadAutoplay::Launch(driver);
             }
-            eng.Run(o.frames);
+            engine::Ref<Monkey> monkey = o.monkey > 0 ? Monkey::Launch(o.monkey, seed) : nullptr;
+            if (monkey) {
+                // An exception out of the frame loop ends the run, as it would for a player, but is
+                // reported in the summary instead of taking the summary with it.
+                try {
+                    eng.Run(o.frames);
+                } catch (const std::exception& e) {
+                    std::fprintf(stderr, "lexmora: an exception escaped the frame loop: %s\n", e.what());
+                    code = 1;
+                } catch (...) {
+                    std::fprintf(stderr, "lexmora: an unknown exception escaped the frame loop\n");
+                    code = 1;
+                }
+                std::printf("%s\n", monkey->SummaryLine().c_str());
+                std::fflush(stdout);
+                if (monkey->Errors() > 0 || monkey->Exceptions() > 0) code = 1;
+            } else {
+                eng.Run(o.frames);
+            }
             if (o.demo) {
                 noteModes(walker.Get(), report);
                 code = endDemo(report);

@@ -75,6 +75,8 @@ public:
     void OnBack();
     // "Do you really want to leave?" with yes (quits) and no.
     void ShowExitPopUp();
+    // Whether the exit question is on the screen, waiting for an answer.
+    bool IsExitQuestionOpen() const { return exitQuestionOpen_; }
     // The home screen's play button: the mode choice, or the small children's game on the first play.
     void FirstPlay();
     static void ShowBackButton(bool show);

@@ -58,25 +58,116 @@ void SceneBuilder::Awake() {
     if (Transition) Transition->SetActive(false);
     if (touchControl) touchControl->SetActive(false);
     previousTiming = NowSeconds();
+    // A reload has switched once its scene has been built in place of the open ones: a reload asked
+    // for by the new scene's own start-up (a zigzag board that must restart) then goes ahead at once.
+    loadedListener_ = engine::SceneManager::AddSceneLoadedListener(
+        [this](engine::Scene& scene, engine::LoadSceneMode mode) {
+            if (reloadIssued_ != 0 && mode == engine::LoadSceneMode::Single &&
+                scene.Name() == reloadIssuedName_) {
+                Switched(reloadIssued_);
+                reloadIssued_ = 0;
+            }
+        });
 }
 
 void SceneBuilder::OnDestroy() {
+    if (loadedListener_) engine::SceneManager::RemoveSceneLoadedListener(loadedListener_);
+    loadedListener_ = 0;
     if (instance.Get() == this) instance.Reset();
 }
 
 void SceneBuilder::LoadScene(const std::string& sceneName) {
     const int64_t now = NowSeconds();
     if (previousTiming >= now) return;
-    engine::RoutineHandle earlier = IsLoadRunning() ? loading_ : engine::RoutineHandle{};
-    ++changesUnderWay_;
-    ++switchesUnderWay_;
-    loading_ = StartRoutine(LoadSceneRoutine(sceneName, earlier));
+    loading_ = StartRoutine(LoadSceneRoutine(sceneName, BeginChange()));
     previousTiming = NowSeconds() + 2;
 }
 
-engine::Routine SceneBuilder::LoadSceneRoutine(std::string sceneName, engine::RoutineHandle earlier) {
-    // Two loads side by side would unload each other's scenes: this one waits its turn.
-    if (earlier.IsValid()) co_await earlier;
+void SceneBuilder::ReloadScene(const std::string& sceneName, double delaySeconds) {
+    SceneBuilder* self = Instance();
+    if (!self || !self->gameObject->ActiveInHierarchy()) {
+        engine::SceneManager::LoadScene(sceneName);
+        return;
+    }
+    // The scene to load again is the one open now (the newest of the name, when the loader is still
+    // bringing it in beside the old screen), not whichever of the name is open when the turn comes.
+    int sceneHandle = 0;
+    for (int i = engine::SceneManager::SceneCount() - 1; i >= 0; --i)
+        if (engine::Scene* s = engine::SceneManager::GetSceneAt(i); s && s->Name() == sceneName) {
+            sceneHandle = s->Handle();
+            break;
+        }
+    const uint64_t change = self->BeginChange();
+    self->loading_ =
+        self->StartRoutine(self->ReloadSceneRoutine(sceneName, sceneHandle, delaySeconds, change));
+}
+
+uint64_t SceneBuilder::BeginChange() {
+    const uint64_t change = nextChange_++;
+    unswitched_.push_back(change);
+    unfinished_.push_back(change);
+    return change;
+}
+
+void SceneBuilder::Switched(uint64_t change) {
+    std::erase(unswitched_, change);
+}
+
+void SceneBuilder::Finished(uint64_t change) {
+    Switched(change);
+    std::erase(unfinished_, change);
+}
+
+bool SceneBuilder::EarlierSwitched(uint64_t change) const {
+    return unswitched_.empty() || unswitched_.front() >= change;
+}
+
+bool SceneBuilder::EarlierFinished(uint64_t change) const {
+    return unfinished_.empty() || unfinished_.front() >= change;
+}
+
+engine::Routine SceneBuilder::ReloadSceneRoutine(std::string sceneName, int sceneHandle, double delaySeconds,
+                                                 uint64_t change) {
+    // However the routine ends (run through, stopped, left by an exception), the change holds up no other.
+    struct ChangeEnds {
+        engine::Ref<SceneBuilder> loader;
+        uint64_t change;
+        ~ChangeEnds() {
+            if (loader) loader->Finished(change);
+        }
+    } ends{this, change};
+    if (delaySeconds > 0) co_await engine::WaitForSeconds{delaySeconds};
+    // A change asked for earlier decides which screen is showing first.
+    if (!EarlierSwitched(change))
+        co_await engine::WaitUntil{[this, change] { return EarlierSwitched(change); }};
+    engine::Scene* active = engine::SceneManager::GetActiveScene();
+    if (sceneHandle != 0 && (!active || active->Handle() != sceneHandle)) {
+        engine::Debug::Log("SceneBuilder: \"" + sceneName +
+                           "\" is no longer the screen showing; it is not loaded again");
+        Finished(change);
+        co_return;
+    }
+    // Replaces the open scenes at the end of this frame.
+    reloadIssued_ = change;
+    reloadIssuedName_ = sceneName;
+    engine::SceneManager::LoadScene(sceneName);
+    co_await engine::NextFrame{};
+    if (reloadIssued_ == change) reloadIssued_ = 0;
+    Finished(change);
+}
+
+engine::Routine SceneBuilder::LoadSceneRoutine(std::string sceneName, uint64_t change) {
+    // However the routine ends (run through, stopped, left by an exception), the change holds up no other.
+    struct ChangeEnds {
+        engine::Ref<SceneBuilder> loader;
+        uint64_t change;
+        ~ChangeEnds() {
+            if (loader) loader->Finished(change);
+        }
+    } ends{this, change};
+    // Two changes side by side would unload each other's scenes: this one waits its turn.
+    if (!EarlierFinished(change))
+        co_await engine::WaitUntil{[this, change] { return EarlierFinished(change); }};
 
     // The banner goes through the plugin's advertising manager, looked up again after the waits.
     auto ads = [] {
@@ -105,8 +196,7 @@ engine::Routine SceneBuilder::LoadSceneRoutine(std::string sceneName, engine::Ro
         if (GameManager* gm = GameManager::Existing()) gm->OnSceneLoadFailed(sceneName);
         if (Transition) Transition->SetActive(false);
         if (touchControl) touchControl->SetActive(false);
-        --changesUnderWay_;
-        --switchesUnderWay_;
+        Finished(change);
         co_return;
     }
     if (!previousName.empty()) {
@@ -121,7 +211,7 @@ engine::Routine SceneBuilder::LoadSceneRoutine(std::string sceneName, engine::Ro
             engine::SceneManager::SetActiveScene(s);
             break;
         }
-    --switchesUnderWay_;
+    Switched(change);
 
     SoundManager::PlaySound("transitionSecondPart");
     co_await engine::WaitForSeconds{1.1};
@@ -129,7 +219,7 @@ engine::Routine SceneBuilder::LoadSceneRoutine(std::string sceneName, engine::Ro
     if (sceneName != "HomeScene" && sceneName != "SplashScreen" && sceneName != "SplashScene")
         if (auto* a = ads()) a->ShowBanner();
     if (touchControl) touchControl->SetActive(false);
-    --changesUnderWay_;
+    Finished(change);
 
     // Memory tidy-up: the engine shares clips and pictures by path and keeps nothing per scene, so the
     // clean-up is one frame's wait for the destroyed objects of the old screen to go.

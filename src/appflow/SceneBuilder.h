@@ -7,6 +7,10 @@
 // screen but the home screen. A request that passes the load guard while an earlier load is still running
 // waits for it and then runs. A scene that cannot be loaded takes the overlay and the touch blocker down
 // again, is logged, and is taken off the navigation history.
+//
+// Every change of the open scenes goes through here, the game-play screens' reloads of themselves
+// included (ReloadScene), so that changes run one after the other and the back rules can tell when one
+// is under way.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -44,14 +48,21 @@ public:
 
     // Requests a change of screen; dropped within the load guard.
     void LoadScene(const std::string& sceneName);
+    // A screen loads itself again (a new puzzle): `delaySeconds` from now the scene `sceneName` that is
+    // open now replaces the open scenes, without a transition of its own and without a history entry. The
+    // change is under way from this call on, so back presses wait for it and later requests run after it;
+    // it waits for the changes asked for before it. When its turn comes and that scene is no longer the
+    // active one (the screen was left meanwhile), it is dropped. Not subject to the load guard. With no
+    // loader (a screen opened on its own), the scene is loaded at once.
+    static void ReloadScene(const std::string& sceneName, double delaySeconds = 0);
     // Whether a loading routine has been started in this run.
     bool IsSceneLoading() const { return loading_.IsValid(); }
     // Whether a change of screen is under way: from a taken request until the screen is uncovered and
     // the touch blocker is down again.
-    bool IsLoadRunning() const { return changesUnderWay_ > 0; }
-    // Whether a taken request has not yet made its scene the active one (the old screen is still the
-    // current one as far as the back rules can tell).
-    bool IsSwitchingScene() const { return switchesUnderWay_ > 0; }
+    bool IsLoadRunning() const { return !unfinished_.empty(); }
+    // Whether a taken request or a reload has not yet made its scene the active one (the old screen is
+    // still the current one as far as the back rules can tell).
+    bool IsSwitchingScene() const { return !unswitched_.empty(); }
     // Whole seconds of the local wall clock, as the load guard counts them.
     static int64_t NowSeconds();
 
@@ -60,9 +71,24 @@ protected:
     void OnDestroy() override;
 
 private:
-    engine::Routine LoadSceneRoutine(std::string sceneName, engine::RoutineHandle earlier);
+    engine::Routine LoadSceneRoutine(std::string sceneName, uint64_t change);
+    engine::Routine ReloadSceneRoutine(std::string sceneName, int sceneHandle, double delaySeconds,
+                                       uint64_t change);
+    // Changes are numbered in the order they were asked for. A change is switched once its scene is the
+    // active one, finished once the screen is uncovered again.
+    uint64_t BeginChange();
+    void Switched(uint64_t change);
+    void Finished(uint64_t change);
+    bool EarlierSwitched(uint64_t change) const;
+    bool EarlierFinished(uint64_t change) const;
+
     engine::RoutineHandle loading_;
-    int changesUnderWay_ = 0;
-    int switchesUnderWay_ = 0;
+    uint64_t nextChange_ = 1;
+    std::vector<uint64_t> unswitched_;  // ascending
+    std::vector<uint64_t> unfinished_;  // ascending
+    // The reload whose scene is being built in place of the open ones, if any.
+    uint64_t reloadIssued_ = 0;
+    std::string reloadIssuedName_;
+    int loadedListener_ = 0;
     static engine::Ref<SceneBuilder> instance;
 };

@@ -16,6 +16,11 @@ size_t characterLength(std::string_view text, size_t i) {
     return length;
 }
 
+// The length of the character a lead byte begins (2 to 4); 0 for a byte that begins none of them.
+size_t lengthBegunBy(unsigned char lead) {
+    return (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+}
+
 bool blank(char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\v' || ch == '\f'; }
 
 }  // namespace
@@ -36,16 +41,38 @@ std::vector<std::string> StringExtension::RemoveSpecialCharacters(const std::vec
 }
 
 std::string StringExtension::RemoveDuplicates(std::string_view input) {
+    // Whether a stray continuation byte written after out would go on a character begun by a stray
+    // lead byte at its end.
+    const auto continuesCharacter = [](const std::string& out) {
+        size_t run = 1;  // continuation bytes from the one to be written back
+        for (size_t j = out.size(); j-- > 0 && run <= 3; ++run) {
+            const auto byte = static_cast<unsigned char>(out[j]);
+            if ((byte & 0xC0) == 0x80) continue;
+            return run < lengthBegunBy(byte);
+        }
+        return false;
+    };
     std::vector<std::string_view> seen;
     std::string out;
+    std::string_view lastLeftOut;  // the last repeat left out since a piece was last written
     for (size_t i = 0; i < input.size();) {
         const size_t length = characterLength(input, i);
-        const std::string_view character = input.substr(i, length);
-        if (std::find(seen.begin(), seen.end(), character) == seen.end()) {
-            seen.push_back(character);
-            out += character;
-        }
+        const std::string_view piece = input.substr(i, length);
         i += length;
+        if (length == 1 && static_cast<unsigned char>(piece[0]) >= 0x80) {
+            // A byte that is no character is kept as it is. Should it go on a character begun by the
+            // stray bytes before it once the repeats between them are gone, the last repeat stays.
+            const bool continuation = (static_cast<unsigned char>(piece[0]) & 0xC0) == 0x80;
+            if (continuation && !lastLeftOut.empty() && continuesCharacter(out)) out += lastLeftOut;
+            out += piece;
+            lastLeftOut = {};
+        } else if (std::find(seen.begin(), seen.end(), piece) == seen.end()) {
+            seen.push_back(piece);
+            out += piece;
+            lastLeftOut = {};
+        } else {
+            lastLeftOut = piece;
+        }
     }
     return out;
 }

@@ -14,7 +14,8 @@ public:
     // A new list of the same length: every entry cleaned as above.
     static std::vector<std::string> RemoveSpecialCharacters(const std::vector<std::string>& strs);
     // The characters of input (UTF-8) with every later repeat of a character removed; first
-    // occurrences kept in order.
+    // occurrences kept in order. Bytes that are no UTF-8 character are kept as they are, and a repeat
+    // that keeps such bytes apart stays, so that the result holds no character the input did not.
     static std::string RemoveDuplicates(std::string_view input);
     // A new list of the strings of inputList with every later repeat removed (exact,
     // case-sensitive comparison); first occurrences kept in order.

@@ -114,9 +114,9 @@ void ZigZagGenerator::EraseAndStart() {
     occupied.clear();
     ++restartCount;
     // Reload this screen (not the active one: while the loader brings it in, the previous screen is still
-    // the active scene). Straight away, without the loader and without a history entry.
+    // the active scene). Straight away, without a transition and without a history entry.
     engine::Scene* own = gameObject->GetScene();
     engine::Scene* active = engine::SceneManager::GetActiveScene();
     const std::string name = own ? own->Name() : active ? active->Name() : std::string("ZigZag");
-    engine::SceneManager::LoadScene(name);
+    SceneBuilder::ReloadScene(name);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "appflow/NewStickerMark.h"
+#include "appflow/SceneBuilder.h"
 #include "appflow/ZigZagGenerator.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -327,7 +328,7 @@ engine::Routine ZigZagLine::CorrectAnswer(std::string removeWord) {
     engine::Scene* own = gameObject->GetScene();
     const std::string sceneName = own ? own->Name() : std::string("ZigZag");
     onVictory.Invoke(sceneName);
-    // The next puzzle: this screen again, straight away (no loader, no history entry). Its generator
+    // The next puzzle: this screen again, straight away (no transition, no history entry). Its generator
     // hides the overlay.
-    engine::SceneManager::LoadScene(sceneName);
+    SceneBuilder::ReloadScene(sceneName);
 }

@@ -1,5 +1,6 @@
 #include "plugin/BrelkPluginConfig.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <fstream>
@@ -255,7 +256,16 @@ bool BrelkPluginConfig::Load(const std::filesystem::path& file) {
         if (key.empty()) return damaged("line " + std::to_string(lineNo) + " has no key");
         const auto* s = findSetting(key);
         if (!s) {
-            warnings.push_back("line " + std::to_string(lineNo) + ": unknown setting '" + key + "' ignored");
+            // Only a name shaped like the settings' own is repeated: anything else might be an application
+            // key written left of the '=' (the settings' keys are capitals and digits, never a lower-case letter).
+            const bool plain = key.size() <= 64 &&
+                               std::any_of(key.begin(), key.end(), [](char c) { return c >= 'a' && c <= 'z'; }) &&
+                               std::all_of(key.begin(), key.end(), [](char c) {
+                                   return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.';
+                               });
+            warnings.push_back("line " + std::to_string(lineNo) +
+                               (plain ? ": unknown setting '" + key + "' ignored"
+                                      : ": an unknown setting ignored (its name is not shown)"));
             continue;
         }
         std::string why = Check(*s, v);

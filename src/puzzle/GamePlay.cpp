@@ -163,8 +163,8 @@ engine::Routine GamePlay::newPuzzlesss(std::string recentScene) {
         if (auto* builder = SceneBuilder::Instance(); builder && builder->Transition)
             builder->Transition->SetActive(true);
         SoundManager::PlaySound("transitionFirstPart");
+        SceneBuilder::ReloadScene(recentScene, 1.5);
         co_await engine::WaitForSeconds{1.5};
-        engine::SceneManager::LoadScene(recentScene);
         SoundManager::PlaySound("transitionFirstPart");
     } else {
         GameManager::Instance()->OnBack();

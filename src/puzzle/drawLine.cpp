@@ -221,11 +221,9 @@ engine::Routine drawLine::CorrectAnswer(std::string removeWord) {
 }
 
 engine::Routine drawLine::NextScreen(std::string recentScene) {
-    co_await engine::WaitForSeconds{0.4};
-    engine::SceneManager::LoadScene(recentScene);
-    co_await engine::WaitForSeconds{0.1};
-    if (auto* builder = SceneBuilder::Instance(); builder && builder->Transition)
-        builder->Transition->SetActive(false);
+    SceneBuilder::ReloadScene(recentScene, 0.4);
+    co_await engine::WaitForSeconds{0.5};
+    if (auto* builder = SceneBuilder::Instance(); builder && builder->Transition) builder->Transition->SetActive(false);
 }
 
 engine::Routine drawLine::DisplayImage(std::string word) {

@@ -35,6 +35,24 @@ TEST(StringExtension, RemoveDuplicatesKeepsFirstOccurrences) {
               (std::vector<std::string>{"dog", "Dog", "cat"}));
 }
 
+// Bytes that are no UTF-8 character stay as they are, and taking a repeat out never joins them into
+// a character the text did not hold.
+TEST(StringExtension, RemoveDuplicatesKeepsStrayBytesApart) {
+    const CleanCase cases[] = {
+        // Without the second "a" the lead byte would meet its continuation: "aé".
+        {"a\xC3" "a\xA9", "a\xC3" "a\xA9"},
+        // ... and here the three bytes of "€".
+        {"a\xE2" "a\x82\xAC", "a\xE2" "a\x82\xAC"},
+        // Stray bytes are kept, repeated or not; the repeats of real characters still go.
+        {"\xC3\xC3", "\xC3\xC3"},
+        {"ab\x80" "ab\x80", "ab\x80\x80"},
+        {"\xE2\x82x\x82x", "\xE2\x82x\x82"},
+        {"\xF0\x9F\x90\xB1\xF0\x9F\x90\xB1\xF0", "\xF0\x9F\x90\xB1\xF0"},
+    };
+    for (const CleanCase& c : cases)
+        EXPECT_EQ(StringExtension::RemoveDuplicates(c.typed), c.cleaned) << c.typed;
+}
+
 // ------------------------------------------------------------------ the submit button
 
 struct SubmitCase {

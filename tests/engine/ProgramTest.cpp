@@ -77,7 +77,7 @@ TEST_F(Program, HelpListsEveryOption) {
     EXPECT_EQ(r.exitCode, 0);
     for (const char* option :
          {"--help", "--version", "--headless", "--scene", "--level", "--seed", "--frames", "--screenshot",
-          "--autoplay", "--demo", "--data-dir", "--list-scenes"})
+          "--autoplay", "--demo", "--data-dir", "--list-scenes", "--monkey"})
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
 }
 
@@ -108,10 +108,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ProgramRejects,
     ::testing::Values(BadArgs{"FramesNotANumber", {"--frames", "x"}, "--frames"},
                       BadArgs{"FramesPartlyANumber", {"--frames", "10x"}, "'10x'"},
-                      BadArgs{"FramesZero", {"--frames", "0"}, "--frames"},
+                      BadArgs{"FramesZero",
+                              {"--frames", "0"},
+                              "--frames needs a whole number of at least 1, not '0'"},
+                      BadArgs{"FramesOutOfRange", {"--frames", "99999999999999999999"}, "of at least 1, not"},
                       BadArgs{"FramesMissing", {"--frames"}, "--frames"},
                       BadArgs{"SeedTooLarge", {"--seed", "99999999999"}, "--seed"},
                       BadArgs{"SeedNegative", {"--seed", "-1"}, "--seed"},
+                      BadArgs{"DataDirEmpty", {"--frames", "3", "--data-dir", ""}, "--data-dir needs a folder"},
                       BadArgs{"UnknownOption", {"--no-such-option"}, "--no-such-option"},
                       BadArgs{"UnknownScene", {"--frames", "3", "--scene", "NoSuchScene"}, "NoSuchScene"},
                       BadArgs{"DemoOfOneScene", {"--demo", "--scene", "Kids"}, "--demo"},

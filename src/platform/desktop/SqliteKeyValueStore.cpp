@@ -94,8 +94,9 @@ bool LowerEquals(std::string_view a, std::string_view b) {
 }
 
 // Checks that the database is a sound store of ours, or empty (then lays out a fresh store). Only
-// reads until it knows the file is ours. fresh tells whether the store was just laid out.
-StoreOutcome CheckStore(sqlite3* db, bool& fresh) {
+// reads until it knows the file is ours. fresh tells whether the store was just laid out. To read only,
+// the file is neither laid out nor switched to its journal mode.
+StoreOutcome CheckStore(sqlite3* db, bool& fresh, bool readOnly = false) {
     fresh = false;
     int rc = SQLITE_OK;
     {
@@ -116,6 +117,7 @@ StoreOutcome CheckStore(sqlite3* db, bool& fresh) {
     if (rc != SQLITE_OK) return Failure(db, rc);
 
     bool empty = tables == 0 && applicationId == 0 && version == 0;
+    if (empty && readOnly) return {Status::Failed, "the file holds no store"};
     if (!empty) {
         if (applicationId != kApplicationId)
             return {Status::Damaged,
@@ -146,6 +148,7 @@ StoreOutcome CheckStore(sqlite3* db, bool& fresh) {
                     n == 0 ? "the prefs table is missing" : "the prefs table has the wrong columns"};
     }
 
+    if (readOnly) return {};
     // The file is ours (or empty): write-ahead log, and every commit synced before it returns.
     rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return Failure(db, rc);
@@ -175,6 +178,46 @@ void BindValue(sqlite3_stmt* st, const StoredValue& v) {
     }
     if (auto* str = std::get_if<std::string>(&v))
         sqlite3_bind_text(st, 5, str->data(), static_cast<int>(str->size()), SQLITE_STATIC);
+}
+
+// A file name as a SQLite URI ("file:" and the path with everything but plain characters escaped).
+std::string FileUri(const fs::path& file, const char* query) {
+    static const char* kHex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : fs::absolute(file).string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri + "?" + query;
+}
+
+// Opens a connection that never folds the write-ahead log into the file on closing, and checks it as a
+// store to read only. null when it cannot be read.
+sqlite3* OpenToRead(const std::string& name, int flags, const char* prepare, StoreOutcome& outcome) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        if (prepare) rc = sqlite3_exec(db, prepare, nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        outcome = Failure(db, rc);
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    bool fresh = false;
+    outcome = CheckStore(db, fresh, true);
+    if (!outcome.Ok()) {
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    return db;
 }
 
 }  // namespace
@@ -226,6 +269,24 @@ KeyValueStoreFactory::Opened SqliteKeyValueStore::Open(const fs::path& file) {
     out.outcome = CheckStore(db, fresh);
     if (!out.outcome.Ok()) {
         sqlite3_close_v2(db);
+        // A store that cannot run as it should (a read-only folder, a full disk: no room for the log
+        // beside it) still holds what was saved: it is opened to read only.
+        if (out.outcome.status == Status::Failed && fs::file_size(file, ec) > 0 && !ec) {
+            // Without shared memory beside the file, the log left by a run that was killed is read too.
+            StoreOutcome why;
+            sqlite3* reader =
+                OpenToRead(file.string(), SQLITE_OPEN_READWRITE, "PRAGMA locking_mode=EXCLUSIVE", why);
+            // The file alone, as it is, when not even that log can be opened.
+            if (!reader)
+                reader = OpenToRead(FileUri(file, "mode=ro&immutable=1"),
+                                    SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr, why);
+            if (reader) {
+                auto* store = new SqliteKeyValueStore(reader, file, false);
+                store->readOnly_ = true;
+                out.store.reset(store);
+                out.outcome = {};
+            }
+        }
         return out;
     }
     out.store.reset(new SqliteKeyValueStore(db, file, fresh));
@@ -290,11 +351,20 @@ StoreOutcome SqliteKeyValueStore::LoadAll(std::map<std::string, StoredValue>& en
     }
     if (rc != SQLITE_DONE) return Failure(db_, rc);
     entries = std::move(loaded);
+    if (readOnly_) {
+        // Nothing more will be read: the file (and any lock on it) is let go.
+        sqlite3_finalize(load.stmt);
+        load.stmt = nullptr;
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        return {};
+    }
     Trust();
     return {};
 }
 
 StoreOutcome SqliteKeyValueStore::Write(const KeyValueBatch& batch, std::chrono::milliseconds maxWait) {
+    if (readOnly_ || !db_) return {Status::Failed, "the store is open to read only"};
     auto waitMs = std::clamp<long long>(maxWait.count(), 0, std::numeric_limits<int>::max());
     sqlite3_busy_timeout(db_, static_cast<int>(waitMs));
     int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
@@ -331,7 +401,7 @@ StoreOutcome SqliteKeyValueStore::Write(const KeyValueBatch& batch, std::chrono:
 }
 
 bool SqliteKeyValueStore::IsReadOnly() const {
-    return sqlite3_db_readonly(db_, "main") == 1;
+    return readOnly_ || !db_ || sqlite3_db_readonly(db_, "main") == 1;
 }
 
 }  // namespace engine::desktop

@@ -9,6 +9,10 @@
 // it returns, so it survives a kill or a power cut, and a crash during a write leaves the previous
 // state. Another connection holding the write lock makes Write wait at most its maxWait, then report
 // Busy; readers never block it.
+//
+// A store that can be read but not run that way (a read-only folder, a full disk: no room for the
+// log and its shared memory beside the file) is opened to read only, so that what it holds is kept:
+// IsReadOnly is then true, every Write fails and the file is let go once LoadAll has read it.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -23,7 +27,8 @@ class SqliteKeyValueStore final : public KeyValueStore {
 public:
     // Opens (or creates) the store in file, creating missing folders. Damaged when the file is not a
     // SQLite database, is a database that is not a store of ours, or is a damaged store; the file is
-    // left untouched then (its write-ahead log is not folded into it).
+    // left untouched then (its write-ahead log is not folded into it). A store that cannot be opened to
+    // write is opened to read only.
     static KeyValueStoreFactory::Opened Open(const std::filesystem::path& file);
     // Renames file, and the journal files SQLite keeps beside it, to "<name>.damaged-<unix time>"
     // (a journal left at the old name would be replayed into the fresh store).
@@ -46,6 +51,7 @@ private:
     sqlite3* db_;
     std::filesystem::path file_;
     bool trusted_;
+    bool readOnly_ = false;
 };
 
 }  // namespace engine::desktop
