@@ -12,6 +12,7 @@
 #include "backends/headless/HeadlessBackend.h"
 #include "backends/sdl/SdlBackend.h"
 #include "backends/sdl/SoftwareCanvas.h"
+#include "backends/sdl/TtfFonts.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -291,6 +292,8 @@ int main(int argc, char** argv) {
         headless->Sounds().SetRecording(false);
         // Headless screenshots: the last frame is drawn once, offscreen, by the software renderer.
         if (!o.screenshot.empty()) headless->SetFrameWriter(&engine::SoftwareCanvas::WriteFramePNG);
+        // Labels are fitted with the metrics of the fonts the software renderer draws with.
+        headless->SetMeasurer(std::make_shared<engine::TtfFonts>());
         backend = std::move(headless);
     }
     if (!o.screenshot.empty() && o.frames == 0) o.frames = 30;

@@ -35,6 +35,7 @@ constexpr int kTileLayer = 8;
 const Color kInk = Color::FromHex(0x263238);
 const Color kTileFace = Color::FromHex(0xFFFDF7);
 const Color kCard = Color::FromHex(0xFFFFFF, 0.92f);
+constexpr float kWordInset = 22;  // from each end of a word card to its word
 
 Color lighter(Color c, float towardsWhite) {
     return Color::Lerp(c, Color::White(), towardsWhite);
@@ -225,7 +226,9 @@ WordSearchScreenParts BuildWordSearchScreen(Scene& scene, const WordSearchScreen
             GameObject* card = UiBuilder::Create("WordCard" + std::to_string(i + 1), list, {0, 1},
                                                  {0.f + c * 350, -10.f - r * 170}, {340, 150});
             auto* cardImage = UiBuilder::AddImage(card, "", kCard, 30);
+            // The word is inset from the card's rounded ends, so that a long word never touches them.
             GameObject* holder = UiBuilder::CreateStretched("WordHolder" + std::to_string(i + 1), card);
+            rectOf(holder)->sizeDelta = {-2 * kWordInset, -16};
             auto* label = UiBuilder::AddText(holder, "", line(62, Color::Black()));
             label->bold = true;
             label->resizeTextForBestFit = true;

@@ -7,6 +7,7 @@
 // picture file. So this library needs no drawing library of its own.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,9 @@ public:
     // Hands the last frame drawn to the frame writer.
     bool SaveScreenshot(const std::string& file, std::string& error) override;
     AudioOutput* Audio() override { return &audio_; }
+    // The metrics text is laid out with: those handed to it (the fonts of the frame writer, say), else none.
+    TextMeasurer* Measurer() override { return measurer_.get(); }
+    void SetMeasurer(std::shared_ptr<TextMeasurer> measurer) { measurer_ = std::move(measurer); }
     bool OpenURL(const std::string& url) override;
 
     void Queue(InputEvent e) { queued_.push_back(std::move(e)); }
@@ -88,6 +92,7 @@ private:
     HeadlessAudio audio_;
     std::vector<std::string> urls_;
     FrameWriter writer_;
+    std::shared_ptr<TextMeasurer> measurer_;
     DrawList lastFrame_;
     bool haveFrame_ = false;
 };

@@ -1,0 +1,242 @@
+// The words to find stay inside their cards: each game-play screen is shown with the widest words it can
+// get (those of the level document; on the make-your-own screen whatever a grown-up can type), at the
+// phone's size and at half of it, and every label is laid out with the fonts the renderer draws with.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "appflow/Generator.h"
+#include "backends/sdl/TtfFonts.h"
+#include "engine/GameObject.h"
+#include "engine/Graphics.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextLayout.h"
+#include "plugin/localization/SystemLanguage.h"
+#include "puzzle/GamePlay.h"
+#include "puzzle/XmlReader.h"
+#include "scenes/SceneCatalog.h"
+#include "support/Harness.h"
+
+namespace engine {
+namespace {
+
+void RegisterOnce() {
+    static bool done = false;
+    if (!done) RegisterGameScenes();
+    done = true;
+}
+
+std::shared_ptr<TtfFonts> Fonts() {
+    static auto fonts = std::make_shared<TtfFonts>();
+    return fonts;
+}
+
+// Every word of the level document, each once.
+std::vector<std::string> LevelWords() {
+    std::vector<std::string> words;
+    XmlReader* reader = XmlReader::Instance();
+    for (const auto& pool : reader->wordsList) {
+        std::stringstream in(pool);
+        for (std::string w; std::getline(in, w, ',');)
+            if (!w.empty() && std::find(words.begin(), words.end(), w) == words.end()) words.push_back(w);
+    }
+    return words;
+}
+
+// The n widest words in the bold reading font.
+std::vector<std::string> Widest(std::vector<std::string> words, size_t n) {
+    auto width = [](const std::string& w) { return Fonts()->Width(FontFace::Letters, true, 62, w); };
+    std::stable_sort(words.begin(), words.end(),
+                     [&](const std::string& a, const std::string& b) { return width(a) > width(b); });
+    words.resize(std::min(n, words.size()));
+    return words;
+}
+
+struct Screen {
+    const char* scene;
+    bool typedWords;  // the make-your-own screen: any letters, up to 8
+};
+
+struct Size {
+    int width, height;
+};
+
+class LongWords : public ::testing::TestWithParam<std::tuple<Screen, Size>> {
+protected:
+    void SetUp() override {
+        RegisterOnce();
+        Generator::finalUserInputs = {"SUN", "MOON", "STAR"};
+        Generator::lastDifficultyLevel = DifficultyLecvel::HARD;
+        HarnessOptions o;
+        o.screen = {std::get<1>(GetParam()).width, std::get<1>(GetParam()).height};
+        h = std::make_unique<Harness>(o);
+        h->Backend().SetMeasurer(Fonts());
+        // Frames are drawn (offscreen, nowhere) so that the labels are fitted as the renderer will see them.
+        h->Backend().SetFrameWriter(
+            [](const DrawList&, Vector2Int, const std::string&, std::string&) { return true; });
+    }
+    void TearDown() override {
+        h.reset();
+        Generator::finalUserInputs.clear();
+    }
+    std::unique_ptr<Harness> h;
+};
+
+TEST_P(LongWords, StayInsideTheirCards) {
+    const Screen screen = std::get<0>(GetParam());
+    ASSERT_NE(h->LoadScene(screen.scene), nullptr) << screen.scene;
+    h->StepSeconds(1.5);
+    GamePlay* gp = GamePlay::Instance();
+    ASSERT_NE(gp, nullptr);
+
+    // The widest words the screen can be given, in every holder.
+    const size_t holders = static_cast<size_t>(gp->HolderCount());
+    std::vector<std::string> words =
+        screen.typedWords
+            ? std::vector<std::string>{"WWWWWWWW", "MMMMMMMM", "KANGAROO", "MUSHROOM", "MOUNTAIN",
+                                       "QWMWQWMW", "WOMBWOMB", "ELEPHANT", "UMBRELLA"}
+            : Widest(LevelWords(), holders);
+    ASSERT_FALSE(words.empty());
+    while (words.size() < holders) words.push_back(words[words.size() % 3]);
+    words.resize(holders);
+    std::vector<Text*> labels;
+    if (gp->imageClue) {
+        // A word without a picture is written on its card.
+        for (size_t i = 0; i < holders; ++i) {
+            Transform* caption = gp->ImagesHolderList[i]->transform->Find("Caption");
+            ASSERT_NE(caption, nullptr);
+            labels.push_back(caption->gameObject->GetComponent<Text>());
+            labels.back()->text = words[i];
+        }
+    } else {
+        gp->placeWordsInHolder(words);
+        for (auto& label : gp->wordsHolderList) labels.push_back(label.Get());
+    }
+    h->Step(2);
+
+    DrawList list;
+    BuildDrawList(list);
+    const float scale = static_cast<float>(std::get<1>(GetParam()).width) / 1080.f;
+    for (size_t i = 0; i < labels.size(); ++i) {
+        Text* label = labels[i];
+        ASSERT_NE(label, nullptr);
+        const DrawCommand* drawn = nullptr;
+        const Rect rect = label->GetComponent<RectTransform>()->GetScreenRect();
+        for (const auto& c : list.commands)
+            if (c.kind == DrawCommand::Kind::Text && !c.runs.empty() && c.runs[0].text == words[i] &&
+                std::abs(c.rect.x - rect.x) < 1 && std::abs(c.rect.y - rect.y) < 1)
+                drawn = &c;
+        ASSERT_NE(drawn, nullptr) << words[i] << " is not drawn";
+        const TextLayoutResult layout =
+            TextLayout::Lay(drawn->runs, drawn->font, drawn->rect.width, drawn->wrap, *Fonts());
+        EXPECT_TRUE(layout.Fits({drawn->rect.width, drawn->rect.height}))
+            << words[i] << " on " << screen.scene << ": " << layout.width << " x " << layout.height << " in "
+            << drawn->rect.width << " x " << drawn->rect.height;
+        EXPECT_GE(drawn->runs[0].size + 0.01f, label->resizeTextMinSize * scale)
+            << words[i] << " is too small to read";
+        // The label's rectangle is inside its card, clear of the rounded corners' curve.
+        GameObject* cardObject = label->gameObject->Parent();
+        if (gp->imageClue) cardObject = cardObject->Parent();  // caption, picture holder, card
+        const Rect box = cardObject->GetComponent<RectTransform>()->GetScreenRect();
+        EXPECT_GE(drawn->rect.x, box.x + 8 * scale) << words[i];
+        EXPECT_LE(drawn->rect.xMax(), box.xMax() - 8 * scale) << words[i];
+        EXPECT_GE(drawn->rect.y, box.y - 0.5f) << words[i];
+        EXPECT_LE(drawn->rect.yMax(), box.yMax() + 0.5f) << words[i];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GamePlayScreens, LongWords,
+    ::testing::Combine(::testing::Values(Screen{"Kids", false}, Screen{"BigKids", false},
+                                         Screen{"ZigZag", false}, Screen{"ImageClueEasy", false},
+                                         Screen{"ImageClueHard", false}, Screen{"GeneratorGamePlay", true}),
+                       ::testing::Values(Size{1080, 1920}, Size{540, 960})),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).scene) + "_" +
+               std::to_string(std::get<1>(info.param).width);
+    });
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// The box the letters of a text command cover on the screen (y up), laid out and placed as the renderer
+// does: horizontally the words' advances, vertically the reach of their letters.
+Rect InkBox(const DrawCommand& c, TtfFonts& fonts) {
+    const TextLayoutResult layout = TextLayout::Lay(c.runs, c.font, c.rect.width, c.wrap, fonts);
+    const int index = static_cast<int>(c.alignment);
+    const int h = index % 3, v = index / 3;
+    float lineTop = layout.TopIn(0, c.rect.height, v);  // from the rectangle's top, downwards
+    float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+    for (const auto& line : layout.lines) {
+        const float left = h == 0 ? 0 : h == 1 ? (c.rect.width - line.width) / 2 : c.rect.width - line.width;
+        const float baseline = lineTop + line.ascent;
+        for (const auto& p : line.pieces) {
+            const TextRun& run = c.runs[static_cast<size_t>(p.run)];
+            float top = 0, bottom = 0;
+            if (!fonts.Ink(c.font, run.bold, std::max(1, int(std::lround(run.size))), p.text, top, bottom))
+                continue;
+            x0 = std::min(x0, left + p.x);
+            x1 = std::max(x1, left + p.x + p.width);
+            y0 = std::min(y0, baseline - top);
+            y1 = std::max(y1, baseline + bottom);
+        }
+        lineTop += line.height;
+    }
+    if (x1 < x0) return {c.rect.x + c.rect.width / 2, c.rect.y + c.rect.height / 2, 0, 0};
+    return {c.rect.x + x0, c.rect.yMax() - y1, x1 - x0, y1 - y0};
+}
+
+std::string TextOf(const DrawCommand& c) {
+    std::string text;
+    for (auto& r : c.runs) text += r.text;
+    return text;
+}
+
+// Every label of every screen keeps its letters inside its rectangle, in each language of the table.
+class EveryLabel : public ::testing::TestWithParam<std::string> {
+protected:
+    void TearDown() override { BrelkPlugin::Localization::SystemLanguage::SetOverride(std::nullopt); }
+};
+
+TEST_P(EveryLabel, KeepsItsLettersInsideItsRectangle) {
+    RegisterOnce();
+    BrelkPlugin::Localization::SystemLanguage::SetOverride(GetParam());
+    int checked = 0;
+    for (const std::string& scene : SceneManager::RegisteredScenes()) {
+        Harness h;
+        h.Backend().SetMeasurer(Fonts());
+        h.Backend().SetFrameWriter(
+            [](const DrawList&, Vector2Int, const std::string&, std::string&) { return true; });
+        ASSERT_NE(h.LoadScene(scene), nullptr);
+        h.StepSeconds(2);
+        DrawList list;
+        BuildDrawList(list);
+        for (const auto& c : list.commands) {
+            if (c.kind != DrawCommand::Kind::Text || c.rotation != 0) continue;
+            const Rect ink = InkBox(c, *Fonts());
+            ++checked;
+            EXPECT_TRUE(ink.x >= c.rect.x - 1 && ink.xMax() <= c.rect.xMax() + 1 && ink.y >= c.rect.y - 1 &&
+                        ink.yMax() <= c.rect.yMax() + 1)
+                << scene << ": \"" << TextOf(c) << "\" covers " << ink.x << ", " << ink.y << ", " << ink.width
+                << " x " << ink.height << " of " << c.rect.x << ", " << c.rect.y << ", " << c.rect.width
+                << " x " << c.rect.height;
+        }
+    }
+    EXPECT_GT(checked, 300) << "the screens' labels were drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, EveryLabel, ::testing::Values("English", "French", "Spanish"));
+
+}  // namespace
+}  // namespace engine
