@@ -322,17 +322,18 @@ void BuildTextSamples(GameObject* canvas) {
 }
 
 void BuildPictures(GameObject* canvas, GalleryController* ctl) {
-    Image* panel = Panel("Pictures Panel", canvas, {0, -1160}, {1040, 592}, kPanel, 48);
-    const float cellW = 200, cellH = 196, startX = -cellW * 2, startY = 196;
+    // Rows low enough that the pager below stays clear of the bottom banner.
+    Image* panel = Panel("Pictures Panel", canvas, {0, -1160}, {1040, 510}, kPanel, 48);
+    const float cellW = 200, cellH = 166, startX = -cellW * 2, startY = 166;
     for (int i = 0; i < kPerPage; ++i) {
         int col = i % kColumns, row = i / kColumns;
         Vector2 pos{startX + cellW * col, startY - cellH * row};
-        ButtonParts b = MakeButton("Cell " + std::to_string(i), panel->gameObject, pos, {188, 184},
+        ButtonParts b = MakeButton("Cell " + std::to_string(i), panel->gameObject, pos, {188, 156},
                                    Color::FromHex(0xFFFDF7), kCentre);
         b.face->cornerRadius = 30;
-        Image* pic = Picture("Picture", b.content, "", {0, 22}, {124, 124});
-        Text* name = Label("Name", b.content, "", 36, TextAnchor::LowerCenter, true);
-        name->GetRectTransform()->Place({0.5f, 0.f}, {0, 6}, {184, 48});
+        Image* pic = Picture("Picture", b.content, "", {0, 20}, {104, 104});
+        Text* name = Label("Name", b.content, "", 34, TextAnchor::LowerCenter, true);
+        name->GetRectTransform()->Place({0.5f, 0.f}, {0, 4}, {184, 44});
         ctl->cells.push_back({b.button->gameObject, pic, name});
         Ref<GalleryController> c = ctl;
         b.button->onClick.AddListener([c, i] {
@@ -343,16 +344,16 @@ void BuildPictures(GameObject* canvas, GalleryController* ctl) {
     // The pager below the pictures.
     Ref<GalleryController> c = ctl;
     ButtonParts prev =
-        IconButton("Previous Button", canvas, "Icons/back", "Back", {-380, -1766}, {220, 140}, kBlue);
+        IconButton("Previous Button", canvas, "Icons/back", "Back", {-380, -1690}, {220, 120}, kBlue);
     prev.button->onClick.AddListener([c] {
         if (c) c->Previous();
     });
     ButtonParts next =
-        IconButton("Next Button", canvas, "Icons/play", "Next", {380, -1766}, {220, 140}, kBlue);
+        IconButton("Next Button", canvas, "Icons/play", "Next", {380, -1690}, {220, 120}, kBlue);
     next.button->onClick.AddListener([c] {
         if (c) c->Next();
     });
-    Image* pageBg = Panel("Page", canvas, {0, -1781}, {300, 110}, kPanel, 40);
+    Image* pageBg = Panel("Page", canvas, {0, -1700}, {300, 100}, kPanel, 40);
     ctl->pageLabel = Label("Page Label", pageBg->gameObject, "", 56, TextAnchor::MiddleCenter, true);
 }
 
