@@ -43,6 +43,7 @@ void GamePlay::Start() {
     ClearHolders(false);
     if (PopupCanvas) PopupCanvas->SetActive(false);
     if (particles) particles->SetActive(false);
+    if (wellDone) wellDone->SetActive(false);
 }
 
 engine::Image* GamePlay::BackgroundImage(const engine::GameObject* tile) {
@@ -209,6 +210,10 @@ engine::Routine GamePlay::FinishBoard(const std::vector<engine::Ref<engine::Game
         particles->SetActive(true);
         for (auto* burst : particles->GetComponentsInChildren<engine::ParticleBurst>()) burst->Play();
     }
+    if (wellDone) {
+        wellDone->SetActive(true);
+        if (auto* pop = wellDone->GetComponent<engine::Animator>()) pop->SetTrigger("show");
+    }
     co_await engine::WaitForSeconds{2.8};
     SceneBuilder* builder = SceneBuilder::Instance();
     if (builder && builder->Transition) builder->Transition->SetActive(true);
@@ -216,6 +221,7 @@ engine::Routine GamePlay::FinishBoard(const std::vector<engine::Ref<engine::Game
     co_await engine::WaitForSeconds{0.8};
 
     ClearHolders(true);
+    if (wellDone) wellDone->SetActive(false);
     for (const auto& tile : tiles)
         if (tile) engine::Destroy(tile.Get());
 }

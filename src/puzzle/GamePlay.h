@@ -49,6 +49,8 @@ public:
     bool imageClue = false;
     engine::Ref<engine::Animator> CharacterAnim;
     engine::Ref<engine::GameObject> particles;
+    // The big "Well done!" of the victory (shown with the particles).
+    engine::Ref<engine::GameObject> wellDone;
 
     // Sets gridX and lays out G x G tiles in the board area; returns them by cell index.
     std::vector<engine::GameObject*> placeBlocks(float gridSize);
@@ -73,7 +75,8 @@ public:
     // With words left: the mascot's thumbs-up, on the small children's screens once the picture popup
     // is over.
     engine::Routine PraiseFoundWord();
-    // After the last word: the victory (fanfare, the mascot's dance and the confetti, then the overlay
+    // After the last word: the victory (fanfare, the mascot's dance, "good job" spoken, a big "Well done!"
+    // and the confetti, then the overlay
     // comes back over the board), then the holders are emptied and the tiles destroyed. The board goes
     // on to its next screen. tiles is the board's own list of its tiles (a list that outlives the
     // routine), read when the board is cleared.

@@ -23,6 +23,7 @@
 #include "scenes/BoardCameraFit.h"
 #include "scenes/BoardTiles.h"
 #include "scenes/HolderCard.h"
+#include "scenes/LocalizedLabel.h"
 #include "scenes/PuzzleServices.h"
 
 using namespace engine;
@@ -274,6 +275,20 @@ WordSearchScreenParts BuildWordSearchScreen(Scene& scene, const WordSearchScreen
     confettiBurst->lifetime = 2.4f;
     confettiBurst->speed = 1300;
     gp->particles = celebration;
+
+    // "Well done!", big, on a card ringed in the mode's colour, over the confetti.
+    GameObject* wellDone = UiBuilder::Create("WellDone", celebration, {0.5f, 0.5f}, {0, 260}, {920, 320});
+    UiBuilder::AddImage(wellDone, "", mode, 90);
+    GameObject* wellDoneCard = UiBuilder::Create("WellDoneCard", wellDone, {0.5f, 0.5f}, {0, 0}, {884, 284});
+    UiBuilder::AddImage(wellDoneCard, "", Color::White(), 74);
+    GameObject* wellDoneText = UiBuilder::Create("WellDoneText", wellDone, {0.5f, 0.5f}, {0, 0}, {820, 240});
+    UiBuilder::AddText(wellDoneText, "Well done!",
+                       {.fontSize = 150, .color = kInk, .bold = true, .bestFitMinSize = 80});
+    LocalizedLabel::Add(wellDoneText, "well_done", "Well done!");
+    auto* wellDonePop = wellDone->AddComponent<Animator>();
+    wellDonePop->AddTween("show", TweenKind::Pop, 0.25f, 0.18f);
+    wellDone->SetActive(false);
+    gp->wellDone = wellDone;
 
     WordSearchScreenParts parts;
     parts.board = board;

@@ -273,6 +273,8 @@ TEST_F(ZigZagScreen, VictoryReloadsTheScreenWithoutTouchingTheHistory) {
     EXPECT_EQ(h.SoundCount("Sounds/goodjob"), 1);
     EXPECT_EQ(gamePlay()->CharacterAnim->CurrentTrigger(), "dance");
     EXPECT_TRUE(gamePlay()->particles->ActiveSelf());
+    ASSERT_NE(gamePlay()->wellDone, nullptr);
+    EXPECT_TRUE(gamePlay()->wellDone->ActiveInHierarchy()) << "the victory says \"Well done!\"";
     EXPECT_FALSE(overlayShown());
     // A press during the celebration starts nothing.
     h.PressWorld(centreOf(0));

@@ -143,11 +143,19 @@ TEST_F(PuzzleScreen, LastWordPlaysTheVictoryAndBuildsAFreshPuzzleOfTheSameLevel)
 
     h.StepSeconds(1.5);
     EXPECT_EQ(h.SoundCount("Sounds/victory"), 0) << "the victory waits 1.55 s";
+    ASSERT_NE(first->wellDone, nullptr);
+    EXPECT_FALSE(first->wellDone->ActiveInHierarchy());
     h.StepSeconds(0.1);
     EXPECT_EQ(h.SoundCount("Sounds/victory"), 1);
     EXPECT_EQ(h.SoundCount("Sounds/goodjob"), 1);
     EXPECT_EQ(first->CharacterAnim->CurrentTrigger(), "dance");
     EXPECT_TRUE(first->particles->ActiveSelf());
+    // The victory says so, big.
+    EXPECT_TRUE(first->wellDone->ActiveInHierarchy());
+    auto* wellDone = first->wellDone->GetComponentInChildren<engine::Text>();
+    ASSERT_NE(wellDone, nullptr);
+    EXPECT_EQ(wellDone->text, "Well done!");
+    EXPECT_GE(wellDone->fontSize, 120);
 
     h.StepSeconds(2.7);
     EXPECT_FALSE(overlayShown());
