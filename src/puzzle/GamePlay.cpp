@@ -196,6 +196,15 @@ void GamePlay::WordFound(std::vector<std::string>& words, const std::string& wor
     words.erase(std::remove(words.begin(), words.end(), word), words.end());
 }
 
+void GamePlay::ShowFoundLetters(const std::vector<int>& cells,
+                                const std::vector<engine::Ref<engine::GameObject>>& tiles) {
+    for (int cell : cells) {
+        if (cell < 0 || static_cast<size_t>(cell) >= tiles.size()) continue;
+        if (engine::Text* letter = LetterLabel(tiles[static_cast<size_t>(cell)].Get()))
+            letter->color = kFoundLetter;
+    }
+}
+
 engine::Routine GamePlay::PraiseFoundWord() {
     if (IsKidsScene) co_await engine::WaitForSeconds{2.55};
     if (CharacterAnim) CharacterAnim->SetTrigger("thumbsUp");

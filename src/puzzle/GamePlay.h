@@ -72,6 +72,11 @@ public:
     // its letters are spelled again by chance; a marker on any other tile belongs to another word and
     // stays); the hint button is updated.
     void WordFound(std::vector<std::string>& words, const std::string& word);
+    // The letters of a found word's cells turn white, to read on its coloured band (tiles by cell index).
+    static void ShowFoundLetters(const std::vector<int>& cells,
+                                 const std::vector<engine::Ref<engine::GameObject>>& tiles);
+    // The colour of letters on a found word's band.
+    static constexpr engine::Color kFoundLetter = engine::Color::White();
     // With words left: the mascot's thumbs-up, on the small children's screens once the picture popup
     // is over.
     engine::Routine PraiseFoundWord();

@@ -34,7 +34,6 @@ constexpr float kBoardSide = 1040;
 constexpr float kBoardBottom = 640;  // design units from the bottom of the screen
 constexpr int kTileLayer = 8;
 const Color kInk = Color::FromHex(0x263238);
-const Color kTileFace = Color::FromHex(0xFFFDF7);
 const Color kCard = Color::FromHex(0xFFFFFF, 0.92f);
 constexpr float kWordInset = 22;  // from each end of a word card to its word
 
@@ -87,13 +86,13 @@ GameObject* makeTileTemplate(GameObject* parent) {
 
 std::vector<Color> FoundWordLineColors() {
     return {
-        Color::FromHex(0xE69F00, kLineAlpha),  // orange
-        Color::FromHex(0x56B4E9, kLineAlpha),  // sky blue
-        Color::FromHex(0x009E73, kLineAlpha),  // bluish green
-        Color::FromHex(0xF0E442, kLineAlpha),  // yellow
-        Color::FromHex(0x0072B2, kLineAlpha),  // blue
-        Color::FromHex(0xD55E00, kLineAlpha),  // vermillion
-        Color::FromHex(0xCC79A7, kLineAlpha),  // reddish purple
+        Color::FromHex(0x0072B2),  // blue
+        Color::FromHex(0xC05000),  // vermillion
+        Color::FromHex(0x007F61),  // bluish green
+        Color::FromHex(0x6633DD),  // violet
+        Color::FromHex(0xAA0033),  // crimson
+        Color::FromHex(0x006677),  // teal
+        Color::FromHex(0x4466EE),  // periwinkle
     };
 }
 
@@ -131,7 +130,8 @@ WordSearchScreenParts BuildWordSearchScreen(Scene& scene, const WordSearchScreen
     faceGrid->color = kTileFace;
     faceGrid->raycastTarget = false;
 
-    GameObject* lines = UiBuilder::CreateStretched("Lines", board);
+    // The lines are drawn on the tiles' faces, under the letters (the tiles come after them).
+    GameObject* lines = UiBuilder::CreateStretched("Lines", container);
     GameObject* lineTemplate = GameObject::Create("LineDrawer", lines);
     auto* lineRenderer = lineTemplate->AddComponent<LineRenderer>();
     lineRenderer->useWorldSpace = true;

@@ -15,6 +15,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "puzzle/FadingTrace.h"
 
 using appflow_test::ZigZagScreen;
 using ::testing::Contains;
@@ -187,6 +188,10 @@ TEST_F(ZigZagScreen, WrongTraceIsWipedAndNothingElseChanges) {
         h.Step();
         EXPECT_EQ(h.SoundCount("Sounds/wrong"), 1);
         EXPECT_EQ(gamePlay()->CharacterAnim->CurrentTrigger(), "wrong");
+        // The wrong trace fades away, then only the found word's trace stays.
+        ASSERT_EQ(traceGroups().size(), 2u);
+        EXPECT_NE(traceGroups().back()->GetComponent<FadingTrace>(), nullptr);
+        h.StepSeconds(0.6);
         EXPECT_EQ(traceGroups().size(), 1u) << "only the found word's trace stays";
         EXPECT_EQ(remaining().size(), before.size() - 1);
         EXPECT_EQ(gamePlay()->hintBlocksList.size(), before.size() - 1);
@@ -196,7 +201,7 @@ TEST_F(ZigZagScreen, WrongTraceIsWipedAndNothingElseChanges) {
     // A word already found is no longer to be found.
     h.ClearSounds();
     trace(foundCells);
-    h.Step();
+    h.StepSeconds(0.6);
     EXPECT_EQ(h.SoundCount("Sounds/wrong"), 1);
     EXPECT_EQ(traceGroups().size(), 1u);
 
@@ -228,10 +233,14 @@ TEST_F(ZigZagScreen, FoundTraceKeepsOneSegmentFromEachTileToTheNext) {
         EXPECT_NEAR(segments[k]->GetPosition(1).x, b.x, 0.5f) << k;
         EXPECT_NEAR(segments[k]->GetPosition(1).y, b.y, 0.5f) << k;
     }
-    // One colour per trace, from the list.
+    // One colour per trace, from the list, opaque: the found word's band, under its letters, which turn
+    // white.
     const engine::Color colour = segments.front()->startColor;
     EXPECT_THAT(tracing()->colors, Contains(colour));
+    EXPECT_FLOAT_EQ(colour.a, 1.f);
     for (auto* s : segments) EXPECT_EQ(s->startColor, colour);
+    for (int cell : cells)
+        EXPECT_EQ(GamePlay::LetterLabel(tile(cell))->color, engine::Color::White()) << cell;
     EXPECT_EQ(group->name, "0");
     EXPECT_EQ(h.Find("Probe"), nullptr) << "no probe is left once the finger is up";
 }

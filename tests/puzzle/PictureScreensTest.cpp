@@ -31,15 +31,18 @@ int playsOf(const engine::Harness& h, const std::string& clip, int sourceId) {
 
 }  // namespace
 
-TEST_F(PuzzleScreen, KidsPopupShowsThePictureSpeaksTheWordAndBlocksDrags) {
+TEST_F(PuzzleScreen, KidsPopupShowsThePictureSpeaksTheWordAndClosesAtAPress) {
     Open("Kids", 2);
     const auto words = remaining();
+    ASSERT_GE(words.size(), 4u);
     auto* selection = gamePlay()->GetComponent<drawLine>();
     const int ownPlayer = selection->_audioSource->GetInstanceID();
     h.ClearSounds();
     dragWord(words[0]);
     const double foundAt = engine::Time::TimeSinceStart();
-    auto stepTo = [&](double after) { h.StepUntil([&] { return engine::Time::TimeSinceStart() >= foundAt + after; }); };
+    auto stepTo = [&](double from, double after) {
+        h.StepUntil([&] { return engine::Time::TimeSinceStart() >= from + after; });
+    };
 
     ASSERT_TRUE(gamePlay()->PopupCanvas->ActiveSelf());
     EXPECT_EQ(gamePlay()->displayImage->GetComponent<engine::Image>()->sprite, "Pictures/" + lower(words[0]));
@@ -48,22 +51,37 @@ TEST_F(PuzzleScreen, KidsPopupShowsThePictureSpeaksTheWordAndBlocksDrags) {
     EXPECT_EQ(playsOf(h, "Words/" + lower(words[0]), ownPlayer), 1);
     EXPECT_NE(ownPlayer, SoundManager::Player()->GetInstanceID());
 
-    // While the popup shows, a drag starts nothing.
-    h.ClearSounds();
-    dragWord(words[1]);
-    EXPECT_THAT(remaining(), Contains(words[1]));
-    EXPECT_EQ(h.SoundCount("Sounds/jigsawPiecePick"), 0);
-
-    // 2.5 s after the word the popup closes; the mascot's thumbs-up follows at 2.55 s.
-    stepTo(2.45);
+    // Left alone, the popup closes 2.5 s after the word; the mascot's thumbs-up follows at 2.55 s.
+    stepTo(foundAt, 2.45);
     EXPECT_TRUE(gamePlay()->PopupCanvas->ActiveSelf());
-    stepTo(2.52);
+    stepTo(foundAt, 2.52);
     EXPECT_FALSE(gamePlay()->PopupCanvas->ActiveSelf());
     EXPECT_NE(gamePlay()->CharacterAnim->CurrentTrigger(), "thumbsUp");
-    stepTo(2.57);
+    stepTo(foundAt, 2.57);
     EXPECT_EQ(gamePlay()->CharacterAnim->CurrentTrigger(), "thumbsUp");
+
+    // A quick child: the press of the next drag closes the picture at once and draws on the board.
     dragWord(words[1]);
-    EXPECT_THAT(remaining(), Not(Contains(words[1])));
+    const double secondAt = engine::Time::TimeSinceStart();
+    ASSERT_TRUE(gamePlay()->PopupCanvas->ActiveSelf());
+    h.ClearSounds();
+    dragWord(words[2]);
+    EXPECT_THAT(remaining(), Not(Contains(words[2])));
+    EXPECT_EQ(h.SoundCount("Sounds/jigsawPiecePick"), 1);
+    ASSERT_TRUE(gamePlay()->PopupCanvas->ActiveSelf()) << "the picture of the word just found";
+    EXPECT_EQ(gamePlay()->displayImage->GetComponent<engine::Image>()->sprite, "Pictures/" + lower(words[2]));
+    const double thirdAt = engine::Time::TimeSinceStart();
+    // The earlier picture's time runs out without taking this one away before its own 2.5 s.
+    stepTo(secondAt, 2.6);
+    EXPECT_TRUE(gamePlay()->PopupCanvas->ActiveSelf());
+    stepTo(thirdAt, 2.52);
+    EXPECT_FALSE(gamePlay()->PopupCanvas->ActiveSelf());
+
+    // A tap anywhere closes it too.
+    dragWord(words[3]);
+    ASSERT_TRUE(gamePlay()->PopupCanvas->ActiveSelf());
+    h.Tap({540, 300});
+    EXPECT_FALSE(gamePlay()->PopupCanvas->ActiveSelf());
 }
 
 TEST_F(PuzzleScreen, DirectionsPerScreen) {
