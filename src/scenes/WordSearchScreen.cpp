@@ -36,6 +36,7 @@ constexpr int kTileLayer = 8;
 const Color kInk = Color::FromHex(0x263238);
 const Color kCard = Color::FromHex(0xFFFFFF, 0.92f);
 constexpr float kWordInset = 22;  // from each end of a word card to its word
+constexpr float kLetterSize = 84;  // of a tile of 100
 
 Color lighter(Color c, float towardsWhite) {
     return Color::Lerp(c, Color::White(), towardsWhite);
@@ -63,8 +64,8 @@ GameObject* iconButton(const std::string& name, GameObject* parent, Vector2 anch
 
 // The tile every board cell is copied from: a 100 x 100 rectangle with its pointer target and its
 // background image (the hint marker, transparent until a hint), and as its first child the capital
-// letter, at a size of 86 % of the tile (capitals about 62 % of its height). The tiles' light faces are
-// drawn by the board under them (BoardTiles).
+// letter, at a size of 84 % of the tile: capitals 60 % of its height, and the widest (W) and the tail of
+// Q still clear of the face's edge. The tiles' light faces are drawn by the board under them (BoardTiles).
 GameObject* makeTileTemplate(GameObject* parent) {
     GameObject* tile = UiBuilder::Create("block", parent);
     tile->tag = "block";
@@ -76,7 +77,7 @@ GameObject* makeTileTemplate(GameObject* parent) {
     marker->preserveAspect = true;
 
     GameObject* letter = UiBuilder::CreateStretched("Letter", tile);
-    UiBuilder::AddText(letter, "A", line(86))->bold = true;
+    UiBuilder::AddText(letter, "A", line(kLetterSize))->bold = true;
 
     tile->SetActive(false);
     return tile;

@@ -108,16 +108,19 @@ bool TtfFonts::Metrics(FontFace face, bool bold, int px, FontMetrics& out) {
     return true;
 }
 
-bool TtfFonts::Ink(FontFace face, bool bold, int px, std::string_view word, float& top, float& bottom) {
+bool TtfFonts::Ink(FontFace face, bool bold, int px, std::string_view word, Reach& out) {
     TTF_Font* font = Font(face, bold, px);
     if (!font) return false;
     const float k = Scale(face, px);
-    top = bottom = 0;
+    out = Reach{};
+    out.right = Width(face, bold, px, word);
     if (face == FontFace::Emoji) {
-        top = TTF_FontAscent(font) * k;
-        bottom = -TTF_FontDescent(font) * k;
+        out.top = TTF_FontAscent(font) * k;
+        out.bottom = -TTF_FontDescent(font) * k;
         return true;
     }
+    bool first = true;
+    int lastAdvance = 0, lastMaxX = 0;
     for (size_t i = 0; i < word.size();) {
         const unsigned char c = static_cast<unsigned char>(word[i]);
         const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
@@ -125,11 +128,17 @@ bool TtfFonts::Ink(FontFace face, bool bold, int px, std::string_view word, floa
         for (int j = 1; j < n && i + j < word.size(); ++j)
             cp = cp << 6 | (static_cast<unsigned char>(word[i + j]) & 0x3F);
         i += static_cast<size_t>(n);
-        int minY = 0, maxY = 0;
-        if (TTF_GlyphMetrics32(font, cp, nullptr, nullptr, &minY, &maxY, nullptr) != 0) continue;
-        top = std::max(top, maxY * k);
-        bottom = std::max(bottom, -minY * k);
+        int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+        if (TTF_GlyphMetrics32(font, cp, &minX, &maxX, &minY, &maxY, &advance) != 0) continue;
+        if (first) out.left = minX * k;
+        first = false;
+        lastAdvance = advance;
+        lastMaxX = maxX;
+        out.top = std::max(out.top, maxY * k);
+        out.bottom = std::max(out.bottom, -minY * k);
     }
+    // The last letter's ink ends short of (or past) its advance.
+    if (!first) out.right -= (lastAdvance - lastMaxX) * k;
     return true;
 }
 

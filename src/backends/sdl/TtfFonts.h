@@ -40,9 +40,12 @@ public:
     bool Metrics(FontFace face, bool bold, int px, FontMetrics& out) override;
     float Width(FontFace face, bool bold, int px, std::string_view word) override;
 
-    // How far the letters of a word reach above (top) and below (bottom) its baseline, in pixels; false
-    // when the font is missing.
-    bool Ink(FontFace face, bool bold, int px, std::string_view word, float& top, float& bottom);
+    // Where the letters of a word reach, in pixels: above (top) and below (bottom) its baseline, and from
+    // the start of its advance (left, right). False when the font is missing.
+    struct Reach {
+        float top = 0, bottom = 0, left = 0, right = 0;
+    };
+    bool Ink(FontFace face, bool bold, int px, std::string_view word, Reach& out);
 
     const FontPaths& Paths() const { return paths_; }
 

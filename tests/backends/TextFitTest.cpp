@@ -1,6 +1,9 @@
-// The words to find stay inside their cards: each game-play screen is shown with the widest words it can
-// get (those of the level document; on the make-your-own screen whatever a grown-up can type), at the
-// phone's size and at half of it, and every label is laid out with the fonts the renderer draws with.
+// Text stays inside its boxes, laid out with the fonts the renderer draws with:
+//   - the words to find stay inside their cards: each game-play screen is shown with the widest words it
+//     can get (those of the level document; on the make-your-own screen whatever a grown-up can type), at
+//     the phone's size and at half of it;
+//   - every label of every screen keeps its letters inside its rectangle, in each language of the table;
+//   - the letters of the largest board keep clear of the edges of their tiles' faces.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -171,7 +174,7 @@ namespace engine {
 namespace {
 
 // The box the letters of a text command cover on the screen (y up), laid out and placed as the renderer
-// does: horizontally the words' advances, vertically the reach of their letters.
+// does, to the reach of their letters' ink.
 Rect InkBox(const DrawCommand& c, TtfFonts& fonts) {
     const TextLayoutResult layout = TextLayout::Lay(c.runs, c.font, c.rect.width, c.wrap, fonts);
     const int index = static_cast<int>(c.alignment);
@@ -183,13 +186,13 @@ Rect InkBox(const DrawCommand& c, TtfFonts& fonts) {
         const float baseline = lineTop + line.ascent;
         for (const auto& p : line.pieces) {
             const TextRun& run = c.runs[static_cast<size_t>(p.run)];
-            float top = 0, bottom = 0;
-            if (!fonts.Ink(c.font, run.bold, std::max(1, int(std::lround(run.size))), p.text, top, bottom))
+            TtfFonts::Reach reach;
+            if (!fonts.Ink(c.font, run.bold, std::max(1, int(std::lround(run.size))), p.text, reach))
                 continue;
-            x0 = std::min(x0, left + p.x);
-            x1 = std::max(x1, left + p.x + p.width);
-            y0 = std::min(y0, baseline - top);
-            y1 = std::max(y1, baseline + bottom);
+            x0 = std::min(x0, left + p.x + reach.left);
+            x1 = std::max(x1, left + p.x + reach.right);
+            y0 = std::min(y0, baseline - reach.top);
+            y1 = std::max(y1, baseline + reach.bottom);
         }
         lineTop += line.height;
     }
@@ -235,6 +238,74 @@ TEST_P(EveryLabel, KeepsItsLettersInsideItsRectangle) {
     }
     EXPECT_GT(checked, 300) << "the screens' labels were drawn";
 }
+
+// The letters of a 9 x 9 board, the widest (W, M) and the one with a tail (Q) among them, each inside its
+// tile's face with air around it.
+class TileLetters : public ::testing::TestWithParam<Size> {
+protected:
+    void TearDown() override { Generator::finalUserInputs.clear(); }
+};
+
+TEST_P(TileLetters, KeepClearOfTheirFacesEdges) {
+    RegisterOnce();
+    HarnessOptions o;
+    o.screen = {GetParam().width, GetParam().height};
+    Harness h(o);
+    h.Backend().SetMeasurer(Fonts());
+    h.Backend().SetFrameWriter(
+        [](const DrawList&, Vector2Int, const std::string&, std::string&) { return true; });
+    Generator::finalUserInputs = {"WOMBAT", "QUACK", "MOW"};
+    Generator::lastDifficultyLevel = DifficultyLecvel::MEDIUM;
+    ASSERT_NE(h.LoadScene("GeneratorGamePlay"), nullptr);
+    h.StepSeconds(1.5);
+    GamePlay* gp = GamePlay::Instance();
+    ASSERT_NE(gp, nullptr);
+    ASSERT_EQ(gp->gridX, 9);
+    const std::string letters = "WMQJGYAOW";
+    int k = 0;
+    for (auto* tile : gp->BlockContainer->gameObject->GetComponentsInChildren<RectTransform>()) {
+        if (!tile->gameObject->CompareTag("block")) continue;
+        if (Text* letter = GamePlay::LetterLabel(tile->gameObject))
+            letter->text = std::string(1, letters[k++ % letters.size()]);
+    }
+    ASSERT_EQ(k, 81);
+    h.Step();
+    DrawList list;
+    BuildDrawList(list);
+    // The faces are the rounded squares drawn under the letters; each letter is centred on its own.
+    std::vector<Rect> faces;
+    std::vector<const DrawCommand*> drawnLetters;
+    const float cell = gp->BlockContainer->GetScreenRect().width / 9;
+    for (const auto& c : list.commands) {
+        if (c.kind == DrawCommand::Kind::Image && c.image.empty() &&
+            std::abs(c.rect.width - cell * 0.94f) < 1.5f)
+            faces.push_back(c.rect);
+        if (c.kind == DrawCommand::Kind::Text && c.runs.size() == 1 && c.runs[0].text.size() == 1 &&
+            letters.find(c.runs[0].text) != std::string::npos && std::abs(c.rect.width - cell) < 1)
+            drawnLetters.push_back(&c);
+    }
+    ASSERT_EQ(faces.size(), 81u);
+    ASSERT_EQ(drawnLetters.size(), 81u);
+    const float air = cell * 0.025f;
+    for (const DrawCommand* c : drawnLetters) {
+        const Rect ink = InkBox(*c, *Fonts());
+        const Rect* face = nullptr;
+        for (const Rect& f : faces)
+            if (f.Contains(ink.center())) face = &f;
+        ASSERT_NE(face, nullptr) << c->runs[0].text;
+        EXPECT_GE(ink.x, face->x + air) << c->runs[0].text << " touches the left edge";
+        EXPECT_LE(ink.xMax(), face->xMax() - air) << c->runs[0].text << " touches the right edge";
+        EXPECT_GE(ink.y, face->y + air) << c->runs[0].text << " touches the bottom edge";
+        EXPECT_LE(ink.yMax(), face->yMax() - air) << c->runs[0].text << " touches the top edge";
+        // Capitals at least 60 % of the tile.
+        TtfFonts::Reach capital;
+        Fonts()->Ink(FontFace::Letters, true, int(std::lround(c->runs[0].size)), "H", capital);
+        EXPECT_GE(capital.top, 0.6f * cell - 1) << "capitals at least 60 % of the tile";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, TileLetters, ::testing::Values(Size{1080, 1920}, Size{540, 960}),
+                         [](const auto& info) { return std::to_string(info.param.width); });
 
 INSTANTIATE_TEST_SUITE_P(Languages, EveryLabel, ::testing::Values("English", "French", "Spanish"));
 
