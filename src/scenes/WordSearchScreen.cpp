@@ -24,7 +24,9 @@
 #include "scenes/BoardTiles.h"
 #include "scenes/HolderCard.h"
 #include "scenes/LocalizedLabel.h"
+#include "scenes/PictureCardGrid.h"
 #include "scenes/PuzzleServices.h"
+#include "scenes/RoadKit.h"
 
 using namespace engine;
 
@@ -196,7 +198,11 @@ WordSearchScreenParts BuildWordSearchScreen(Scene& scene, const WordSearchScreen
 
     GameObject* list = UiBuilder::Create("WordList", hud, {0.5f, 0}, {0, 40}, {1040, kBoardBottom - 70});
     if (o.imageClue) {
-        // Two rows of five picture cards.
+        // The picture cards, as large as the puzzle's number of words allows, above the banner's strip
+        // (PictureCardGrid lays them out once the words are known; until then two rows of five).
+        list->GetComponent<RectTransform>()->Place({0.5f, 0}, {0, road::kBannerSpace},
+                                                   {1040, kBoardBottom - 30 - road::kBannerSpace});
+        auto* grid = list->AddComponent<PictureCardGrid>();
         const int columns = 5;
         for (int i = 0; i < o.pictureHolders; ++i) {
             const int r = i / columns, c = i % columns;
@@ -219,6 +225,7 @@ WordSearchScreenParts BuildWordSearchScreen(Scene& scene, const WordSearchScreen
             show->card = cardImage;
             show->picture = picture;
             show->caption = captionText;
+            grid->cards.emplace_back(show);
         }
     } else {
         // Three columns of word cards.
