@@ -168,6 +168,10 @@ void BuildGeneratorInputScene(Scene& scene, DifficultyLecvel difficulty, int fie
         typed->GetComponent<RectTransform>()->sizeDelta = {-60, 0};
         field->textComponent =
             UiBuilder::AddText(typed, "", line(fieldHeight * 0.5f, true, TextAnchor::MiddleLeft));
+        // The blinking caret just after the typed letters (the field places it).
+        GameObject* caret = UiBuilder::Create("Caret", typed, {0, 0.5f}, {0, 0}, {6, fieldHeight * 0.56f});
+        field->caret = UiBuilder::AddImage(caret, "", Color::Lerp(mode, kInk, 0.6f), 3);
+        caret->SetActive(false);
 
         GameObject* hint = UiBuilder::CreateStretched("Placeholder", box);
         hint->GetComponent<RectTransform>()->sizeDelta = {-60, 0};
@@ -184,6 +188,10 @@ void BuildGeneratorInputScene(Scene& scene, DifficultyLecvel difficulty, int fie
         UiBuilder::Create("SubmitButton", hud, {0.5f, 0}, {0, kSubmitBottom}, {820, kSubmitHeight});
     UiBuilder::AddImage(submit, "", mode, kSubmitHeight / 2, true);
     submit->AddComponent<Button>()->onClick.AddListener([generator] { generator->SubmitButton(); });
+    Ref<Generator> entry = generator;
+    flow->submit = [entry] {
+        if (entry) entry->SubmitButton();
+    };
     GameObject* submitIcon = UiBuilder::Create("SubmitButtonIcon", submit, {0, 0.5f}, {50, 0}, {110, 110});
     UiBuilder::AddImage(submitIcon, "Icons/puzzle");
     GameObject* submitLabel = UiBuilder::CreateStretched("SubmitButtonText", submit);
