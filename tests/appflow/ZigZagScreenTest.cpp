@@ -8,6 +8,7 @@
 #include <set>
 
 #include "appflow/ZigZagScreenTestSupport.h"
+#include "appflow/ZigZagTutorial.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Time.h"
 #include "engine/animation/Animator.h"
@@ -376,4 +377,71 @@ TEST_F(ZigZagScreen, LevelThatCannotBeLaidOutEndsWithTheWordsThatFit) {
             EXPECT_TRUE(remaining().empty());
         }
     }
+}
+
+// The first time, a hand traces a word that bends, twice, and goes; the preference store remembers it.
+TEST_F(ZigZagScreen, FirstTimeAHandTracesABentWordOnce) {
+    Open(4);
+    auto* lesson = gamePlay()->GetComponent<ZigZagTutorial>();
+    ASSERT_NE(lesson, nullptr);
+    ASSERT_TRUE(h.StepUntil([&] { return lesson->Showing(); }, 120))
+        << "the hand comes once the board is uncovered";
+    EXPECT_FALSE(overlayShown());
+    const std::vector<int> cells = lesson->TracedCells();
+    ASSERT_GE(cells.size(), 3u);
+    bool oneRow = true, oneColumn = true;
+    for (int c : cells) {
+        oneRow = oneRow && c / n() == cells.front() / n();
+        oneColumn = oneColumn && c % n() == cells.front() % n();
+    }
+    EXPECT_FALSE(oneRow || oneColumn) << "the word it traces turns a corner";
+    const std::vector<std::string> words = remaining();
+    EXPECT_NE(std::find(layout().wordCells.begin(), layout().wordCells.end(), cells),
+              layout().wordCells.end());
+
+    // The hand passes over every letter of the word, in order.
+    engine::GameObject* hand = lesson->hand->gameObject;
+    size_t next = 0;
+    for (int frame = 0; frame < 60 * 8 && lesson->Showing(); ++frame) {
+        h.Step();
+        if (next < cells.size() && hand->ActiveInHierarchy() &&
+            engine::Vector3::Distance(hand->transform->Position(), centreOf(cells[next])) < 4)
+            ++next;
+    }
+    EXPECT_EQ(next, cells.size()) << "the hand went over every letter";
+    EXPECT_FALSE(lesson->Showing()) << "a short lesson";
+    EXPECT_FALSE(hand->ActiveInHierarchy());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(ZigZagTutorial::kShownKey, 0), 1);
+    EXPECT_EQ(remaining(), words) << "the lesson finds nothing";
+
+    // Next time, no hand.
+    Open(4);
+    lesson = gamePlay()->GetComponent<ZigZagTutorial>();
+    h.StepSeconds(3);
+    EXPECT_FALSE(lesson->Showing());
+    EXPECT_FALSE(lesson->hand->gameObject->ActiveInHierarchy());
+}
+
+TEST_F(ZigZagScreen, APressEndsTheLessonAndTracesAsUsual) {
+    Open(4);
+    auto* lesson = gamePlay()->GetComponent<ZigZagTutorial>();
+    ASSERT_TRUE(h.StepUntil([&] { return lesson->Showing(); }, 120));
+    const std::string word = remaining().front();
+    const std::vector<int> cells = cellsOf(word);
+    h.PressWorld(centreOf(cells.front()));
+    EXPECT_FALSE(lesson->Showing());
+    EXPECT_FALSE(lesson->hand->gameObject->ActiveInHierarchy());
+    EXPECT_TRUE(tracing()->startPointDone) << "the press started a trace";
+    for (size_t i = 1; i < cells.size(); ++i) h.DragWorld(centreOf(cells[i]), 0, 4);
+    h.ReleaseWorld(centreOf(cells.back()));
+    const std::vector<std::string> left = remaining();
+    EXPECT_EQ(std::count(left.begin(), left.end(), word), 0);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(ZigZagTutorial::kShownKey, 0), 1);
+}
+
+TEST(ZigZagTutorialWord, ABentWordElseTheFirst) {
+    // A 4 x 4 grid: cell r * 4 + c.
+    EXPECT_EQ(ZigZagTutorial::BentWord({{0, 1, 2}, {4, 5, 9}}, 4), (std::vector<int>{4, 5, 9}));
+    EXPECT_EQ(ZigZagTutorial::BentWord({{0, 4, 8}, {1, 2, 3}}, 4), (std::vector<int>{0, 4, 8}));
+    EXPECT_TRUE(ZigZagTutorial::BentWord({}, 4).empty());
 }
