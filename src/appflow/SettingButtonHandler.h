@@ -4,6 +4,7 @@
 // kept in the preference store ("BACKGROUND_MUSIC", "SFX_SOUNDS"; 1 on, 0 off, absent on), so that it
 // holds across launches.
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -12,6 +13,7 @@
 namespace engine {
 class AudioSource;
 class Button;
+class Image;
 }  // namespace engine
 
 class SettingButtonHandler : public engine::Component {
@@ -29,6 +31,10 @@ public:
     engine::Ref<engine::GameObject> gameManager;
     std::string bgOn_Sprite, bgOff_Sprite;
     std::string sfxOn_Sprite, sfxOff_Sprite;
+    // Round backgrounds drawn under the toggles' pictures (like the buttons beside them), shown only while
+    // the panel is open.
+    std::vector<engine::Ref<engine::Image>> toggleDiscs;
+    float discAlpha = 0.9f;
 
     // Bound to both toggles, with the tapped toggle's object.
     void BtnClicked(engine::GameObject* obj);
