@@ -241,7 +241,7 @@ WordSearchScreenParts BuildWordSearchScreen(Scene& scene, const WordSearchScreen
             auto* label = UiBuilder::AddText(holder, "", line(62, Color::Black()));
             label->bold = true;
             label->resizeTextForBestFit = true;
-            label->resizeTextMinSize = 36;
+            label->resizeTextMinSize = 32;
             gp->wordsHolderList.emplace_back(label);
             auto* show = card->AddComponent<HolderCard>();
             show->card = cardImage;
