@@ -19,10 +19,12 @@
 #include "engine/GameObject.h"
 #include "engine/Graphics.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
 #include "plugin/localization/SystemLanguage.h"
+#include "plugin/ui/native/NativeAlertView.h"
 #include "puzzle/GamePlay.h"
 #include "puzzle/XmlReader.h"
 #include "scenes/SceneCatalog.h"
@@ -237,6 +239,61 @@ TEST_P(EveryLabel, KeepsItsLettersInsideItsRectangle) {
         }
     }
     EXPECT_GT(checked, 300) << "the screens' labels were drawn";
+}
+
+// What is shown over a screen fits too: each warning of the word entry in its dialog, and the victory's
+// "Well done!", in each language of the table.
+TEST_P(EveryLabel, WarningsAndTheVictoryFitInEachLanguage) {
+    RegisterOnce();
+    BrelkPlugin::Localization::SystemLanguage::SetOverride(GetParam());
+    auto checkAll = [](const std::string& what) {
+        DrawList list;
+        BuildDrawList(list);
+        int checked = 0;
+        for (const auto& c : list.commands) {
+            if (c.kind != DrawCommand::Kind::Text || c.rotation != 0) continue;
+            const Rect ink = InkBox(c, *Fonts());
+            ++checked;
+            EXPECT_TRUE(ink.x >= c.rect.x - 1 && ink.xMax() <= c.rect.xMax() + 1 && ink.y >= c.rect.y - 1 &&
+                        ink.yMax() <= c.rect.yMax() + 1)
+                << what << ": \"" << TextOf(c) << "\" covers " << ink.width << " x " << ink.height << " of "
+                << c.rect.width << " x " << c.rect.height;
+        }
+        return checked;
+    };
+    for (const Size size : {Size{1080, 1920}, Size{540, 960}}) {
+        HarnessOptions o;
+        o.screen = {size.width, size.height};
+        Harness h(o);
+        h.Backend().SetMeasurer(Fonts());
+        h.Backend().SetFrameWriter(
+            [](const DrawList&, Vector2Int, const std::string&, std::string&) { return true; });
+        ASSERT_NE(h.LoadScene("GeneratorHard"), nullptr);
+        h.StepSeconds(1);
+        Generator* entry = Generator::Instace.Get();
+        ASSERT_NE(entry, nullptr);
+        // An empty box, a space, no letters: each warning, one after the other.
+        for (const char* typed : {"", "ice cream", "1234"}) {
+            entry->userEntries[0]->SetText(typed);
+            entry->SubmitButton();
+            h.Step(3);
+            auto open = BrelkPlugin::Native::NativeAlertView::OpenDialogs();
+            ASSERT_EQ(open.size(), 1u) << typed;
+            EXPECT_GT(checkAll(open[0]->Message()), 3);
+            h.Tap(open[0]->ButtonObject(0)->GetComponent<RectTransform>()->GetScreenRect().center());
+            h.Step(3);
+        }
+        Generator::finalUserInputs = {"SUN", "MOON", "STAR"};
+        ASSERT_NE(h.LoadScene("GeneratorGamePlay"), nullptr);
+        h.StepSeconds(1.5);
+        GamePlay* gp = GamePlay::Instance();
+        ASSERT_NE(gp, nullptr);
+        ASSERT_NE(gp->wellDone, nullptr);
+        gp->particles->SetActive(true);
+        gp->wellDone->SetActive(true);
+        h.Step(30);  // past its pop
+        checkAll("the victory");
+    }
 }
 
 // The letters of a 9 x 9 board, the widest (W, M) and the one with a tail (Q) among them, each inside its
