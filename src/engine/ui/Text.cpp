@@ -30,7 +30,7 @@ std::vector<TextRun> Text::Runs() const {
         }
         if (nl == std::string::npos) break;
         TextRun br = base;
-        br.text = "\n";
+        br.text = std::string(1, '\n');
         out.push_back(std::move(br));
         start = nl + 1;
     }
