@@ -3,7 +3,8 @@
 //   emoji_render --set DIR --out DIR [--size N] [--prune] [--check] LIST.tsv
 //
 // LIST.tsv has a header line, then one entry a line: a name in the first column and an emoji
-// (one code point or an emoji sequence, as UTF-8) in the second; further columns are ignored.
+// (one code point or an emoji sequence, as UTF-8) in the second; further columns are ignored. Two emoji
+// joined by '+' draw the second over the first, both filling the square ("🎵+🚫": a crossed-out note).
 // The set is a folder of SVG drawings named by their code points (tools/unpack_emoji_set.mjs makes it):
 // lower-case hex joined by '-', without the variation selector U+FE0F ("1f431.svg").
 // Each entry becomes DIR/<name in lower case>.png: the drawing rendered at N x N pixels, cropped to
@@ -36,13 +37,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// One emoji of an entry: its code points and the set's drawing of it.
+struct Layer {
+    std::vector<char32_t> codePoints;
+    fs::path drawing;  // the set's SVG file
+};
+
 struct Entry {
     int line = 0;
     std::string name;      // as written in the list
     std::string fileStem;  // lower case
     std::string emoji;     // UTF-8
-    std::vector<char32_t> codePoints;
-    fs::path drawing;  // the set's SVG file
+    std::vector<Layer> layers;  // drawn in order, each over the one before
 };
 
 struct Options {
@@ -203,13 +209,21 @@ std::optional<std::vector<Entry>> ReadList(const std::string& path) {
         e.fileStem = e.name;
         std::transform(e.fileStem.begin(), e.fileStem.end(), e.fileStem.begin(),
                        [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
-        auto cps = DecodeUtf8(e.emoji);
-        if (!cps || cps->empty()) {
+        bool layersOk = true;
+        std::stringstream parts(e.emoji);
+        for (std::string part; std::getline(parts, part, '+');) {
+            auto cps = DecodeUtf8(part);
+            if (!cps || cps->empty()) {
+                layersOk = false;
+                break;
+            }
+            e.layers.push_back({*cps, {}});
+        }
+        if (!layersOk || e.layers.empty() || e.emoji.back() == '+') {
             std::cerr << "emoji_render: " << where() << "'" << e.name << "': emoji is not valid UTF-8\n";
             ok = false;
             continue;
         }
-        e.codePoints = *cps;
         if (!stems.insert(e.fileStem).second) {
             std::cerr << "emoji_render: " << where() << "'" << e.name << "' appears more than once\n";
             ok = false;
@@ -226,7 +240,9 @@ std::optional<std::vector<Entry>> ReadList(const std::string& path) {
 }
 
 std::string Describe(const Entry& e) {
-    return "'" + e.name + "' (emoji " + e.emoji + " = " + CodePointList(e.codePoints) + ")";
+    std::string points;
+    for (const Layer& l : e.layers) points += (points.empty() ? "" : " + ") + CodePointList(l.codePoints);
+    return "'" + e.name + "' (emoji " + e.emoji + " = " + points + ")";
 }
 
 // The file name of an emoji's drawing in the set: "1f468-200d-1f469-200d-1f467.svg".
@@ -250,12 +266,15 @@ bool FindDrawings(std::vector<Entry>& entries, const Options& o) {
     }
     bool ok = true;
     for (Entry& e : entries) {
-        const std::string name = DrawingName(e.codePoints);
-        e.drawing = fs::path(o.set) / name;
-        if (name.empty() || !fs::is_regular_file(e.drawing, ec)) {
-            std::cerr << "emoji_render: " << o.list << ":" << e.line << ": " << Describe(e)
-                      << ": the emoji set " << o.set << " has no drawing for it\n";
-            ok = false;
+        for (Layer& l : e.layers) {
+            const std::string name = DrawingName(l.codePoints);
+            l.drawing = fs::path(o.set) / name;
+            if (name.empty() || !fs::is_regular_file(l.drawing, ec)) {
+                std::cerr << "emoji_render: " << o.list << ":" << e.line << ": " << Describe(e)
+                          << ": the emoji set " << o.set << " has no drawing for "
+                          << CodePointList(l.codePoints) << "\n";
+                ok = false;
+            }
         }
     }
     return ok;
@@ -311,14 +330,13 @@ std::optional<Box> DrawnBox(cairo_surface_t* s) {
     return b;
 }
 
-// The entry's picture: the drawing rendered once to find what it draws, then again, scaled and moved so
-// that this fills the square less the margin, centred. nullptr (reported) on failure.
-Surface Picture(const Entry& e, const Options& o) {
-    const std::string where = o.list + ":" + std::to_string(e.line) + ": " + Describe(e) + ": ";
+// A drawing rendered once to find what it draws, then again, scaled and moved so that this fills the
+// square less the margin, centred. nullptr (reported) on failure.
+Surface Drawing(const fs::path& drawing, const std::string& where, const Options& o) {
     GError* error = nullptr;
-    RsvgHandle* svg = rsvg_handle_new_from_file(e.drawing.c_str(), &error);
+    RsvgHandle* svg = rsvg_handle_new_from_file(drawing.c_str(), &error);
     if (!svg) {
-        std::cerr << "emoji_render: " << where << "cannot read the drawing " << e.drawing.string() << ": "
+        std::cerr << "emoji_render: " << where << "cannot read the drawing " << drawing.string() << ": "
                   << (error ? error->message : "unknown error") << "\n";
         if (error) g_error_free(error);
         return nullptr;
@@ -333,7 +351,7 @@ Surface Picture(const Entry& e, const Options& o) {
     if (!probe) return nullptr;
     const std::optional<Box> box = DrawnBox(probe.get());
     if (!box) {
-        std::cerr << "emoji_render: " << where << "the drawing " << e.drawing.string()
+        std::cerr << "emoji_render: " << where << "the drawing " << drawing.string()
                   << " draws nothing visible\n";
         return nullptr;
     }
@@ -343,6 +361,27 @@ Surface Picture(const Entry& e, const Options& o) {
     const double side = room / std::max(u1 - u0, v1 - v0);  // the document square's side, in pixels
     const RsvgRectangle viewport{n / 2 - side * (u0 + u1) / 2, n / 2 - side * (v0 + v1) / 2, side, side};
     return Render(svg, o.size, viewport, where);
+}
+
+// The entry's picture: its drawings, each fitted to the square, the later ones over the first.
+Surface Picture(const Entry& e, const Options& o) {
+    const std::string where = o.list + ":" + std::to_string(e.line) + ": " + Describe(e) + ": ";
+    Surface picture;
+    for (const Layer& l : e.layers) {
+        Surface layer = Drawing(l.drawing, where, o);
+        if (!layer) return nullptr;
+        if (!picture) {
+            picture = std::move(layer);
+            continue;
+        }
+        cairo_t* cr = cairo_create(picture.get());
+        cairo_set_source_surface(cr, layer.get(), 0, 0);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(picture.get());
+    }
+    return picture;
 }
 
 bool WritePng(cairo_surface_t* s, const fs::path& target) {

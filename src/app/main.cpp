@@ -16,6 +16,7 @@
 #include "backends/headless/HeadlessBackend.h"
 #include "backends/sdl/SdlBackend.h"
 #include "backends/sdl/SoftwareCanvas.h"
+#include "backends/sdl/TtfFonts.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -55,6 +56,8 @@ const char* kUsage =
     "                      a line per screen and found word, then a summary (make run does this\n"
     "                      when there is no display)\n"
     "  --fullscreen        start the window in full screen (F11 switches)\n"
+    "  --size WxH          the window's size in pixels (540x960 by default), or with --headless the\n"
+    "                      screen's (1080x1920 by default); screenshots are taken at that size\n"
     "  --list-scenes       list the scenes and exit\n"
     "  --monkey N          throw N random taps, drags, touches, back presses and keys at the game, then\n"
     "                      print a summary; exits with 1 when an error was logged (use with --seed)\n"
@@ -74,6 +77,7 @@ struct Options {
     int puzzles = 0;
     bool demo = false;
     bool fullscreen = false;
+    std::optional<engine::Vector2Int> size;  // --size WxH
     bool listScenes = false;
     long long monkey = 0;  // events to throw, 0: no monkey
     bool logSaves = false;
@@ -162,6 +166,21 @@ int parse(int argc, char** argv, Options& o) {
             o.monkey = n;
         } else if (a == "--log-saves") {
             o.logSaves = true;
+        } else if (a == "--size") {
+            const char* v = value("a size such as 540x960");
+            if (!v) return 3;
+            const std::string text = v;
+            const size_t x = text.find('x');
+            long long w = 0, h = 0;
+            if (x == std::string::npos || !parseNumber(text.substr(0, x).c_str(), w) ||
+                !parseNumber(text.substr(x + 1).c_str(), h) || w < 64 || h < 64 || w > 8192 || h > 8192) {
+                std::fprintf(
+                    stderr,
+                    "lexmora: --size needs a width and a height from 64 to 8192, such as 540x960, not '%s'\n",
+                    v);
+                return 3;
+            }
+            o.size = engine::Vector2Int{static_cast<int>(w), static_cast<int>(h)};
         } else if (a == "--list-scenes") {
             o.listScenes = true;
         } else if (a == "--set") {
@@ -323,11 +342,16 @@ int main(int argc, char** argv) {
         std::string error;
         engine::SdlOptions so;
         so.fullscreen = o.fullscreen;
+        if (o.size) {
+            so.width = o.size->x;
+            so.height = o.size->y;
+        }
         backend = engine::CreateSdlBackend(so, error);
         if (!backend) std::fprintf(stderr, "lexmora: no window (%s); running headless\n", error.c_str());
     }
     if (!backend) {
-        auto headless = std::make_unique<engine::HeadlessBackend>();
+        auto headless = o.size ? std::make_unique<engine::HeadlessBackend>(*o.size)
+                               : std::make_unique<engine::HeadlessBackend>();
         // The guards count whole seconds of the wall clock: a monkey's run starts on a whole second, so
         // that the same seed throws the same run.
         if (o.monkey > 0) headless->SetWallClock(std::floor(headless->LocalUnixTime()));
@@ -335,6 +359,8 @@ int main(int argc, char** argv) {
         headless->Sounds().SetRecording(false);
         // Headless screenshots: the last frame is drawn once, offscreen, by the software renderer.
         if (!o.screenshot.empty()) headless->SetFrameWriter(&engine::SoftwareCanvas::WriteFramePNG);
+        // Labels are fitted with the metrics of the fonts the software renderer draws with.
+        headless->SetMeasurer(std::make_shared<engine::TtfFonts>());
         backend = std::move(headless);
     }
     if (!o.screenshot.empty() && o.frames == 0) o.frames = 30;

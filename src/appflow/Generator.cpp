@@ -13,6 +13,16 @@ engine::Ref<Generator> Generator::Instace;
 std::vector<std::string> Generator::userInputs;
 std::vector<std::string> Generator::finalUserInputs;
 DifficultyLecvel Generator::lastDifficultyLevel = DifficultyLecvel::EASY;
+std::map<DifficultyLecvel, std::vector<std::string>> Generator::typedTexts_;
+
+std::vector<std::string> Generator::TypedTexts(DifficultyLecvel difficulty) {
+    auto it = typedTexts_.find(difficulty);
+    return it == typedTexts_.end() ? std::vector<std::string>{} : it->second;
+}
+
+void Generator::ForgetTypedTexts() {
+    typedTexts_.clear();
+}
 
 void Generator::Awake() {
     Instace = this;
@@ -27,6 +37,11 @@ DifficultyLecvel Generator::CurrentDifficulty() {
 void Generator::Start() {
     lastDifficultyLevel = difficultyLevel;
     const int limit = TypedWords::characterLimit(difficultyLevel);
+    // The words played last at this difficulty, in fields the scene left empty.
+    const std::vector<std::string> typed = TypedTexts(difficultyLevel);
+    for (size_t i = 0; i < userEntries.size(); ++i)
+        if (auto& field = userEntries[i]; field && field->text.empty() && i < typed.size())
+            field->text = typed[i];
     for (const auto& field : userEntries)
         if (field) {
             field->characterLimit = limit;
@@ -61,18 +76,52 @@ void Generator::SubmitButton() {
     }
     finalUserInputs = lastSubmission_.finalUserInputs;
     lastDifficultyLevel = difficultyLevel;
+    typedTexts_[difficultyLevel] = texts;
     GameManager::LoadScene("GeneratorGamePlay");
 }
 
+Generator::Warning Generator::WarningFor(const TypedWords::Submission& refused) {
+    using BrelkPlugin::UI::UIManager;
+    using TypedWords::Refusal;
+    Warning w;
+    w.title = UIManager::Localized("warning_title", "Warning !!!");
+    w.button = UIManager::Localized("ok", "ok");
+    const char* id = nullptr;
+    switch (refused.refusal) {
+        case Refusal::EmptyField:
+            id = "warning_empty";
+            break;
+        case Refusal::ContainsSpace:
+            id = "warning_space";
+            break;
+        case Refusal::TooLong:
+            id = "warning_too_long";
+            break;
+        case Refusal::NoLetters:
+            id = "warning_letters";
+            break;
+        case Refusal::None:
+        case Refusal::NoField:
+            break;
+    }
+    const std::string plain = "Only alphabets are allowed in the text box";
+    w.message = id ? UIManager::Localized(id, plain) : plain;
+    // "{0}": the box, counted from 1.
+    if (size_t at = w.message.find("{0}"); at != std::string::npos)
+        w.message.replace(at, 3, std::to_string(refused.field + 1));
+    return w;
+}
+
 void Generator::ShowWarningDailog() {
+    const Warning warning = WarningFor(lastSubmission_);
     BrelkPlugin::PluginManager* plugin = BrelkPlugin::PluginManager::Instance();
     BrelkPlugin::UI::UIManager* ui = plugin ? plugin->UI() : nullptr;
     if (!ui) {
-        engine::Debug::LogWarning("Generator: no dialog service to show the warning: Only alphabets are allowed in the text box",
+        engine::Debug::LogWarning("Generator: no dialog service to show the warning: " + warning.message,
                                   gameObject);
         return;
     }
-    ui->showDialog("Warning !!!", "Only alphabets are allowed in the text box", {"ok"}, [](int index) {
+    ui->showDialog(warning.title, warning.message, {warning.button}, [](int index) {
         if (index == 0) SoundManager::PlaySound("play");
     });
 }

@@ -49,6 +49,8 @@ void SettingButtonHandler::SetTogglesOpen(bool open) {
         toggle->interactable = open;
         if (auto* image = toggle->GetComponent<engine::Image>()) image->color = look;
     }
+    for (auto& disc : toggleDiscs)
+        if (disc) disc->color.a = open ? discAlpha : 0;
 }
 
 void SettingButtonHandler::ClosePanel() {

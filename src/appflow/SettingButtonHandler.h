@@ -6,6 +6,7 @@
 // absent on), so that it holds across launches. "Privacy" opens the parental gate and then the privacy
 // panel, where a grown-up can read, change or withdraw the consent given.
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -14,6 +15,7 @@
 namespace engine {
 class AudioSource;
 class Button;
+class Image;
 }  // namespace engine
 
 class SettingButtonHandler : public engine::Component {
@@ -35,6 +37,10 @@ public:
     engine::Ref<engine::GameObject> gameManager;
     std::string bgOn_Sprite, bgOff_Sprite;
     std::string sfxOn_Sprite, sfxOff_Sprite;
+    // Round backgrounds drawn under the toggles' pictures (like the buttons beside them), shown only while
+    // the panel is open.
+    std::vector<engine::Ref<engine::Image>> toggleDiscs;
+    float discAlpha = 0.9f;
 
     // Bound to both toggles, with the tapped toggle's object.
     void BtnClicked(engine::GameObject* obj);

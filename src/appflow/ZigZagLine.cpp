@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "puzzle/BoardLines.h"
+#include "puzzle/FadingTrace.h"
 #include "puzzle/GamePlay.h"
 #include "puzzle/SoundManager.h"
 
@@ -145,7 +146,8 @@ void ZigZagLine::DrawLineObject(GameObject* tile) {
             const float width = 0.7f * (tiles.empty() ? tileWidth(tile) : tileWidth(tiles.front().Get()));
             line->startWidth = line->endWidth = width;
             if (!colors.empty())
-                line->startColor = line->endColor = colors[static_cast<size_t>(colorPicker) % colors.size()];
+                line->startColor = line->endColor =
+                    colors[static_cast<size_t>(colorPicker) % colors.size()].WithAlpha(dragAlpha);
             line->positionCount = 2;
             line->SetPosition(0, InitialPosition);
             line->SetPosition(1, InitialPosition);
@@ -273,7 +275,8 @@ void ZigZagLine::Verify(std::string drawnAnswer) {
                                drawnAnswer) != generator->questionArray.end();
     if (!found) {
         engine::Debug::Log("Wrong Ans");
-        if (go) engine::Destroy(go.Get());
+        // The trace fades away on its own.
+        if (go) FadingTrace::Start(go.Get());
         go.Reset();
         lineList.clear();
         colliderObjects.clear();
@@ -283,7 +286,18 @@ void ZigZagLine::Verify(std::string drawnAnswer) {
     } else {
         engine::Debug::Log("Correct Ans line list count :" + std::to_string(lineList.size()));
         RemoveExtraLine(drawnAnswer);
+        // The band of the word: opaque under its letters, in a colour no word it touches has.
+        ZigZagGenerator* g = ZigZagGenerator::Instance();
+        const int G = g ? g->gridX : 0;
+        colorPicker = BoardLines::PickColorApart(G, static_cast<int>(colors.size()), colorPicker,
+                                                 tracedCells_, foundColors_, foundCells_,
+                                                 [](int a, int b) { return engine::Random::Range(a, b); });
+        if (go && !colors.empty())
+            for (auto* line : go->GetComponentsInChildren<engine::LineRenderer>())
+                line->startColor = line->endColor = colors[static_cast<size_t>(colorPicker) % colors.size()];
         foundColors_.push_back(colorPicker);
+        foundCells_.push_back(tracedCells_);
+        GamePlay::ShowFoundLetters(tracedCells_, ZigZagGenerator::blockArr);
         NewStickerMark::WordFound(drawnAnswer);
         StartRoutine(CorrectAnswer(drawnAnswer));
     }

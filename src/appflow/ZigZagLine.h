@@ -5,8 +5,10 @@
 // the finger. When the finger lifts, the letters taken are compared with the words still to be found
 // (ZigZagGenerator::questionArray): only the letters count, so a word traced along another path than
 // the one laid out is found too. A found word keeps its trace on the board, is struck out in the list
-// and loses its hint marker; the last one plays the victory sequence and reloads the screen with the
-// next puzzle. A wrong trace is wiped and the mascot shakes its head.
+// and loses its hint marker (the trace becomes the word's band under its letters, in a colour no word
+// next to it has, and its letters turn white); the last one plays the victory sequence and reloads the
+// screen with the next puzzle. A wrong trace fades away with a little sway and the mascot shakes its
+// head.
 //
 // Between two frames the probe is moved along the finger's path in short steps, so a quick finger takes
 // every tile it crosses.
@@ -34,8 +36,9 @@ public:
     bool startPointDone = false;
     // The first tile of the current trace.
     engine::Ref<engine::GameObject> startObject;
-    // One is drawn for each trace.
+    // One is drawn for each trace, opaque: a found word's band; while the finger traces, this transparent.
     std::vector<engine::Color> colors;
+    float dragAlpha = 0.5f;
     // The letters taken after the first one.
     std::string dispString;
     // Start of the current segment: the position of the last tile taken.
@@ -75,6 +78,7 @@ protected:
 
 private:
     std::vector<int> foundColors_;  // palette indices of the found words' traces
+    std::vector<std::vector<int>> foundCells_;  // their cells, parallel to foundColors_
     engine::GameObject* TileUnder(engine::Vector2 world) const;
     void StartTrace(engine::GameObject* tile);
     void DrawLineObject(engine::GameObject* tile);

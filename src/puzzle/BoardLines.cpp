@@ -61,3 +61,37 @@ int BoardLines::PickUnusedColor(int paletteSize, const std::vector<int>& used,
     if (free.empty()) return range(0, paletteSize);
     return free[static_cast<size_t>(range(0, static_cast<int>(free.size())))];
 }
+
+bool BoardLines::Touch(int G, const std::vector<int>& a, const std::vector<int>& b) {
+    if (G <= 0) return false;
+    for (int x : a)
+        for (int y : b)
+            if (x >= 0 && y >= 0 && std::abs(x / G - y / G) <= 1 && std::abs(x % G - y % G) <= 1) return true;
+    return false;
+}
+
+int BoardLines::PickColorApart(int G, int paletteSize, int current, const std::vector<int>& cells,
+                               const std::vector<int>& foundColors,
+                               const std::vector<std::vector<int>>& foundCells,
+                               const std::function<int(int, int)>& range) {
+    if (paletteSize <= 0) return 0;
+    // How many touching words have each index, and whether any found word has it.
+    std::vector<int> touching(static_cast<size_t>(paletteSize), 0);
+    std::vector<bool> taken(static_cast<size_t>(paletteSize), false);
+    for (size_t k = 0; k < foundColors.size() && k < foundCells.size(); ++k) {
+        const int c = foundColors[k];
+        if (c < 0 || c >= paletteSize) continue;
+        taken[static_cast<size_t>(c)] = true;
+        if (Touch(G, cells, foundCells[k])) ++touching[static_cast<size_t>(c)];
+    }
+    if (current >= 0 && current < paletteSize && touching[static_cast<size_t>(current)] == 0) return current;
+    std::vector<int> apart, unused;
+    for (int i = 0; i < paletteSize; ++i) {
+        if (touching[static_cast<size_t>(i)] != 0) continue;
+        apart.push_back(i);
+        if (!taken[static_cast<size_t>(i)]) unused.push_back(i);
+    }
+    const std::vector<int>& pool = !unused.empty() ? unused : apart;
+    if (!pool.empty()) return pool[static_cast<size_t>(range(0, static_cast<int>(pool.size())))];
+    return static_cast<int>(std::min_element(touching.begin(), touching.end()) - touching.begin());
+}

@@ -20,4 +20,14 @@ public:
     // A palette index for a new line: drawn among those no found word uses yet, so that neighbouring
     // words don't share a colour; among all once every colour is taken. range(a, b) gives [a, b).
     static int PickUnusedColor(int paletteSize, const std::vector<int>& used, const std::function<int(int, int)>& range);
+    // Whether two words' cells touch: a cell of one is a cell of the other or one of its eight neighbours.
+    static bool Touch(int G, const std::vector<int>& a, const std::vector<int>& b);
+    // The palette index a word found on the cells keeps: its own (current) unless a found word it touches
+    // has it; then one that no word it touches has, drawn among those no found word has at all when there
+    // are such; when every index is taken by a word it touches, the one the fewest of them share.
+    // foundColors and foundCells are parallel, one entry per word found before.
+    static int PickColorApart(int G, int paletteSize, int current, const std::vector<int>& cells,
+                              const std::vector<int>& foundColors,
+                              const std::vector<std::vector<int>>& foundCells,
+                              const std::function<int(int, int)>& range);
 };

@@ -44,6 +44,7 @@ void GamePlay::Start() {
     ClearHolders(false);
     if (PopupCanvas) PopupCanvas->SetActive(false);
     if (particles) particles->SetActive(false);
+    if (wellDone) wellDone->SetActive(false);
 }
 
 engine::Image* GamePlay::BackgroundImage(const engine::GameObject* tile) {
@@ -200,6 +201,15 @@ void GamePlay::WordFound(std::vector<std::string>& words, const std::string& wor
     words.erase(std::remove(words.begin(), words.end(), word), words.end());
 }
 
+void GamePlay::ShowFoundLetters(const std::vector<int>& cells,
+                                const std::vector<engine::Ref<engine::GameObject>>& tiles) {
+    for (int cell : cells) {
+        if (cell < 0 || static_cast<size_t>(cell) >= tiles.size()) continue;
+        if (engine::Text* letter = LetterLabel(tiles[static_cast<size_t>(cell)].Get()))
+            letter->color = kFoundLetter;
+    }
+}
+
 engine::Routine GamePlay::PraiseFoundWord() {
     if (IsKidsScene) co_await engine::WaitForSeconds{2.55};
     if (CharacterAnim) CharacterAnim->SetTrigger("thumbsUp");
@@ -214,6 +224,10 @@ engine::Routine GamePlay::FinishBoard(const std::vector<engine::Ref<engine::Game
         particles->SetActive(true);
         for (auto* burst : particles->GetComponentsInChildren<engine::ParticleBurst>()) burst->Play();
     }
+    if (wellDone) {
+        wellDone->SetActive(true);
+        if (auto* pop = wellDone->GetComponent<engine::Animator>()) pop->SetTrigger("show");
+    }
     co_await engine::WaitForSeconds{2.8};
     SceneBuilder* builder = SceneBuilder::Instance();
     if (builder && builder->Transition) builder->Transition->SetActive(true);
@@ -221,6 +235,7 @@ engine::Routine GamePlay::FinishBoard(const std::vector<engine::Ref<engine::Game
     co_await engine::WaitForSeconds{0.8};
 
     ClearHolders(true);
+    if (wellDone) wellDone->SetActive(false);
     for (const auto& tile : tiles)
         if (tile) engine::Destroy(tile.Get());
 }

@@ -49,6 +49,8 @@ public:
     bool imageClue = false;
     engine::Ref<engine::Animator> CharacterAnim;
     engine::Ref<engine::GameObject> particles;
+    // The big "Well done!" of the victory (shown with the particles).
+    engine::Ref<engine::GameObject> wellDone;
 
     // Sets gridX and lays out G x G tiles in the board area; returns them by cell index.
     std::vector<engine::GameObject*> placeBlocks(float gridSize);
@@ -70,10 +72,16 @@ public:
     // its letters are spelled again by chance; a marker on any other tile belongs to another word and
     // stays); the hint button is updated.
     void WordFound(std::vector<std::string>& words, const std::string& word);
+    // The letters of a found word's cells turn white, to read on its coloured band (tiles by cell index).
+    static void ShowFoundLetters(const std::vector<int>& cells,
+                                 const std::vector<engine::Ref<engine::GameObject>>& tiles);
+    // The colour of letters on a found word's band.
+    static constexpr engine::Color kFoundLetter = engine::Color::White();
     // With words left: the mascot's thumbs-up, on the small children's screens once the picture popup
     // is over.
     engine::Routine PraiseFoundWord();
-    // After the last word: the victory (fanfare, the mascot's dance and the confetti, then the overlay
+    // After the last word: the victory (fanfare, the mascot's dance, "good job" spoken, a big "Well done!"
+    // and the confetti, then the overlay
     // comes back over the board), then the holders are emptied and the tiles destroyed. The board goes
     // on to its next screen. tiles is the board's own list of its tiles (a list that outlives the
     // routine), read when the board is cleared.
@@ -91,10 +99,11 @@ public:
     static std::optional<engine::Vector3> PointerOnBoard();
     // The tile whose pointer target (on the layer, switched on) contains a world point, or nullptr.
     static engine::GameObject* TileUnder(engine::Vector2 world, int layer);
-    // Canvases sorting at this order or above are drawn over the screen: its picture popup, the banner,
-    // the loader's overlay and touch blocker, the plugin's panels and dialogs, house ads. The screen's
-    // own UI and the shared top bar sort below it.
-    static constexpr int kOverScreenOrder = 10;
+    // Canvases sorting at this order or above are drawn over the screen: the banner, the loader's overlay
+    // and touch blocker, the plugin's panels and dialogs, house ads. The screen's own UI, the shared top
+    // bar and the little ones' picture pop-up (order 10: a press closes it and starts the drag) sort
+    // below it.
+    static constexpr int kOverScreenOrder = 11;
     // Whether such a canvas takes the pointer where it is now (a panel's dimmed background does): the
     // board is covered there, and the boards, which read the pointer themselves, leave it alone.
     static bool PointerCoveredByUI();

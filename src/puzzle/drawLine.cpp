@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "puzzle/BoardLines.h"
+#include "puzzle/FadingTrace.h"
 #include "puzzle/GamePlay.h"
 #include "puzzle/ImageScriptable.h"
 #include "puzzle/SoundManager.h"
@@ -52,6 +53,10 @@ void drawLine::Update() {
     WordSearchGenerator* generator = WordSearchGenerator::Instance();
     // While the victory sequence runs there is nothing left to find: a press starts nothing.
     const bool wordsLeft = generator && !generator->questionArray.empty();
+    // A press closes the found word's picture, and goes on to the board.
+    if (engine::Input::GetPointerDown())
+        if (GamePlay* gp = GamePlay::Instance(); gp && gp->PopupCanvas && gp->PopupCanvas->ActiveSelf())
+            gp->PopupCanvas->SetActive(false);
 
     if (GameObject* tile = TileAt(p.xy())) {
         if (engine::Input::GetPointerDown() && wordsLeft) {
@@ -94,7 +99,7 @@ void drawLine::NewLine() {
     if (colors.empty() || !LineDrawer) return;
     lineColor_ = BoardLines::PickUnusedColor(static_cast<int>(colors.size()), foundColors_,
                                              [](int a, int b) { return engine::Random::Range(a, b); });
-    const engine::Color color = colors[static_cast<size_t>(lineColor_)];
+    const engine::Color color = colors[static_cast<size_t>(lineColor_)].WithAlpha(dragAlpha);
     GameObject* parent = LineDrawer->Parent();
     GameObject* line = engine::Instantiate(LineDrawer.Get(), parent);
     line->name = "Line";
@@ -166,17 +171,28 @@ void drawLine::CheckAnswer() {
     auto& words = generator->questionArray;
     if (std::find(words.begin(), words.end(), selected) == words.end()) {
         engine::Debug::Log("Wrong Ans");
-        if (lineRendere) lineRendere->positionCount = 0;
+        // The line fades away on its own; the next press draws a new one.
+        if (lineRendere) FadingTrace::Start(lineRendere->gameObject);
+        lineRendere.Reset();
         if (gp->CharacterAnim) gp->CharacterAnim->SetTrigger("wrong");
         SoundManager::PlaySound("wrong");
         EndDrag();
         onWrongAnswer.Invoke(selected);
         return;
     }
+    const std::vector<int> cells = BoardLines::CellsAlong(gp->gridX, start, end);
     if (lineRendere) {
+        // The band of the word: opaque under its letters, in a colour no word it touches has.
+        lineColor_ = BoardLines::PickColorApart(gp->gridX, static_cast<int>(colors.size()), lineColor_, cells,
+                                                foundColors_, foundCells_,
+                                                [](int a, int b) { return engine::Random::Range(a, b); });
+        if (static_cast<size_t>(lineColor_) < colors.size())
+            lineRendere->startColor = lineRendere->endColor = colors[static_cast<size_t>(lineColor_)];
         linesList.emplace_back(lineRendere->gameObject);
         foundColors_.push_back(lineColor_);
+        foundCells_.push_back(cells);
     }
+    GamePlay::ShowFoundLetters(cells, WordSearchGenerator::blockArr);
     lineRendere.Reset();
     EndDrag();
     if (gp->IsKidsScene) StartRoutine(DisplayImage(selected));
@@ -206,6 +222,7 @@ engine::Routine drawLine::CorrectAnswer(std::string removeWord) {
         if (line) engine::Destroy(line.Get());
     linesList.clear();
     foundColors_.clear();
+    foundCells_.clear();
 
     auto* scene = engine::SceneManager::GetActiveScene();
     const std::string sceneName = scene ? scene->Name() : gameObject->GetScene()->Name();
@@ -239,8 +256,10 @@ engine::Routine drawLine::DisplayImage(std::string word) {
     GameManager* gm = GameManager::Instance();
     if (picture && gm->imagesDatabase) picture->sprite = gm->imagesDatabase->PictureOf(lower);
     StartRoutine(PlayObjectSound(lower));
+    // A press closes it sooner; the picture of a word found meanwhile is left to its own time.
+    const int show = ++popupShows_;
     co_await engine::WaitForSeconds{2.5};
-    if (gp->PopupCanvas) gp->PopupCanvas->SetActive(false);
+    if (gp->PopupCanvas && show == popupShows_) gp->PopupCanvas->SetActive(false);
 }
 
 engine::Routine drawLine::PlayObjectSound(std::string word) {

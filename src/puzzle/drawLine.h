@@ -3,8 +3,11 @@
 // the finger is held the line runs from the pressed tile to the tile under the finger, which can only be
 // a tile of the pressed tile's row, column or diagonals (the other tiles' pointer targets are off). On
 // release the letters under the line, read from the pressed tile, are compared with the words still to
-// be found: a match keeps the line, marks the word and, for the last word, plays the victory sequence and
-// moves on to a fresh puzzle; a mismatch takes the line away and the mascot shakes its head.
+// be found: a match keeps the line as the word's band under its letters (in a colour no word next to it
+// has; its letters turn white), marks the word and, for the last word, plays the victory sequence and
+// moves on to a fresh puzzle; a mismatch fades the line away with a little sway and the mascot shakes
+// its head. On the small children's screens a press closes the found word's picture and is a press on
+// the board like any other.
 #include <string>
 #include <vector>
 
@@ -35,8 +38,9 @@ public:
     engine::Ref<engine::GameObject> endObject;
     // The lines of the words found so far.
     std::vector<engine::Ref<engine::GameObject>> linesList;
-    // The line colours.
+    // The line colours, opaque: a found word's band. While the finger draws, the line is this transparent.
     std::vector<engine::Color> colors;
+    float dragAlpha = 0.5f;
     // The screen's own player, for spoken words.
     engine::Ref<engine::AudioSource> _audioSource;
     // The layer of the tiles' pointer targets.
@@ -62,6 +66,8 @@ protected:
 private:
     int lineColor_ = 0;                  // palette index of the line being drawn
     std::vector<int> foundColors_;       // palette indices of the found words' lines
+    std::vector<std::vector<int>> foundCells_;  // their cells, parallel to foundColors_
+    int popupShows_ = 0;                        // pictures shown in the popup so far
     void NewLine();
     void RestrictTargets(int cell);
     void EnableAllTargets();

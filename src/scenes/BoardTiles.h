@@ -8,7 +8,7 @@
 class BoardTiles : public engine::Graphic {
 public:
     ENGINE_CLONEABLE(BoardTiles)
-    float inset = 0.04f;         // of a cell, on each side
+    float inset = 0.03f;         // of a cell, on each side
     float cornerRadius = 0.18f;  // of a cell
 
     void Emit(engine::DrawList& list, const engine::Rect& rect, float rotation, float alpha, float scale) const override;

@@ -25,6 +25,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiBuilder.h"
+#include "scenes/WordSearchScreen.h"
 
 using namespace engine;
 
@@ -40,11 +41,6 @@ const Color kGreen = Color::FromHex(0x8ED99B);
 const Color kPink = Color::FromHex(0xF7A1C4);
 const Color kPurple = Color::FromHex(0xC7A8F0);
 const Color kYellow = Color::FromHex(0xFFE27A);
-
-// The found-word line palette (Okabe and Ito), which stays distinct under the common colour-vision
-// deficiencies; drawn semi-transparent so that the letters below stay readable.
-const uint32_t kOkabeIto[] = {0xE69F00, 0x56B4E9, 0x009E73, 0xF0E442, 0x0072B2, 0xD55E00, 0xCC79A7, 0x000000};
-constexpr float kLineAlpha = 0.55f;
 
 constexpr int kColumns = 5;
 constexpr int kRows = 3;
@@ -285,14 +281,12 @@ void BuildMascot(GameObject* canvas, GalleryController* ctl) {
 void BuildLines(GameObject* canvas) {
     Image* panel = Panel("Lines Panel", canvas, {0, -795}, {1040, 270}, kPanel, 48);
     GameObject* p = panel->gameObject;
-    // Letter tiles with found-word lines over them: the letters stay readable through the colour.
+    // Letter tiles with found words' bands on their faces, under the letters, which turn white on them.
     const std::string letters = "GALLERY";
     const float tile = 112, step = 128, left = -step * 3;
-    for (size_t i = 0; i < letters.size(); ++i) {
-        Image* t = Panel(std::string("Tile ") + letters[i], p, {left + step * float(i), 58}, {tile, tile},
-                         Color::FromHex(0xFFF8E8), 22, kCentre);
-        Label("Letter", t->gameObject, std::string(1, letters[i]), 80);
-    }
+    for (size_t i = 0; i < letters.size(); ++i)
+        Panel(std::string("Tile ") + letters[i], p, {left + step * float(i), 58}, {tile, tile}, kTileFace, 22,
+              kCentre);
     auto line = [&](const std::string& name, std::vector<Vector3> points, float width, Color from, Color to) {
         GameObject* g = UiBuilder::Create(name, p, kCentre, {0, 0}, {10, 10});
         auto* lr = g->AddComponent<LineRenderer>();
@@ -302,15 +296,22 @@ void BuildLines(GameObject* canvas) {
         lr->startColor = from;
         lr->endColor = to;
     };
-    auto oi = [](int i) { return Color::FromHex(kOkabeIto[i], kLineAlpha); };
-    line("Found GALL", {{left, 58}, {left + step * 3, 58}}, 96, oi(0), oi(0));
-    line("Found RY", {{left + step * 5, 58}, {left + step * 6, 58}}, 96, oi(1), oi(1));
-    // The rest of the palette as strokes below, one a colour, and a bend and a gradient at the end.
-    for (int i = 2; i < 8; ++i) {
-        float x0 = -470 + (i - 2) * 120.f;
-        line("Stroke " + std::to_string(i), {{x0, -95}, {x0 + 70, -30}}, 36, oi(i), oi(i));
+    const std::vector<Color> palette = FoundWordLineColors();
+    auto colour = [&](size_t i) { return palette[i % palette.size()]; };
+    line("Found GALL", {{left, 58}, {left + step * 3, 58}}, 96, colour(0), colour(0));
+    line("Found RY", {{left + step * 5, 58}, {left + step * 6, 58}}, 96, colour(1), colour(1));
+    for (size_t i = 0; i < letters.size(); ++i) {
+        GameObject* cell = UiBuilder::Create(std::string("Cell ") + letters[i], p, kCentre,
+                                             {left + step * float(i), 58}, {tile, tile});
+        Text* letter = Label("Letter", cell, std::string(1, letters[i]), 80);
+        if (i != 4) letter->color = Color::White();  // the E is in no word
     }
-    line("Bend", {{250, -100}, {320, -30}, {390, -100}, {460, -30}}, 30, oi(4), oi(5));
+    // The rest of the palette as strokes below, one a colour, and a bend and a gradient at the end.
+    for (size_t i = 2; i < palette.size(); ++i) {
+        float x0 = -470 + static_cast<float>(i - 2) * 120.f;
+        line("Stroke " + std::to_string(i), {{x0, -95}, {x0 + 70, -30}}, 36, colour(i), colour(i));
+    }
+    line("Bend", {{250, -100}, {320, -30}, {390, -100}, {460, -30}}, 30, colour(4), colour(5));
 }
 
 void BuildTextSamples(GameObject* canvas) {
@@ -322,17 +323,18 @@ void BuildTextSamples(GameObject* canvas) {
 }
 
 void BuildPictures(GameObject* canvas, GalleryController* ctl) {
-    Image* panel = Panel("Pictures Panel", canvas, {0, -1160}, {1040, 592}, kPanel, 48);
-    const float cellW = 200, cellH = 196, startX = -cellW * 2, startY = 196;
+    // Rows low enough that the pager below stays clear of the bottom banner.
+    Image* panel = Panel("Pictures Panel", canvas, {0, -1160}, {1040, 510}, kPanel, 48);
+    const float cellW = 200, cellH = 166, startX = -cellW * 2, startY = 166;
     for (int i = 0; i < kPerPage; ++i) {
         int col = i % kColumns, row = i / kColumns;
         Vector2 pos{startX + cellW * col, startY - cellH * row};
-        ButtonParts b = MakeButton("Cell " + std::to_string(i), panel->gameObject, pos, {188, 184},
+        ButtonParts b = MakeButton("Cell " + std::to_string(i), panel->gameObject, pos, {188, 156},
                                    Color::FromHex(0xFFFDF7), kCentre);
         b.face->cornerRadius = 30;
-        Image* pic = Picture("Picture", b.content, "", {0, 22}, {124, 124});
-        Text* name = Label("Name", b.content, "", 36, TextAnchor::LowerCenter, true);
-        name->GetRectTransform()->Place({0.5f, 0.f}, {0, 6}, {184, 48});
+        Image* pic = Picture("Picture", b.content, "", {0, 20}, {104, 104});
+        Text* name = Label("Name", b.content, "", 34, TextAnchor::LowerCenter, true);
+        name->GetRectTransform()->Place({0.5f, 0.f}, {0, 4}, {184, 44});
         ctl->cells.push_back({b.button->gameObject, pic, name});
         Ref<GalleryController> c = ctl;
         b.button->onClick.AddListener([c, i] {
@@ -343,16 +345,16 @@ void BuildPictures(GameObject* canvas, GalleryController* ctl) {
     // The pager below the pictures.
     Ref<GalleryController> c = ctl;
     ButtonParts prev =
-        IconButton("Previous Button", canvas, "Icons/back", "Back", {-380, -1766}, {220, 140}, kBlue);
+        IconButton("Previous Button", canvas, "Icons/back", "Back", {-380, -1690}, {220, 120}, kBlue);
     prev.button->onClick.AddListener([c] {
         if (c) c->Previous();
     });
     ButtonParts next =
-        IconButton("Next Button", canvas, "Icons/play", "Next", {380, -1766}, {220, 140}, kBlue);
+        IconButton("Next Button", canvas, "Icons/play", "Next", {380, -1690}, {220, 120}, kBlue);
     next.button->onClick.AddListener([c] {
         if (c) c->Next();
     });
-    Image* pageBg = Panel("Page", canvas, {0, -1781}, {300, 110}, kPanel, 40);
+    Image* pageBg = Panel("Page", canvas, {0, -1700}, {300, 100}, kPanel, 40);
     ctl->pageLabel = Label("Page Label", pageBg->gameObject, "", 56, TextAnchor::MiddleCenter, true);
 }
 

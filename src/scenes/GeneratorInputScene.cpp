@@ -20,6 +20,7 @@
 #include "plugin/PluginManager.h"
 #include "plugin/PluginPrefab.h"
 #include "scenes/PuzzleServices.h"
+#include "scenes/RoadKit.h"
 #include "scenes/WordFieldFlow.h"
 
 using namespace engine;
@@ -30,6 +31,8 @@ constexpr int kFamilyColor = 5;
 constexpr float kHeaderHeight = 210;
 const Color kInk = Color::FromHex(0x263238);
 const Color kHintInk = Color::FromHex(0x5F6B70);  // placeholder text, 5.3 : 1 on white
+constexpr float kSubmitHeight = 160;
+constexpr float kSubmitBottom = road::kBannerSpace + 20;
 
 // The screen's labels: one line each, in the ink unless told.
 TextStyle line(float size, bool bold = false, TextAnchor alignment = TextAnchor::MiddleCenter,
@@ -123,7 +126,8 @@ void BuildGeneratorInputScene(Scene& scene, DifficultyLecvel difficulty, int fie
 
     // ---- the word fields, one row each: a number disc and a large field
     const float top = kHeaderHeight + 150;  // below the instructions
-    const float bottom = 300;               // room for the submit button
+    // Room for the submit button, which stays above the bottom banner.
+    const float bottom = kSubmitBottom + kSubmitHeight + 30;
     const float available = 1920 - top - bottom;
     const float row = std::min(200.f, available / static_cast<float>(fields));
     const float fieldHeight = std::min(150.f, row - 22);
@@ -164,6 +168,10 @@ void BuildGeneratorInputScene(Scene& scene, DifficultyLecvel difficulty, int fie
         typed->GetComponent<RectTransform>()->sizeDelta = {-60, 0};
         field->textComponent =
             UiBuilder::AddText(typed, "", line(fieldHeight * 0.5f, true, TextAnchor::MiddleLeft));
+        // The blinking caret just after the typed letters (the field places it).
+        GameObject* caret = UiBuilder::Create("Caret", typed, {0, 0.5f}, {0, 0}, {6, fieldHeight * 0.56f});
+        field->caret = UiBuilder::AddImage(caret, "", Color::Lerp(mode, kInk, 0.6f), 3);
+        caret->SetActive(false);
 
         GameObject* hint = UiBuilder::CreateStretched("Placeholder", box);
         hint->GetComponent<RectTransform>()->sizeDelta = {-60, 0};
@@ -176,9 +184,14 @@ void BuildGeneratorInputScene(Scene& scene, DifficultyLecvel difficulty, int fie
     }
 
     // ---- submit
-    GameObject* submit = UiBuilder::Create("SubmitButton", hud, {0.5f, 0}, {0, 80}, {820, 170});
-    UiBuilder::AddImage(submit, "", mode, 85, true);
+    GameObject* submit =
+        UiBuilder::Create("SubmitButton", hud, {0.5f, 0}, {0, kSubmitBottom}, {820, kSubmitHeight});
+    UiBuilder::AddImage(submit, "", mode, kSubmitHeight / 2, true);
     submit->AddComponent<Button>()->onClick.AddListener([generator] { generator->SubmitButton(); });
+    Ref<Generator> entry = generator;
+    flow->submit = [entry] {
+        if (entry) entry->SubmitButton();
+    };
     GameObject* submitIcon = UiBuilder::Create("SubmitButtonIcon", submit, {0, 0.5f}, {50, 0}, {110, 110});
     UiBuilder::AddImage(submitIcon, "Icons/puzzle");
     GameObject* submitLabel = UiBuilder::CreateStretched("SubmitButtonText", submit);

@@ -31,6 +31,7 @@ constexpr float kCorner = 150;
 // top-left corner button.
 constexpr float kPanelStep = kCorner + 20;
 constexpr float kMusicVolume = 0.35f;
+constexpr float kIconShare = 0.72f;  // of a round button, its picture (as RoundButton draws it)
 
 GameObject* cornerButton(const std::string& name, GameObject* parent, Vector2 anchor, float x, float y,
                          const std::string& icon, Color disc = Color::FromHex(0xFFFFFF, 0.9f)) {
@@ -86,10 +87,15 @@ void BuildTopBar(GameManager& gm) {
     GameObject* on = cornerButton("SettingsOn", settings, {0.5f, 1}, 0, 0, "Icons/close", FamilyColor(6));
     off->GetComponent<Button>()->onClick.AddListener([handler] { handler->SettingsOffTapped(); });
     on->GetComponent<Button>()->onClick.AddListener([handler] { handler->SettingsOnTapped(); });
+    // Each toggle: a disc like the corner buttons' under its picture, drawn the size of theirs.
     auto toggle = [&](const std::string& name, float x, const std::string& sprite) {
+        GameObject* disc = UiBuilder::Create(name + "Disc", settings, {0.5f, 1}, {x, 0}, {kCorner, kCorner});
+        handler->toggleDiscs.emplace_back(
+            UiBuilder::AddImage(disc, "", Color::FromHex(0xFFFFFF, handler->discAlpha), kCorner / 2));
         GameObject* t = UiBuilder::Create(name, settings, {0.5f, 1}, {x, 0}, {kCorner, kCorner});
         auto* image = UiBuilder::AddImage(t, sprite, Color::White(), 0, true);
         image->preserveAspect = true;
+        image->spriteScale = kIconShare;
         auto* button = t->AddComponent<Button>();
         button->onClick.AddListener([handler, t] { handler->BtnClicked(t); });
         return button;

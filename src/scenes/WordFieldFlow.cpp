@@ -16,13 +16,16 @@ void WordFieldFlow::LateUpdate() {
         focused_ = now;
         now = -1;
     }
-    if ((returnKey || tabKey) && now < 0 && focused_ >= 0 && static_cast<size_t>(focused_) + 1 < fields.size()) {
+    const bool ended = (returnKey || tabKey) && now < 0 && focused_ >= 0;
+    if (ended && static_cast<size_t>(focused_) + 1 < fields.size()) {
         if (engine::InputField* following = fields[static_cast<size_t>(focused_) + 1].Get()) {
             following->ActivateInputField();
             if (following->IsFocused()) now = focused_ + 1;
         }
     }
+    const bool submitNow = ended && returnKey && static_cast<size_t>(focused_) + 1 == fields.size();
     focused_ = now;
     for (size_t i = 0; i < rings.size(); ++i)
         if (rings[i]) rings[i]->SetActive(static_cast<int>(i) == now);
+    if (submitNow && submit) submit();
 }

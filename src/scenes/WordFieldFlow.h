@@ -1,6 +1,8 @@
 #pragma once
 // Keyboard comfort on a word-entry screen: the field being typed in shows a ring in the mode's colour,
-// and Return or Tab in a field moves the typing on to the next field (from the last one it ends there).
+// and Return or Tab in a field moves the typing on to the next field; Return in the last one submits the
+// words (Tab there just ends the typing).
+#include <functional>
 #include <vector>
 
 #include "engine/Component.h"
@@ -15,6 +17,8 @@ public:
     // The fields in typing order, and the ring shown around each while it has the focus.
     std::vector<engine::Ref<engine::InputField>> fields;
     std::vector<engine::Ref<engine::GameObject>> rings;
+    // What Return in the last field does (the submit button's action).
+    std::function<void()> submit;
 
 protected:
     void LateUpdate() override;

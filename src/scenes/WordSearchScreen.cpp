@@ -23,7 +23,10 @@
 #include "scenes/BoardCameraFit.h"
 #include "scenes/BoardTiles.h"
 #include "scenes/HolderCard.h"
+#include "scenes/LocalizedLabel.h"
+#include "scenes/PictureCardGrid.h"
 #include "scenes/PuzzleServices.h"
+#include "scenes/RoadKit.h"
 
 using namespace engine;
 
@@ -33,8 +36,9 @@ constexpr float kBoardSide = 1040;
 constexpr float kBoardBottom = 640;  // design units from the bottom of the screen
 constexpr int kTileLayer = 8;
 const Color kInk = Color::FromHex(0x263238);
-const Color kTileFace = Color::FromHex(0xFFFDF7);
 const Color kCard = Color::FromHex(0xFFFFFF, 0.92f);
+constexpr float kWordInset = 22;  // from each end of a word card to its word
+constexpr float kLetterSize = 84;  // of a tile of 100
 
 Color lighter(Color c, float towardsWhite) {
     return Color::Lerp(c, Color::White(), towardsWhite);
@@ -62,8 +66,8 @@ GameObject* iconButton(const std::string& name, GameObject* parent, Vector2 anch
 
 // The tile every board cell is copied from: a 100 x 100 rectangle with its pointer target and its
 // background image (the hint marker, transparent until a hint), and as its first child the capital
-// letter, at a size of 86 % of the tile (capitals about 62 % of its height). The tiles' light faces are
-// drawn by the board under them (BoardTiles).
+// letter, at a size of 84 % of the tile: capitals 60 % of its height, and the widest (W) and the tail of
+// Q still clear of the face's edge. The tiles' light faces are drawn by the board under them (BoardTiles).
 GameObject* makeTileTemplate(GameObject* parent) {
     GameObject* tile = UiBuilder::Create("block", parent);
     tile->tag = "block";
@@ -75,7 +79,7 @@ GameObject* makeTileTemplate(GameObject* parent) {
     marker->preserveAspect = true;
 
     GameObject* letter = UiBuilder::CreateStretched("Letter", tile);
-    UiBuilder::AddText(letter, "A", line(86))->bold = true;
+    UiBuilder::AddText(letter, "A", line(kLetterSize))->bold = true;
 
     tile->SetActive(false);
     return tile;
@@ -85,13 +89,13 @@ GameObject* makeTileTemplate(GameObject* parent) {
 
 std::vector<Color> FoundWordLineColors() {
     return {
-        Color::FromHex(0xE69F00, kLineAlpha),  // orange
-        Color::FromHex(0x56B4E9, kLineAlpha),  // sky blue
-        Color::FromHex(0x009E73, kLineAlpha),  // bluish green
-        Color::FromHex(0xF0E442, kLineAlpha),  // yellow
-        Color::FromHex(0x0072B2, kLineAlpha),  // blue
-        Color::FromHex(0xD55E00, kLineAlpha),  // vermillion
-        Color::FromHex(0xCC79A7, kLineAlpha),  // reddish purple
+        Color::FromHex(0x0072B2),  // blue
+        Color::FromHex(0xC05000),  // vermillion
+        Color::FromHex(0x007F61),  // bluish green
+        Color::FromHex(0x6633DD),  // violet
+        Color::FromHex(0xAA0033),  // crimson
+        Color::FromHex(0x006677),  // teal
+        Color::FromHex(0x4466EE),  // periwinkle
     };
 }
 
@@ -129,7 +133,8 @@ WordSearchScreenParts BuildWordSearchScreen(Scene& scene, const WordSearchScreen
     faceGrid->color = kTileFace;
     faceGrid->raycastTarget = false;
 
-    GameObject* lines = UiBuilder::CreateStretched("Lines", board);
+    // The lines are drawn on the tiles' faces, under the letters (the tiles come after them).
+    GameObject* lines = UiBuilder::CreateStretched("Lines", container);
     GameObject* lineTemplate = GameObject::Create("LineDrawer", lines);
     auto* lineRenderer = lineTemplate->AddComponent<LineRenderer>();
     lineRenderer->useWorldSpace = true;
@@ -193,7 +198,11 @@ WordSearchScreenParts BuildWordSearchScreen(Scene& scene, const WordSearchScreen
 
     GameObject* list = UiBuilder::Create("WordList", hud, {0.5f, 0}, {0, 40}, {1040, kBoardBottom - 70});
     if (o.imageClue) {
-        // Two rows of five picture cards.
+        // The picture cards, as large as the puzzle's number of words allows, above the banner's strip
+        // (PictureCardGrid lays them out once the words are known; until then two rows of five).
+        list->GetComponent<RectTransform>()->Place({0.5f, 0}, {0, road::kBannerSpace},
+                                                   {1040, kBoardBottom - 30 - road::kBannerSpace});
+        auto* grid = list->AddComponent<PictureCardGrid>();
         const int columns = 5;
         for (int i = 0; i < o.pictureHolders; ++i) {
             const int r = i / columns, c = i % columns;
@@ -216,6 +225,7 @@ WordSearchScreenParts BuildWordSearchScreen(Scene& scene, const WordSearchScreen
             show->card = cardImage;
             show->picture = picture;
             show->caption = captionText;
+            grid->cards.emplace_back(show);
         }
     } else {
         // Three columns of word cards.
@@ -225,11 +235,13 @@ WordSearchScreenParts BuildWordSearchScreen(Scene& scene, const WordSearchScreen
             GameObject* card = UiBuilder::Create("WordCard" + std::to_string(i + 1), list, {0, 1},
                                                  {0.f + c * 350, -10.f - r * 170}, {340, 150});
             auto* cardImage = UiBuilder::AddImage(card, "", kCard, 30);
+            // The word is inset from the card's rounded ends, so that a long word never touches them.
             GameObject* holder = UiBuilder::CreateStretched("WordHolder" + std::to_string(i + 1), card);
+            rectOf(holder)->sizeDelta = {-2 * kWordInset, -16};
             auto* label = UiBuilder::AddText(holder, "", line(62, Color::Black()));
             label->bold = true;
             label->resizeTextForBestFit = true;
-            label->resizeTextMinSize = 36;
+            label->resizeTextMinSize = 32;
             gp->wordsHolderList.emplace_back(label);
             auto* show = card->AddComponent<HolderCard>();
             show->card = cardImage;
@@ -271,6 +283,20 @@ WordSearchScreenParts BuildWordSearchScreen(Scene& scene, const WordSearchScreen
     confettiBurst->lifetime = 2.4f;
     confettiBurst->speed = 1300;
     gp->particles = celebration;
+
+    // "Well done!", big, on a card ringed in the mode's colour, over the confetti.
+    GameObject* wellDone = UiBuilder::Create("WellDone", celebration, {0.5f, 0.5f}, {0, 260}, {920, 320});
+    UiBuilder::AddImage(wellDone, "", mode, 90);
+    GameObject* wellDoneCard = UiBuilder::Create("WellDoneCard", wellDone, {0.5f, 0.5f}, {0, 0}, {884, 284});
+    UiBuilder::AddImage(wellDoneCard, "", Color::White(), 74);
+    GameObject* wellDoneText = UiBuilder::Create("WellDoneText", wellDone, {0.5f, 0.5f}, {0, 0}, {820, 240});
+    UiBuilder::AddText(wellDoneText, "Well done!",
+                       {.fontSize = 150, .color = kInk, .bold = true, .bestFitMinSize = 80});
+    LocalizedLabel::Add(wellDoneText, "well_done", "Well done!");
+    auto* wellDonePop = wellDone->AddComponent<Animator>();
+    wellDonePop->AddTween("show", TweenKind::Pop, 0.25f, 0.18f);
+    wellDone->SetActive(false);
+    gp->wellDone = wellDone;
 
     WordSearchScreenParts parts;
     parts.board = board;

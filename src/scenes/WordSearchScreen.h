@@ -48,9 +48,9 @@ struct WordSearchScreenParts {
 
 WordSearchScreenParts BuildWordSearchScreen(engine::Scene& scene, const WordSearchScreenOptions& options);
 
-// The found-word line colours below.
+// The colours of the found words' bands, opaque, drawn under the letters (which turn white on them): each
+// has a contrast of more than 4.5 : 1 with the pale tile face and with white, and they stay apart under
+// the common colour-vision deficiencies. While the finger draws, the line is half transparent.
 std::vector<engine::Color> FoundWordLineColors();
-
-// Colours of the found-word lines: the Okabe-Ito set, which stays distinct under the common colour-vision
-// deficiencies, half transparent so the letters stay readable.
-constexpr float kLineAlpha = 0.45f;
+// The face of a tile.
+inline constexpr engine::Color kTileFace = engine::Color::FromHex(0xFFFDF7);

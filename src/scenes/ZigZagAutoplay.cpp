@@ -225,25 +225,31 @@ engine::Routine ZigZagAutoplay::PlayWordEntry() {
         mistake = engine::Random::Range(0, static_cast<int>(fields.size()));
     }
 
+    engine::Ref<engine::GameObject> submit = engine::GameObject::Find("SubmitButton");
     std::string typed;
     for (size_t i = 0; i < fields.size(); ++i) {
         if (!fields[i] || Generator::Instace.Get() != generator.Get()) co_return;
         co_await Tap(screenCentreOf(fields[i]->gameObject));
         if (!generator || !fields[i]) co_return;
+        // The words of the last puzzle are still there: a grown-up deletes them first.
+        for (int k = engine::Utf8Length(fields[i]->text); k > 0; --k)
+            co_await Key(engine::KeyCode::Backspace);
+        if (!generator || !fields[i]) co_return;
         const int limit = TypedWords::characterLimit(generator->difficultyLevel);
         const std::string word =
             TypedWords::limitToCharacters(static_cast<int>(i) == mistake ? "ice cream" : words[i], limit);
         co_await Type(word);
-        co_await Key(engine::KeyCode::Return);
         typed += (typed.empty() ? "" : " ") + (static_cast<int>(i) == mistake ? "\"" + word + "\"" : word);
-        co_await engine::WaitForSeconds{engine::Random::Range(0.15f, 0.35f)};
+        if (i + 1 < fields.size()) {
+            co_await Key(engine::KeyCode::Return);
+            co_await engine::WaitForSeconds{engine::Random::Range(0.15f, 0.35f)};
+        }
     }
+    if (!generator || !submit) co_return;
     Emit("typed " + typed);
-    if (!generator) co_return;
-    engine::Ref<engine::GameObject> submit = engine::GameObject::Find("SubmitButton");
-    if (!submit) co_return;
     Emit("submit");
-    co_await Tap(screenCentreOf(submit));
+    // Return in the last field submits the words.
+    co_await Key(engine::KeyCode::Return);
 
     if (mistake >= 0) {
         co_await engine::WaitForSeconds{0.3};
@@ -260,7 +266,8 @@ engine::Routine ZigZagAutoplay::PlayWordEntry() {
         const int length = engine::Utf8Length(fields[static_cast<size_t>(mistake)]->text);
         for (int k = 0; k < length; ++k) co_await Key(engine::KeyCode::Backspace);
         co_await Type(words[static_cast<size_t>(mistake)]);
-        co_await Key(engine::KeyCode::Return);
+        // Tab ends the typing without submitting; the button submits.
+        co_await Key(engine::KeyCode::Tab);
         if (!generator || !submit) co_return;
         Emit("mended " + words[static_cast<size_t>(mistake)]);
         Emit("submit");

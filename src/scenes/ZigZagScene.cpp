@@ -3,10 +3,14 @@
 
 #include "appflow/ZigZagGenerator.h"
 #include "appflow/ZigZagLine.h"
+#include "appflow/ZigZagTutorial.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiBuilder.h"
 #include "puzzle/GamePlay.h"
 #include "scenes/GeneratorInputScene.h"
 #include "scenes/WordSearchScreen.h"
@@ -56,6 +60,23 @@ void BuildZigZagScene(Scene& scene) {
     tracing->tileLayer = parts.tileLayer;
     tracing->colors = FoundWordLineColors();
     if (parts.trail) parts.trail->SetActive(false);
+
+    // The first time: a hand shows how a word bends (above the tiles, its trail under the letters); it
+    // takes the tiles' size when it starts.
+    const float tile = 150;
+    GameObject* lesson = GameObject::Create("TutorialTrail", parts.lines);
+    auto* lessonTrail = lesson->AddComponent<LineRenderer>();
+    lessonTrail->useWorldSpace = true;
+    lessonTrail->startWidth = lessonTrail->endWidth = 0.35f * tile;
+    lessonTrail->startColor = lessonTrail->endColor = Color::FromHex(0x263238, 0.28f);
+    GameObject* hand = UiBuilder::Create("TutorialHand", parts.board);
+    auto* handRect = hand->GetComponent<RectTransform>();
+    handRect->sizeDelta = {0.9f * tile, 0.9f * tile};
+    handRect->pivot = {0.42f, 0.93f};  // the fingertip of the pointing hand
+    auto* handImage = UiBuilder::AddImage(hand, "Icons/hand");
+    auto* tutorial = parts.controller->AddComponent<ZigZagTutorial>();
+    tutorial->hand = handImage;
+    tutorial->trail = lessonTrail;
 }
 
 void RegisterZigZagScenes() {

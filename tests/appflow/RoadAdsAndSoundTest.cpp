@@ -3,6 +3,7 @@
 
 #include "RoadTestSupport.h"
 #include "appflow/SettingButtonHandler.h"
+#include "engine/Graphics.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
@@ -191,6 +192,60 @@ TEST(RoadSound, OpenPanelTogglesOverlapNothing) {
                                   "PlayButton"})
             EXPECT_FALSE(t.Overlaps(rectOf(other))) << other;
     }
+}
+
+// The toggles look like the round buttons beside them: a picture of the same size on a white disc, shown
+// while the panel is open; off, the music note is crossed out like the speaker.
+TEST(RoadSound, TogglesArePicturesOnDiscsLikeTheButtonsBesideThem) {
+    Game game;
+    game.Open("HomeScene");
+    auto* handler = engine::GameObject::Find("Settings")->GetComponent<SettingButtonHandler>();
+    ASSERT_NE(handler, nullptr);
+    EXPECT_EQ(handler->bgOn_Sprite, "Icons/music");
+    EXPECT_EQ(handler->bgOff_Sprite, "Icons/music_off");
+    EXPECT_EQ(handler->sfxOn_Sprite, "Icons/sound");
+    EXPECT_EQ(handler->sfxOff_Sprite, "Icons/mute");
+    auto drawnRect = [](const std::string& sprite) {
+        engine::DrawList list;
+        engine::BuildDrawList(list);
+        for (const auto& c : list.commands)
+            if (c.image == sprite) return c.rect;
+        return engine::Rect{};
+    };
+    auto disc = [](const char* name) -> engine::Image* {
+        engine::GameObject* g = engine::GameObject::Find(name);
+        return g ? g->GetComponent<engine::Image>() : nullptr;
+    };
+    ASSERT_NE(disc("BGMusicDisc"), nullptr);
+    ASSERT_NE(disc("SFXDisc"), nullptr);
+    EXPECT_FLOAT_EQ(disc("BGMusicDisc")->color.a, 0) << "hidden while the panel is closed";
+
+    game.Tap("SettingsOff");
+    game.h.Step();
+    // The close button beside them: its picture's share of its disc.
+    const engine::Rect closeDisc =
+        engine::GameObject::Find("SettingsOn")->GetComponent<engine::RectTransform>()->GetScreenRect();
+    const engine::Rect closePicture = drawnRect("Icons/close");
+    ASSERT_GT(closePicture.width, 0);
+    for (const auto& [toggle, sprite] :
+         {std::pair{"BGMusic", "Icons/music"}, std::pair{"SFX", "Icons/sound"}}) {
+        SCOPED_TRACE(toggle);
+        engine::Image* back = disc((std::string(toggle) + "Disc").c_str());
+        EXPECT_GT(back->color.a, 0.5f);
+        const engine::Rect d = back->GetComponent<engine::RectTransform>()->GetScreenRect();
+        EXPECT_FLOAT_EQ(back->cornerRadius, d.width / 2) << "round";
+        EXPECT_NEAR(d.width, closeDisc.width, 0.5f);
+        const engine::Rect picture = drawnRect(sprite);
+        EXPECT_NEAR(picture.width / d.width, closePicture.width / closeDisc.width, 0.01f) << "the same share";
+        EXPECT_NEAR(picture.center().x, d.center().x, 0.5f);
+        EXPECT_NEAR(picture.center().y, d.center().y, 0.5f);
+    }
+    game.Tap("BGMusic");
+    game.h.Step();
+    EXPECT_GT(drawnRect("Icons/music_off").width, 0);
+    game.Tap("SettingsOn");
+    game.h.Step();
+    EXPECT_FLOAT_EQ(disc("SFXDisc")->color.a, 0);
 }
 
 // The tap's own sound is played before the effects are muted, and after they are unmuted it is

@@ -29,12 +29,13 @@ protected:
     static Generator* entry() { return Generator::Instace.Get(); }
     engine::InputField* field(size_t i) const { return entry()->userEntries.at(i).Get(); }
 
-    // Taps the field, types the text as keys would and ends the edit with Return.
+    // Taps the field, types the text as keys would and ends the edit with Tab (Return in the last field
+    // would submit).
     void typeInto(size_t i, const std::string& text) {
         tap(field(i)->gameObject);
         ASSERT_TRUE(field(i)->IsFocused()) << "field " << i + 1;
         if (!text.empty()) h.TypeText(text);
-        h.PressKey(engine::KeyCode::Return);
+        h.PressKey(engine::KeyCode::Tab);
     }
     void typeAll(const std::vector<std::string>& words) {
         for (size_t i = 0; i < words.size(); ++i) typeInto(i, words[i]);
@@ -90,17 +91,39 @@ TEST_F(WordEntryScreen, SubmissionCleansTheWordsOrRefusesWithTheWarning) {
         std::vector<std::string> typed;
         bool accepted;
         std::vector<std::string> finalUserInputs;  // when accepted
+        const char* warning;                       // when refused: what it says to change
     };
     const Case cases[] = {
-        {"letter case kept", {"Cat", "cat", "CAT", "sun", "pig"}, true, {"Cat", "cat", "CAT", "sun", "pig"}},
-        {"repeats dropped", {"dog", "Dog!", "dog", "sun", "pig"}, true, {"dog", "Dog", "sun", "pig"}},
-        {"other characters dropped", {"a1b2", "caf\xC3\xA9", "sun", "pig", "hen"}, true, {"ab", "caf", "sun", "pig", "hen"}},
-        {"digits only", {"1234", "cat", "sun", "pig", "hen"}, false, {}},
-        {"a space", {"ice cr", "cat", "sun", "pig", "hen"}, false, {}},
-        {"an empty field", {"cat", "", "sun", "pig", "hen"}, false, {}},
+        {"letter case kept",
+         {"Cat", "cat", "CAT", "sun", "pig"},
+         true,
+         {"Cat", "cat", "CAT", "sun", "pig"},
+         ""},
+        {"repeats dropped", {"dog", "Dog!", "dog", "sun", "pig"}, true, {"dog", "Dog", "sun", "pig"}, ""},
+        {"other characters dropped",
+         {"a1b2", "caf\xC3\xA9", "sun", "pig", "hen"},
+         true,
+         {"ab", "caf", "sun", "pig", "hen"},
+         ""},
+        {"digits only",
+         {"1234", "cat", "sun", "pig", "hen"},
+         false,
+         {},
+         "Box 1 needs letters: words are made of letters only."},
+        {"a space",
+         {"cat", "ice cr", "sun", "pig", "hen"},
+         false,
+         {},
+         "Box 2 has a space: one word in each box, please."},
+        {"an empty field",
+         {"cat", "dog", "sun", "", "hen"},
+         false,
+         {},
+         "Box 4 is still empty: please type a word in it."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        Generator::ForgetTypedTexts();
         const std::vector<std::string> previous{"earlier", "words"};
         Generator::finalUserInputs = previous;
         OpenEntry("GeneratorEasy");
@@ -114,13 +137,13 @@ TEST_F(WordEntryScreen, SubmissionCleansTheWordsOrRefusesWithTheWarning) {
             ASSERT_TRUE(h.StepUntil([&] { return activeScene() == "GeneratorGamePlay" && !loading(); }, 60 * 4));
             continue;
         }
-        // Refused: the one warning, nothing published, no screen change.
+        // Refused: a kind warning that says what to change and where, nothing published, no screen change.
         EXPECT_EQ(Generator::finalUserInputs, previous);
         auto open = NativeAlertView::OpenDialogs();
         ASSERT_EQ(open.size(), 1u);
-        EXPECT_EQ(open[0]->Title(), "Warning !!!");
-        EXPECT_EQ(open[0]->Message(), "Only alphabets are allowed in the text box");
-        EXPECT_THAT(open[0]->Buttons(), ElementsAre("ok"));
+        EXPECT_EQ(open[0]->Title(), "Almost there!");
+        EXPECT_EQ(open[0]->Message(), c.warning);
+        EXPECT_THAT(open[0]->Buttons(), ElementsAre("Ok"));
         tap(open[0]->ButtonObject(0));
         h.Step(3);
         EXPECT_EQ(h.SoundCount("Sounds/play"), 1) << "the handler plays \"play\" on the main thread";
@@ -143,12 +166,58 @@ TEST_F(WordEntryScreen, ReturnOrTabMovesTheTypingToTheNextFieldWithItsRing) {
     h.PressKey(engine::KeyCode::Tab);
     EXPECT_TRUE(field(2)->IsFocused());
     EXPECT_EQ(field(1)->text, "Dad");
-    // From the last field the typing ends there.
+    // From the last field Tab ends the typing there, and Return submits the words.
     tap(field(4)->gameObject);
     h.TypeText("Sun");
-    h.PressKey(engine::KeyCode::Return);
+    h.PressKey(engine::KeyCode::Tab);
     for (size_t i = 0; i < 5; ++i) EXPECT_FALSE(field(i)->IsFocused()) << i;
     EXPECT_FALSE(h.Find("FocusRing5")->ActiveSelf());
+    EXPECT_TRUE(NativeAlertView::OpenDialogs().empty()) << "Tab does not submit";
+    tap(field(4)->gameObject);
+    h.PressKey(engine::KeyCode::Return);
+    h.Step(2);
+    for (size_t i = 0; i < 5; ++i) EXPECT_FALSE(field(i)->IsFocused()) << i;
+    // Two boxes are still empty: the submission is refused, as the button's would be.
+    auto open = NativeAlertView::OpenDialogs();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0]->Message(), "Box 3 is still empty: please type a word in it.");
+    tap(open[0]->ButtonObject(0));
+    h.Step(2);
+    typeInto(2, "Teddy");
+    typeInto(3, "Ball");
+    tap(field(4)->gameObject);
+    h.SetWallClock(static_cast<double>(engine::Time::LocalUnixSeconds()) + 10);
+    h.PressKey(engine::KeyCode::Return);
+    ASSERT_TRUE(h.StepUntil([&] { return activeScene() == "GeneratorGamePlay" && !loading(); }, 60 * 4));
+    EXPECT_THAT(Generator::finalUserInputs, ElementsAre("Mom", "Dad", "Teddy", "Ball", "Sun"));
+}
+
+TEST_F(WordEntryScreen, TheFieldShowsABlinkingCaretAfterItsLetters) {
+    OpenEntry("GeneratorHard");
+    engine::GameObject* caret = field(0)->caret ? field(0)->caret->gameObject : nullptr;
+    ASSERT_NE(caret, nullptr);
+    EXPECT_FALSE(caret->ActiveSelf());
+    tap(field(0)->gameObject);
+    EXPECT_TRUE(caret->ActiveSelf());
+    h.TypeText("KANGAROO");
+    const engine::Rect text = field(0)->textComponent->GetRectTransform()->GetScreenRect();
+    const engine::Rect bar = caret->GetComponent<engine::RectTransform>()->GetScreenRect();
+    EXPECT_GT(bar.x, text.x + 200) << "after the letters";
+    EXPECT_LT(bar.xMax(), text.xMax());
+    EXPECT_NEAR(bar.center().y, text.center().y, 2);
+    h.StepSeconds(0.6);
+    EXPECT_FALSE(caret->ActiveSelf()) << "it blinks";
+}
+
+// Where the table has no entry for the warning, it says what the plain warning says.
+TEST(WordEntryWarning, PlainWhereTheTableHasNoEntry) {
+    TypedWords::Submission refused;
+    refused.refusal = TypedWords::Refusal::EmptyField;
+    refused.field = 2;
+    const Generator::Warning w = Generator::WarningFor(refused);  // no service plugin: no table
+    EXPECT_EQ(w.title, "Warning !!!");
+    EXPECT_EQ(w.message, "Only alphabets are allowed in the text box");
+    EXPECT_EQ(w.button, "ok");
 }
 
 TEST_F(WordEntryScreen, RefusalForNoLettersStillFillsTheCleanedInputs) {
@@ -161,7 +230,7 @@ TEST_F(WordEntryScreen, RefusalForNoLettersStillFillsTheCleanedInputs) {
     EXPECT_EQ(NativeAlertView::OpenDialogs().size(), 1u);
 }
 
-TEST_F(WordEntryScreen, TypedWordsArePlayedOnTheMakeYourOwnScreenAndBackReturnsToFreshFields) {
+TEST_F(WordEntryScreen, TypedWordsArePlayedOnTheMakeYourOwnScreenAndBackReturnsToThem) {
     engine::PlayerPrefs::SetInt("first_time_play", 1);
     engine::SceneManager::RegisterScene("GeneratorDifficultyForTest", [](engine::Scene&) {});
     h.LoadScene("GeneratorDifficultyForTest");
@@ -185,10 +254,16 @@ TEST_F(WordEntryScreen, TypedWordsArePlayedOnTheMakeYourOwnScreenAndBackReturnsT
     std::sort(words.begin(), words.end());
     EXPECT_THAT(words, ElementsAre("BALL", "DAD", "GARDEN", "MOM", "PUPPY", "SUNNY", "TEDDY"));
 
+    // Back on the entry screen the words typed are still there, to change one and play again.
     pressBack();
     ASSERT_TRUE(h.StepUntil([&] { return activeScene() == "GeneratorMedium" && entry() && !loading(); }, 60 * 5));
-    for (const auto& f : entry()->userEntries) EXPECT_EQ(f->text, "");
+    std::vector<std::string> shown;
+    for (const auto& f : entry()->userEntries) shown.push_back(f->text);
+    EXPECT_THAT(shown, ElementsAre("Mom", "Dad", "Teddy", "Puppy", "Ball", "Garden", "Sunny"));
     EXPECT_FALSE(h.Log().ContainsError(""));
+    // The other difficulties keep their own.
+    OpenEntry("GeneratorEasy");
+    for (const auto& f : entry()->userEntries) EXPECT_EQ(f->text, "");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "appflow/ZigZagScreenTestSupport.h"
+#include "appflow/ZigZagTutorial.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Time.h"
 #include "engine/animation/Animator.h"
@@ -15,6 +16,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "puzzle/FadingTrace.h"
 
 using appflow_test::ZigZagScreen;
 using ::testing::Contains;
@@ -187,6 +189,10 @@ TEST_F(ZigZagScreen, WrongTraceIsWipedAndNothingElseChanges) {
         h.Step();
         EXPECT_EQ(h.SoundCount("Sounds/wrong"), 1);
         EXPECT_EQ(gamePlay()->CharacterAnim->CurrentTrigger(), "wrong");
+        // The wrong trace fades away, then only the found word's trace stays.
+        ASSERT_EQ(traceGroups().size(), 2u);
+        EXPECT_NE(traceGroups().back()->GetComponent<FadingTrace>(), nullptr);
+        h.StepSeconds(0.6);
         EXPECT_EQ(traceGroups().size(), 1u) << "only the found word's trace stays";
         EXPECT_EQ(remaining().size(), before.size() - 1);
         EXPECT_EQ(gamePlay()->hintBlocksList.size(), before.size() - 1);
@@ -196,7 +202,7 @@ TEST_F(ZigZagScreen, WrongTraceIsWipedAndNothingElseChanges) {
     // A word already found is no longer to be found.
     h.ClearSounds();
     trace(foundCells);
-    h.Step();
+    h.StepSeconds(0.6);
     EXPECT_EQ(h.SoundCount("Sounds/wrong"), 1);
     EXPECT_EQ(traceGroups().size(), 1u);
 
@@ -228,10 +234,14 @@ TEST_F(ZigZagScreen, FoundTraceKeepsOneSegmentFromEachTileToTheNext) {
         EXPECT_NEAR(segments[k]->GetPosition(1).x, b.x, 0.5f) << k;
         EXPECT_NEAR(segments[k]->GetPosition(1).y, b.y, 0.5f) << k;
     }
-    // One colour per trace, from the list.
+    // One colour per trace, from the list, opaque: the found word's band, under its letters, which turn
+    // white.
     const engine::Color colour = segments.front()->startColor;
     EXPECT_THAT(tracing()->colors, Contains(colour));
+    EXPECT_FLOAT_EQ(colour.a, 1.f);
     for (auto* s : segments) EXPECT_EQ(s->startColor, colour);
+    for (int cell : cells)
+        EXPECT_EQ(GamePlay::LetterLabel(tile(cell))->color, engine::Color::White()) << cell;
     EXPECT_EQ(group->name, "0");
     EXPECT_EQ(h.Find("Probe"), nullptr) << "no probe is left once the finger is up";
 }
@@ -273,6 +283,8 @@ TEST_F(ZigZagScreen, VictoryReloadsTheScreenWithoutTouchingTheHistory) {
     EXPECT_EQ(h.SoundCount("Sounds/goodjob"), 1);
     EXPECT_EQ(gamePlay()->CharacterAnim->CurrentTrigger(), "dance");
     EXPECT_TRUE(gamePlay()->particles->ActiveSelf());
+    ASSERT_NE(gamePlay()->wellDone, nullptr);
+    EXPECT_TRUE(gamePlay()->wellDone->ActiveInHierarchy()) << "the victory says \"Well done!\"";
     EXPECT_FALSE(overlayShown());
     // A press during the celebration starts nothing.
     h.PressWorld(centreOf(0));
@@ -369,4 +381,71 @@ TEST_F(ZigZagScreen, LevelThatCannotBeLaidOutEndsWithTheWordsThatFit) {
             EXPECT_TRUE(remaining().empty());
         }
     }
+}
+
+// The first time, a hand traces a word that bends, twice, and goes; the preference store remembers it.
+TEST_F(ZigZagScreen, FirstTimeAHandTracesABentWordOnce) {
+    Open(4);
+    auto* lesson = gamePlay()->GetComponent<ZigZagTutorial>();
+    ASSERT_NE(lesson, nullptr);
+    ASSERT_TRUE(h.StepUntil([&] { return lesson->Showing(); }, 120))
+        << "the hand comes once the board is uncovered";
+    EXPECT_FALSE(overlayShown());
+    const std::vector<int> cells = lesson->TracedCells();
+    ASSERT_GE(cells.size(), 3u);
+    bool oneRow = true, oneColumn = true;
+    for (int c : cells) {
+        oneRow = oneRow && c / n() == cells.front() / n();
+        oneColumn = oneColumn && c % n() == cells.front() % n();
+    }
+    EXPECT_FALSE(oneRow || oneColumn) << "the word it traces turns a corner";
+    const std::vector<std::string> words = remaining();
+    EXPECT_NE(std::find(layout().wordCells.begin(), layout().wordCells.end(), cells),
+              layout().wordCells.end());
+
+    // The hand passes over every letter of the word, in order.
+    engine::GameObject* hand = lesson->hand->gameObject;
+    size_t next = 0;
+    for (int frame = 0; frame < 60 * 8 && lesson->Showing(); ++frame) {
+        h.Step();
+        if (next < cells.size() && hand->ActiveInHierarchy() &&
+            engine::Vector3::Distance(hand->transform->Position(), centreOf(cells[next])) < 4)
+            ++next;
+    }
+    EXPECT_EQ(next, cells.size()) << "the hand went over every letter";
+    EXPECT_FALSE(lesson->Showing()) << "a short lesson";
+    EXPECT_FALSE(hand->ActiveInHierarchy());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(ZigZagTutorial::kShownKey, 0), 1);
+    EXPECT_EQ(remaining(), words) << "the lesson finds nothing";
+
+    // Next time, no hand.
+    Open(4);
+    lesson = gamePlay()->GetComponent<ZigZagTutorial>();
+    h.StepSeconds(3);
+    EXPECT_FALSE(lesson->Showing());
+    EXPECT_FALSE(lesson->hand->gameObject->ActiveInHierarchy());
+}
+
+TEST_F(ZigZagScreen, APressEndsTheLessonAndTracesAsUsual) {
+    Open(4);
+    auto* lesson = gamePlay()->GetComponent<ZigZagTutorial>();
+    ASSERT_TRUE(h.StepUntil([&] { return lesson->Showing(); }, 120));
+    const std::string word = remaining().front();
+    const std::vector<int> cells = cellsOf(word);
+    h.PressWorld(centreOf(cells.front()));
+    EXPECT_FALSE(lesson->Showing());
+    EXPECT_FALSE(lesson->hand->gameObject->ActiveInHierarchy());
+    EXPECT_TRUE(tracing()->startPointDone) << "the press started a trace";
+    for (size_t i = 1; i < cells.size(); ++i) h.DragWorld(centreOf(cells[i]), 0, 4);
+    h.ReleaseWorld(centreOf(cells.back()));
+    const std::vector<std::string> left = remaining();
+    EXPECT_EQ(std::count(left.begin(), left.end(), word), 0);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(ZigZagTutorial::kShownKey, 0), 1);
+}
+
+TEST(ZigZagTutorialWord, ABentWordElseTheFirst) {
+    // A 4 x 4 grid: cell r * 4 + c.
+    EXPECT_EQ(ZigZagTutorial::BentWord({{0, 1, 2}, {4, 5, 9}}, 4), (std::vector<int>{4, 5, 9}));
+    EXPECT_EQ(ZigZagTutorial::BentWord({{0, 4, 8}, {1, 2, 3}}, 4), (std::vector<int>{0, 4, 8}));
+    EXPECT_TRUE(ZigZagTutorial::BentWord({}, 4).empty());
 }

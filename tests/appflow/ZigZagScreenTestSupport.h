@@ -32,6 +32,7 @@ protected:
         ZigZagGenerator::restartCount = 0;
         Generator::userInputs.clear();
         Generator::finalUserInputs.clear();
+        Generator::ForgetTypedTexts();
         RegisterPuzzleScenes();
         RegisterZigZagScenes();
     }

@@ -227,6 +227,23 @@ TEST_F(GalleryScreenshot, HeadlessScreenshotIsAPictureOfTheGallery) {
     CheckGalleryPicture(shot, 1080, 1920);
 }
 
+// --size gives the headless screen (and so the screenshot) a size of its own; a size that is no size is
+// refused before anything starts.
+TEST_F(GalleryScreenshot, HeadlessScreenshotAtTheSizeAskedFor) {
+    fs::path shot = dir / "small.png";
+    ProgramRun r = RunProgram(std::string(Quote(LEXMORA_EXE)) +
+                              " --headless --size 540x960 --scene Gallery --screenshot " + Quote(shot) +
+                              " --data-dir " + Quote(dir / "data"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    CheckGalleryPicture(shot, 540, 960);
+    for (const char* bad : {"540", "0x960", "540x", "axb", "540x960x2"}) {
+        ProgramRun refused =
+            RunProgram(std::string(Quote(LEXMORA_EXE)) + " --headless --size " + bad + " --frames 1");
+        EXPECT_EQ(refused.exitCode, 2) << bad << ": " << refused.output;
+        EXPECT_NE(refused.output.find("--size needs"), std::string::npos) << refused.output;
+    }
+}
+
 TEST_F(GalleryScreenshot, UnwritableScreenshotIsAnErrorNotACrash) {
     ProgramRun r = RunProgram(std::string(Quote(LEXMORA_EXE)) + " --headless --scene Gallery --frames 3 --screenshot " +
                        Quote(dir / "no-such-folder" / "x.png") + " --data-dir " + Quote(dir / "data"));
@@ -246,6 +263,15 @@ TEST_F(GalleryScreenshot, WindowScreenshotUnderAVirtualDisplay) {
     EXPECT_NE(r.output.find("screenshot written to"), std::string::npos) << r.output;
     // The default window is 540 x 960: the viewport fills it.
     CheckGalleryPicture(shot, 540, 960);
+
+    // A full-HD window.
+    fs::path large = dir / "window-large.png";
+    ProgramRun big = RunProgram("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1200x2000x24' " +
+                                std::string(Quote(LEXMORA_EXE)) +
+                                " --size 1080x1920 --scene Gallery --frames 20 --screenshot " + Quote(large) +
+                                " --data-dir " + Quote(dir / "data"));
+    ASSERT_EQ(big.exitCode, 0) << big.output;
+    CheckGalleryPicture(large, 1080, 1920);
 }
 
 }  // namespace

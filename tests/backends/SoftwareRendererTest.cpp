@@ -223,6 +223,20 @@ TEST_F(SoftwareRendererTest, WrappingBreaksLongTextIntoLinesAndBreaksStartNewLin
     EXPECT_GT(Ink({20, 120, 160, 40}), 30);
 }
 
+TEST_F(SoftwareRendererTest, AWrappedWordWiderThanItsBoxIsBrokenBetweenLetters) {
+    // Eight wide capitals at 40 px are some 330 px: twice the box.
+    const Rect box{20, 20, 160, 160};
+    list.commands.push_back(Label(box, "WWWWWWWW", 40));
+    Draw();
+    EXPECT_GT(Ink(box), 400);
+    EXPECT_EQ(Ink({0, 0, 19, 200}), 0) << "nothing runs out of the left side";
+    EXPECT_EQ(Ink({181, 0, 19, 200}), 0) << "nothing runs out of the right side";
+    // Unwrapped it runs out of both sides.
+    list.commands = {Label(box, "WWWWWWWW", 40, TextAnchor::MiddleCenter, FontFace::Letters, false)};
+    Draw();
+    EXPECT_GT(Ink({181, 0, 19, 200}), 20);
+}
+
 TEST_F(SoftwareRendererTest, StrikethroughCrossesTheWordAtMidHeight) {
     DrawCommand plain = Label({0, 100, 200, 100}, "nnnn", 60);
     DrawCommand struck = Label({0, 0, 200, 100}, "nnnn", 60);

@@ -28,6 +28,8 @@ protected:
             auto* hint = MakeUI("Placeholder", box->gameObject, {}, {})->gameObject->AddComponent<Text>();
             hint->text = "Your name";
             field->placeholder = hint;
+            auto* bar = MakeImage("Caret", label->gameObject, {0, 0}, {6, 60});
+            field->caret = bar;
             field->onValueChanged.AddListener([&](const std::string& t) { changes.push_back(t); });
             field->onEndEdit.AddListener([&](const std::string& t) { ended.push_back(t); });
         });
@@ -62,6 +64,36 @@ TEST_F(Field, TypesOnlyWhenFocusedAndUpToTheLimit) {
     EXPECT_FALSE(field->IsFocused());
     EXPECT_EQ(ended, (std::vector<std::string>{"HELLP"}));
     EXPECT_EQ(EventSystem::CurrentSelectedGameObject(), nullptr);
+}
+
+// The caret blinks after the text while the field has the focus, steady for a moment after each key, and
+// follows the text as it grows.
+TEST_F(Field, CaretBlinksAfterTheTextWhileFocused) {
+    Build(0);
+    field->textComponent->alignment = TextAnchor::MiddleLeft;
+    GameObject* caret = h.Find("Caret");
+    ASSERT_NE(caret, nullptr);
+    h.Step();
+    EXPECT_FALSE(caret->ActiveSelf()) << "no caret without the focus";
+    h.Tap(DesignPoint(0, 0));
+    ASSERT_TRUE(field->IsFocused());
+    EXPECT_TRUE(caret->ActiveSelf());
+    const float empty = caret->GetComponent<RectTransform>()->GetScreenRect().x;
+    const float left = field->textComponent->GetRectTransform()->GetScreenRect().x;
+    EXPECT_NEAR(empty, left, 20) << "at the start of an empty field";
+    h.StepSeconds(0.6);
+    EXPECT_FALSE(caret->ActiveSelf()) << "blinks off after half a period";
+    h.StepSeconds(0.5);
+    EXPECT_TRUE(caret->ActiveSelf()) << "and on again";
+    h.StepSeconds(0.3);
+    h.TypeText("MOON");
+    EXPECT_TRUE(caret->ActiveSelf()) << "steady right after a key";
+    const float after = caret->GetComponent<RectTransform>()->GetScreenRect().x;
+    EXPECT_GT(after, empty + 60) << "after the letters typed";
+    h.TypeText("S");
+    EXPECT_GT(caret->GetComponent<RectTransform>()->GetScreenRect().x, after) << "moves on with the text";
+    h.PressKey(KeyCode::Return);
+    EXPECT_FALSE(caret->ActiveSelf()) << "gone with the focus";
 }
 
 TEST_F(Field, LimitCountsCharactersNotBytes) {

@@ -94,3 +94,56 @@ TEST(BoardLines, NewLinesTakeAColourNoFoundWordHas) {
     }
     EXPECT_EQ(BoardLines::PickUnusedColor(0, {}, range), 0) << "no palette";
 }
+
+TEST(BoardLines, WordsTouchWhenACellIsSharedOrNextToAnother) {
+    // A 5 x 5 grid: cell r * 5 + c.
+    EXPECT_TRUE(BoardLines::Touch(5, {0, 1, 2}, {2, 7}));     // a shared cell
+    EXPECT_TRUE(BoardLines::Touch(5, {0, 1, 2}, {8, 13}));    // diagonally next to cell 2
+    EXPECT_TRUE(BoardLines::Touch(5, {0, 1, 2}, {5, 10}));    // below cell 0
+    EXPECT_FALSE(BoardLines::Touch(5, {0, 1, 2}, {10, 11}));  // a row between
+    EXPECT_FALSE(BoardLines::Touch(5, {4, 9}, {5, 10}));  // the other end of the next row, not a neighbour
+    EXPECT_FALSE(BoardLines::Touch(0, {0}, {0}));
+}
+
+struct ApartCase {
+    const char* what;
+    int current;
+    std::vector<int> cells;
+    std::vector<int> foundColors;
+    std::vector<std::vector<int>> foundCells;
+    std::vector<int> allowed;  // what the pick may be
+};
+
+class PickColorApart : public ::testing::TestWithParam<ApartCase> {};
+
+TEST_P(PickColorApart, NeverTheColourOfAWordItTouches) {
+    const ApartCase& c = GetParam();
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        std::mt19937 gen(seed);
+        auto range = [&](int a, int b) { return a + static_cast<int>(gen() % static_cast<unsigned>(b - a)); };
+        const int pick =
+            BoardLines::PickColorApart(5, 4, c.current, c.cells, c.foundColors, c.foundCells, range);
+        EXPECT_THAT(c.allowed, ::testing::Contains(pick)) << "seed " << seed;
+    }
+}
+
+// Four colours on a 5 x 5 grid; the new word lies on cells 0, 1, 2 (the top row's start).
+INSTANTIATE_TEST_SUITE_P(
+    BoardLines, PickColorApart,
+    ::testing::Values(
+        ApartCase{"KeepsItsOwnWhenNoNeighbourHasIt", 1, {0, 1, 2}, {1}, {{20, 21, 22}}, {1}},
+        ApartCase{"LeavesTheColourOfAWordItCrosses", 1, {0, 1, 2}, {1}, {{2, 7, 12}}, {0, 2, 3}},
+        ApartCase{"PrefersAColourNoWordHas", 0, {0, 1, 2}, {0, 1, 2}, {{5, 6}, {20, 21}, {22, 23}}, {3}},
+        ApartCase{"ElseOneNoNeighbourHas",
+                  0,
+                  {0, 1, 2},
+                  {0, 1, 2, 3},
+                  {{5, 6}, {20, 21}, {22, 23}, {24}},
+                  {1, 2, 3}},
+        ApartCase{"AllTakenByNeighboursTheLeastShared",
+                  0,
+                  {0, 1, 2},
+                  {0, 1, 2, 3, 0, 1, 2},
+                  {{5}, {6}, {7}, {8}, {3}, {5}, {6}},
+                  {3}}),
+    [](const auto& info) { return std::string(info.param.what); });

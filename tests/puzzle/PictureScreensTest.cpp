@@ -14,6 +14,7 @@
 #include "puzzle/PuzzleScreenTestSupport.h"
 #include "puzzle/SoundManager.h"
 #include "puzzle/drawLine.h"
+#include "scenes/PictureCardGrid.h"
 
 using puzzle_test::PuzzleScreen;
 using ::testing::Contains;
@@ -31,15 +32,18 @@ int playsOf(const engine::Harness& h, const std::string& clip, int sourceId) {
 
 }  // namespace
 
-TEST_F(PuzzleScreen, KidsPopupShowsThePictureSpeaksTheWordAndBlocksDrags) {
+TEST_F(PuzzleScreen, KidsPopupShowsThePictureSpeaksTheWordAndClosesAtAPress) {
     Open("Kids", 2);
     const auto words = remaining();
+    ASSERT_GE(words.size(), 4u);
     auto* selection = gamePlay()->GetComponent<drawLine>();
     const int ownPlayer = selection->_audioSource->GetInstanceID();
     h.ClearSounds();
     dragWord(words[0]);
     const double foundAt = engine::Time::TimeSinceStart();
-    auto stepTo = [&](double after) { h.StepUntil([&] { return engine::Time::TimeSinceStart() >= foundAt + after; }); };
+    auto stepTo = [&](double from, double after) {
+        h.StepUntil([&] { return engine::Time::TimeSinceStart() >= from + after; });
+    };
 
     ASSERT_TRUE(gamePlay()->PopupCanvas->ActiveSelf());
     EXPECT_EQ(gamePlay()->displayImage->GetComponent<engine::Image>()->sprite, "Pictures/" + lower(words[0]));
@@ -48,22 +52,37 @@ TEST_F(PuzzleScreen, KidsPopupShowsThePictureSpeaksTheWordAndBlocksDrags) {
     EXPECT_EQ(playsOf(h, "Words/" + lower(words[0]), ownPlayer), 1);
     EXPECT_NE(ownPlayer, SoundManager::Player()->GetInstanceID());
 
-    // While the popup shows, a drag starts nothing.
-    h.ClearSounds();
-    dragWord(words[1]);
-    EXPECT_THAT(remaining(), Contains(words[1]));
-    EXPECT_EQ(h.SoundCount("Sounds/jigsawPiecePick"), 0);
-
-    // 2.5 s after the word the popup closes; the mascot's thumbs-up follows at 2.55 s.
-    stepTo(2.45);
+    // Left alone, the popup closes 2.5 s after the word; the mascot's thumbs-up follows at 2.55 s.
+    stepTo(foundAt, 2.45);
     EXPECT_TRUE(gamePlay()->PopupCanvas->ActiveSelf());
-    stepTo(2.52);
+    stepTo(foundAt, 2.52);
     EXPECT_FALSE(gamePlay()->PopupCanvas->ActiveSelf());
     EXPECT_NE(gamePlay()->CharacterAnim->CurrentTrigger(), "thumbsUp");
-    stepTo(2.57);
+    stepTo(foundAt, 2.57);
     EXPECT_EQ(gamePlay()->CharacterAnim->CurrentTrigger(), "thumbsUp");
+
+    // A quick child: the press of the next drag closes the picture at once and draws on the board.
     dragWord(words[1]);
-    EXPECT_THAT(remaining(), Not(Contains(words[1])));
+    const double secondAt = engine::Time::TimeSinceStart();
+    ASSERT_TRUE(gamePlay()->PopupCanvas->ActiveSelf());
+    h.ClearSounds();
+    dragWord(words[2]);
+    EXPECT_THAT(remaining(), Not(Contains(words[2])));
+    EXPECT_EQ(h.SoundCount("Sounds/jigsawPiecePick"), 1);
+    ASSERT_TRUE(gamePlay()->PopupCanvas->ActiveSelf()) << "the picture of the word just found";
+    EXPECT_EQ(gamePlay()->displayImage->GetComponent<engine::Image>()->sprite, "Pictures/" + lower(words[2]));
+    const double thirdAt = engine::Time::TimeSinceStart();
+    // The earlier picture's time runs out without taking this one away before its own 2.5 s.
+    stepTo(secondAt, 2.6);
+    EXPECT_TRUE(gamePlay()->PopupCanvas->ActiveSelf());
+    stepTo(thirdAt, 2.52);
+    EXPECT_FALSE(gamePlay()->PopupCanvas->ActiveSelf());
+
+    // A tap anywhere closes it too.
+    dragWord(words[3]);
+    ASSERT_TRUE(gamePlay()->PopupCanvas->ActiveSelf());
+    h.Tap({540, 300});
+    EXPECT_FALSE(gamePlay()->PopupCanvas->ActiveSelf());
 }
 
 TEST_F(PuzzleScreen, DirectionsPerScreen) {
@@ -131,4 +150,56 @@ TEST_F(PuzzleScreen, PictureClueWordWithoutAPictureCanStillBeFound) {
     EXPECT_EQ(holder->transform->Find("Caption")->gameObject->GetComponent<engine::Text>()->text, words[0]);
     findAll();
     EXPECT_TRUE(remaining().empty()) << "every word can be found, so the puzzle can be finished";
+}
+
+// The picture cards grow to what the puzzle's number of words allows, each picture centred in its card.
+TEST_F(PuzzleScreen, PictureCardsAreLargeAndThePicturesCentredInThem) {
+    for (int level : {1, 2, 3}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        Open("ImageClueHard", level);
+        h.Step();
+        const engine::Rect area = h.Find("WordList")->GetComponent<engine::RectTransform>()->GetScreenRect();
+        std::vector<engine::Rect> cards;
+        for (auto& holder : gamePlay()->ImagesHolderList) {
+            if (!holder || holder->sprite.empty()) continue;
+            const engine::Rect picture = holder->GetComponent<engine::RectTransform>()->GetScreenRect();
+            const engine::Rect card =
+                holder->gameObject->Parent()->GetComponent<engine::RectTransform>()->GetScreenRect();
+            EXPECT_NEAR(picture.center().x, card.center().x, 0.5f);
+            EXPECT_NEAR(picture.center().y, card.center().y, 0.5f);
+            EXPECT_GE(picture.width, 0.8f * card.width) << "the picture fills most of its card";
+            EXPECT_GE(picture.width, 190.f) << "larger than the old 170-unit thumbnails";
+            EXPECT_GE(card.x, area.x - 0.5f);
+            EXPECT_LE(card.xMax(), area.xMax() + 0.5f);
+            EXPECT_GE(card.y, area.y - 0.5f);
+            EXPECT_LE(card.yMax(), area.yMax() + 0.5f);
+            for (const auto& other : cards) EXPECT_FALSE(card.Overlaps(other));
+            cards.push_back(card);
+        }
+        ASSERT_EQ(cards.size(), remaining().size());
+        // The cards, row by row, are centred across the screen.
+        float left = 1e9f, right = -1e9f;
+        for (const auto& c : cards) {
+            left = std::min(left, c.x);
+            right = std::max(right, c.xMax());
+        }
+        EXPECT_NEAR((left + right) / 2, 540, 1);
+    }
+}
+
+TEST(PictureCardGrid, TheLargestSquaresInTheFewestRows) {
+    struct Case {
+        int count;
+        int columns, rows;
+        float side;
+    };
+    // An area of 1040 x 500, squares of at most 330.
+    for (const Case c : {Case{3, 3, 1, 330}, Case{5, 3, 2, 250}, Case{6, 3, 2, 250}, Case{10, 5, 2, 208},
+                         Case{1, 1, 1, 330}}) {
+        const CardGrid g = PictureCardGrid::GridFor(c.count, {1040, 500}, 330);
+        EXPECT_EQ(g.columns, c.columns) << c.count;
+        EXPECT_EQ(g.rows, c.rows) << c.count;
+        EXPECT_FLOAT_EQ(g.side, c.side) << c.count;
+    }
+    EXPECT_EQ(PictureCardGrid::GridFor(0, {1040, 500}, 330).columns, 0);
 }

@@ -3,12 +3,20 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "appflow/Generator.h"
+#include "engine/Graphics.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Random.h"
 #include "engine/animation/Animator.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/ui/Text.h"
 #include "puzzle/BoardLines.h"
+#include "puzzle/FadingTrace.h"
 #include "puzzle/PuzzleScreenTestSupport.h"
 #include "puzzle/drawLine.h"
+#include "scenes/WordSearchScreen.h"
 
 using puzzle_test::PuzzleScreen;
 using ::testing::Contains;
@@ -41,15 +49,32 @@ TEST_F(PuzzleScreen, FindingAWordStrikesItOutAndKeepsItsLine) {
     EXPECT_TRUE(label->strikethrough);
     EXPECT_FLOAT_EQ(label->color.a, 0.5f);
 
-    // The line stays, from the first letter's centre to the last one's, in a half-transparent colour.
+    // The line stays, from the first letter's centre to the last one's, as the word's band: a colour of the
+    // palette, opaque, under the letters, which turn white on it; the other letters keep their ink.
     engine::LineRenderer* line = onlyLine(h);
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->positionCount, 2);
     EXPECT_EQ(line->GetPosition(0), centreOf(placed(word).startCell));
     EXPECT_EQ(line->GetPosition(1), centreOf(placed(word).endCell()));
-    EXPECT_LT(line->startColor.a, 1.f);
+    EXPECT_FLOAT_EQ(line->startColor.a, 1.f);
     EXPECT_THAT(gamePlay()->GetComponent<drawLine>()->colors, Contains(line->startColor));
     EXPECT_EQ(gamePlay()->GetComponent<drawLine>()->linesList.size(), 1u);
+    const auto cells = BoardLines::CellsAlong(G(), placed(word).startCell, placed(word).endCell());
+    for (int cell = 0; cell < G() * G(); ++cell) {
+        const bool inWord = std::find(cells.begin(), cells.end(), cell) != cells.end();
+        EXPECT_EQ(GamePlay::LetterLabel(tile(cell))->color == engine::Color::White(), inWord)
+            << "cell " << cell;
+    }
+    engine::DrawList list;
+    engine::BuildDrawList(list);
+    size_t band = list.commands.size(), firstLetter = list.commands.size();
+    for (size_t i = 0; i < list.commands.size(); ++i) {
+        if (list.commands[i].kind == engine::DrawCommand::Kind::Line && band == list.commands.size())
+            band = i;
+        if (list.commands[i].kind == engine::DrawCommand::Kind::Text && firstLetter == list.commands.size())
+            firstLetter = i;
+    }
+    EXPECT_LT(band, firstLetter) << "the band is drawn before (under) the letters";
 }
 
 // A found word whose holder cannot be found (renamed here) is still taken, so the board can be finished.
@@ -88,17 +113,22 @@ TEST_F(PuzzleScreen, WrongLinesAreTakenBackAndTheMascotShakes) {
         EXPECT_EQ(h.SoundCount("Sounds/right"), 0);
         EXPECT_EQ(gamePlay()->CharacterAnim->CurrentTrigger(), "wrong");
         EXPECT_TRUE(h.Log().Contains("Wrong Ans"));
+        // The wrong line turns grey and fades away, swaying a little, then it is gone.
         engine::LineRenderer* line = onlyLine(h);
         ASSERT_NE(line, nullptr);
-        EXPECT_EQ(line->positionCount, 0) << "a wrong line is taken off the board";
-        h.StepSeconds(1);
+        ASSERT_NE(line->GetComponent<FadingTrace>(), nullptr) << "a wrong line fades";
+        const float alpha = line->startColor.a;
+        h.StepSeconds(0.25);
+        ASSERT_NE(onlyLine(h), nullptr);
+        EXPECT_LT(onlyLine(h)->startColor.a, alpha);
+        h.StepSeconds(0.4);
+        EXPECT_EQ(onlyLine(h), nullptr) << "a wrong line is taken off the board";
     }
 
-    // The line of the wrong answer is used again, colour and all, by the next drag.
-    const engine::Color colour = onlyLine(h)->startColor;
+    // The next drag draws a line of its own.
     dragWord(words.front());
     ASSERT_NE(onlyLine(h), nullptr);
-    EXPECT_EQ(onlyLine(h)->startColor, colour);
+    EXPECT_EQ(onlyLine(h)->GetComponent<FadingTrace>(), nullptr);
     EXPECT_EQ(onlyLine(h)->positionCount, 2);
 }
 
@@ -143,11 +173,19 @@ TEST_F(PuzzleScreen, LastWordPlaysTheVictoryAndBuildsAFreshPuzzleOfTheSameLevel)
 
     h.StepSeconds(1.5);
     EXPECT_EQ(h.SoundCount("Sounds/victory"), 0) << "the victory waits 1.55 s";
+    ASSERT_NE(first->wellDone, nullptr);
+    EXPECT_FALSE(first->wellDone->ActiveInHierarchy());
     h.StepSeconds(0.1);
     EXPECT_EQ(h.SoundCount("Sounds/victory"), 1);
     EXPECT_EQ(h.SoundCount("Sounds/goodjob"), 1);
     EXPECT_EQ(first->CharacterAnim->CurrentTrigger(), "dance");
     EXPECT_TRUE(first->particles->ActiveSelf());
+    // The victory says so, big.
+    EXPECT_TRUE(first->wellDone->ActiveInHierarchy());
+    auto* wellDone = first->wellDone->GetComponentInChildren<engine::Text>();
+    ASSERT_NE(wellDone, nullptr);
+    EXPECT_EQ(wellDone->text, "Well done!");
+    EXPECT_GE(wellDone->fontSize, 120);
 
     h.StepSeconds(2.7);
     EXPECT_FALSE(overlayShown());
@@ -236,4 +274,63 @@ TEST_F(PuzzleScreen, ALevelThatCannotBeBuiltLeavesNoBoardButUncoversTheScreen) {
     h.Press({540, 1000});
     h.Release();
     EXPECT_TRUE(h.SoundNames().empty());
+}
+
+namespace {
+
+double Channel(float v) {
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+double Luminance(engine::Color c) {
+    return 0.2126 * Channel(c.r) + 0.7152 * Channel(c.g) + 0.0722 * Channel(c.b);
+}
+double Contrast(engine::Color a, engine::Color b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+}  // namespace
+
+TEST(FoundWordColours, StandOutOnTheTilesAndCarryWhiteLetters) {
+    const auto colours = FoundWordLineColors();
+    ASSERT_GE(colours.size(), 7u);
+    for (size_t i = 0; i < colours.size(); ++i) {
+        SCOPED_TRACE("colour " + std::to_string(i));
+        EXPECT_FLOAT_EQ(colours[i].a, 1.f) << "a found word's band is opaque";
+        EXPECT_GE(Contrast(colours[i], kTileFace), 3.0) << "stands out on the pale tile";
+        EXPECT_GE(Contrast(GamePlay::kFoundLetter, colours[i]), 4.5) << "its letters read on it";
+        for (size_t j = 0; j < i; ++j) EXPECT_NE(colours[i], colours[j]);
+    }
+}
+
+// Nine words on one board, more than there are colours: a word never has the colour of a word it crosses
+// or lies next to.
+TEST_F(PuzzleScreen, NeighbouringFoundWordsNeverShareAColour) {
+    // Six puzzles in a row: from the fifth on, the star panel would ask a grown-up to rate the game.
+    engine::PlayerPrefs::SetInt("RATE_THE_APP", 1);
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Generator::finalUserInputs = {"CAT", "DOG", "SUN", "MOON", "STAR", "FISH", "TREE", "BOAT", "FROG"};
+        Generator::lastDifficultyLevel = DifficultyLecvel::HARD;
+        engine::Random::InitState(seed);
+        Open("GeneratorGamePlay");
+        auto* selection = gamePlay()->GetComponent<drawLine>();
+        std::vector<std::vector<int>> cells;
+        std::vector<engine::Color> colours;
+        while (!remaining().empty()) {
+            const std::string word = remaining().front();
+            dragWord(word);
+            ASSERT_THAT(remaining(), Not(Contains(word)));
+            ASSERT_FALSE(selection->linesList.empty());
+            colours.push_back(selection->linesList.back()->GetComponent<engine::LineRenderer>()->startColor);
+            cells.push_back(BoardLines::CellsAlong(G(), placed(word).startCell, placed(word).endCell()));
+        }
+        ASSERT_EQ(cells.size(), 9u);
+        for (size_t i = 0; i < cells.size(); ++i)
+            for (size_t j = 0; j < i; ++j)
+                if (BoardLines::Touch(G(), cells[i], cells[j]))
+                    EXPECT_NE(colours[i], colours[j]) << i << " and " << j;
+        h.StepSeconds(6);
+    }
+    Generator::finalUserInputs.clear();
 }

@@ -319,6 +319,13 @@ TEST(MediaLists, IconsCoverTheMenus) {
         ASSERT_EQ(r.cols.size(), 2u) << "icons.tsv line " << r.line;
         EXPECT_TRUE(names.insert(r.cols[0]).second) << r.cols[0] << " twice";
     }
+    // The two sound toggles' pictures match: off, the note is crossed out as the speaker is.
+    std::map<std::string, std::string> emoji;
+    for (const Row& r : rows) emoji[r.cols[0]] = r.cols[1];
+    EXPECT_EQ(emoji["music"], "\xF0\x9F\x8E\xB5");                       // a note
+    EXPECT_EQ(emoji["music_off"], "\xF0\x9F\x8E\xB5+\xF0\x9F\x9A\xAB");  // the note under a "no" sign
+    EXPECT_EQ(emoji["sound"], "\xF0\x9F\x94\x8A");                       // a speaker
+    EXPECT_EQ(emoji["mute"], "\xF0\x9F\x94\x87");                        // the speaker crossed out
     for (const char* needed : {"mascot", "star", "hint", "back", "home", "settings", "music", "sound", "play",
                                "pencil", "zigzag", "picture", "trophy", "animals", "food", "vehicles", "nature",
                                "body", "home_cat", "abc"})
@@ -407,13 +414,17 @@ TEST_P(EmojiRenderRejects, StopsNamingTheEntryAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     BadLists, EmojiRenderRejects,
     ::testing::Values(
-        BadPictureCase{"PrivateUseCodePoint", "NOPE\t\xEE\x80\x80\tanimals\n", "'NOPE' (emoji \xEE\x80\x80 = U+E000)"},
-        BadPictureCase{"SequenceWithoutPicture", "CATAPPLE\t\xF0\x9F\x90\xB1\xE2\x80\x8D\xF0\x9F\x8D\x8E\tfood\n",
-                       "'CATAPPLE'"},
+        BadPictureCase{"PrivateUseCodePoint", "NOPE\t\xEE\x80\x80\tanimals\n",
+                       "'NOPE' (emoji \xEE\x80\x80 = U+E000)"},
+        BadPictureCase{"SequenceWithoutPicture",
+                       "CATAPPLE\t\xF0\x9F\x90\xB1\xE2\x80\x8D\xF0\x9F\x8D\x8E\tfood\n", "'CATAPPLE'"},
         BadPictureCase{"NoEmoji", "EMPTY\n", "list.tsv:3: expected <name><TAB><emoji>, got 'EMPTY'"},
         BadPictureCase{"BrokenUtf8", "BROKEN\t\xF0\x9F\x90\tanimals\n", "'BROKEN'"},
         BadPictureCase{"Duplicate", "cat\t\xF0\x9F\x90\xB6\tanimals\n", "'cat' appears more than once"},
-        BadPictureCase{"NameLeavingTheFolder", "../evil\t\xF0\x9F\x90\xB6\tanimals\n", "'../evil'"}),
+        BadPictureCase{"NameLeavingTheFolder", "../evil\t\xF0\x9F\x90\xB6\tanimals\n", "'../evil'"},
+        BadPictureCase{"NothingToDrawOver", "HALF\t\xF0\x9F\x8E\xB5+\tanimals\n", "'HALF'"},
+        BadPictureCase{"OverAnEmojiWithoutPicture", "NOTEPLUS\t\xF0\x9F\x8E\xB5+\xEE\x80\x80\tanimals\n",
+                       "no drawing for U+E000"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(EmojiRender, DrawsSequencesAndPrunesPicturesNoLongerListed) {
@@ -436,6 +447,54 @@ TEST(EmojiRender, DrawsSequencesAndPrunesPicturesNoLongerListed) {
     ExpectGoodPicture(out / "sun.png");
     EXPECT_FALSE(fs::exists(out / "gone.png"));
     EXPECT_TRUE(fs::exists(out / "notes.txt"));
+}
+
+// Two emoji joined by '+': the second drawn over the first. A note under a "no" sign is the note with the
+// sign's red ring and bar on it.
+TEST(EmojiRender, DrawsOneEmojiOverAnother) {
+    ASSERT_TRUE(kToolsKnown) << "tools/CMakeLists.txt did not pass the generator paths to tools_tests";
+    TempDir dir;
+    const fs::path out = dir.path() / "out";
+    const fs::path list = dir.Write("list.tsv",
+                                    "name\temoji\n"
+                                    "note\t\xF0\x9F\x8E\xB5\n"
+                                    "no\t\xF0\x9F\x9A\xAB\n"
+                                    "note_off\t\xF0\x9F\x8E\xB5+\xF0\x9F\x9A\xAB\n");
+    const ToolRun r = RunCommand(std::string(kEmojiRender) + " --set " + Quote(kEmojiSet) + " --size " +
+                                 std::to_string(kPictureSize) + " --out " + Quote(out) + " " + Quote(list));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ExpectGoodPicture(out / "note_off.png");
+    auto load = [](const fs::path& p) {
+        SDL_Surface* raw = IMG_Load(p.c_str());
+        SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+        if (raw) SDL_FreeSurface(raw);
+        std::vector<uint32_t> px;
+        if (!s) return px;
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x)
+                px.push_back(*reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                                static_cast<size_t>(y) * s->pitch + x * 4));
+        SDL_FreeSurface(s);
+        return px;
+    };
+    const auto note = load(out / "note.png"), no = load(out / "no.png"), both = load(out / "note_off.png");
+    ASSERT_EQ(both.size(), note.size());
+    ASSERT_EQ(both.size(), no.size());
+    size_t asNo = 0, asNote = 0, drawnByNo = 0, drawnByNoteOnly = 0;
+    for (size_t i = 0; i < both.size(); ++i) {
+        const bool noDrawn = (no[i] >> 24) > 250, noteDrawn = (note[i] >> 24) > 250;
+        if (noDrawn) {
+            ++drawnByNo;
+            asNo += both[i] == no[i];
+        } else if (noteDrawn) {
+            ++drawnByNoteOnly;
+            asNote += both[i] == note[i];
+        }
+    }
+    ASSERT_GT(drawnByNo, 1000u);
+    ASSERT_GT(drawnByNoteOnly, 1000u) << "the note shows through the sign";
+    EXPECT_GT(asNo, drawnByNo * 9 / 10) << "the sign is on top";
+    EXPECT_GT(asNote, drawnByNoteOnly * 9 / 10) << "the note is under it";
 }
 
 struct BadSpeechCase {

@@ -78,6 +78,9 @@ public:
     // Hands the last frame drawn to the frame writer.
     bool SaveScreenshot(const std::string& file, std::string& error) override;
     AudioOutput* Audio() override { return &audio_; }
+    // The metrics text is laid out with: those handed to it (the fonts of the frame writer, say), else none.
+    TextMeasurer* Measurer() override { return measurer_.get(); }
+    void SetMeasurer(std::shared_ptr<TextMeasurer> measurer) { measurer_ = std::move(measurer); }
     bool OpenURL(const std::string& url) override;
     // On by default; off, videos drop late frames as on a real clock.
     bool VideoWaitsForFrames() const override { return videoWaits_; }
@@ -106,6 +109,7 @@ private:
     HeadlessAudio audio_;
     std::vector<std::string> urls_;
     FrameWriter writer_;
+    std::shared_ptr<TextMeasurer> measurer_;
     DrawList lastFrame_;
     bool haveFrame_ = false;
     bool videoWaits_ = true;

@@ -10,49 +10,24 @@
 #include <filesystem>
 #include <list>
 #include <map>
-#include <utility>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "backends/sdl/TtfFonts.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/ui/TextLayout.h"
 
 namespace engine {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-// Noto Color Emoji is a bitmap font with a single strike of this many pixels per em.
-constexpr int kEmojiStrike = 109;
-constexpr size_t kFontCacheLimit = 24;
+constexpr int kEmojiStrike = TtfFonts::kEmojiStrike;
 constexpr size_t kDiscCacheLimit = 128;
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f)); }
 SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
-
-bool FileExists(const std::string& p) {
-    std::error_code ec;
-    return !p.empty() && std::filesystem::is_regular_file(p, ec);
-}
-
-// The first existing file among the candidates, else a file of the folder whose name has every part.
-std::string FindFontFile(const std::vector<std::string>& candidates, const std::string& folder,
-                         const std::vector<std::string>& parts, const std::vector<std::string>& without) {
-    for (auto& c : candidates)
-        if (FileExists(c)) return c;
-    std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec)) return {};
-    std::vector<std::string> found;
-    for (auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        std::string name = entry.path().filename().string();
-        if (entry.path().extension() != ".ttf") continue;
-        bool ok = true;
-        for (auto& p : parts) ok = ok && name.find(p) != std::string::npos;
-        for (auto& w : without) ok = ok && name.find(w) == std::string::npos;
-        if (ok) found.push_back(entry.path().string());
-    }
-    std::sort(found.begin(), found.end());
-    return found.empty() ? std::string() : found.front();
-}
 
 struct TextureDeleter {
     void operator()(SDL_Texture* t) const {
@@ -133,31 +108,9 @@ enum FontSlot { kRegular = 0, kBold = 1, kEmoji = 2 };
 
 }  // namespace
 
-FontPaths FontPaths::System() {
-    FontPaths f;
-    const std::string andika = "/usr/share/fonts/truetype/andika";
-    f.lettersRegular = FindFontFile({andika + "/Andika-Regular.ttf", andika + "/Andika-R.ttf"}, andika, {"Andika"},
-                                    {"Bold", "Italic", "-B", "-I"});
-    f.lettersBold = FindFontFile({andika + "/Andika-Bold.ttf", andika + "/Andika-B.ttf"}, andika, {"Andika", "Bold"},
-                                 {"Italic"});
-    const std::string noto = "/usr/share/fonts/truetype/noto";
-    f.emoji = FindFontFile({noto + "/NotoColorEmoji.ttf"}, noto, {"ColorEmoji"}, {});
-    return f;
-}
-
 struct DrawListRenderer::Impl {
     SDL_Renderer* renderer;
-    FontPaths paths;
-    bool ttfReady = false;
-
-    // Fonts by (slot, pixel size), least recently used first.
-    struct FontEntry {
-        FontSlot slot;
-        int px;
-        TTF_Font* font;
-    };
-    std::list<FontEntry> fonts;
-    bool fontMissingLogged[3] = {false, false, false};
+    TtfFonts fonts;
 
     // Word textures by key, least recently used at the back.
     std::list<std::string> wordOrder;
@@ -181,12 +134,7 @@ struct DrawListRenderer::Impl {
     float ox = 0, oy = 0, sx = 1, sy = 1, screenH = 0;
     float textScale = 1;
 
-    Impl(SDL_Renderer* r, FontPaths p) : renderer(r), paths(std::move(p)) {
-        if (!TTF_WasInit() && TTF_Init() != 0) {
-            Debug::LogError(std::string("The font library did not start (") + TTF_GetError() + "): text is not drawn");
-        } else {
-            ttfReady = true;
-        }
+    Impl(SDL_Renderer* r, FontPaths p) : renderer(r), fonts(std::move(p)) {
         // The engine draws pictures from PNG; JPEG where a download brings one.
         IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     }
@@ -196,8 +144,6 @@ struct DrawListRenderer::Impl {
         pictures.clear();
         streams.clear();
         discs.clear();
-        for (auto& f : fonts) TTF_CloseFont(f.font);
-        fonts.clear();
     }
 
     // ---------------------------------------------------------------------------------------------
@@ -206,41 +152,6 @@ struct DrawListRenderer::Impl {
     SDL_FPoint P(Vector2 p) const { return {ox + p.x * sx, oy + (screenH - p.y) * sy}; }
     SDL_FRect R(const Rect& r) const {
         return {ox + r.x * sx, oy + (screenH - r.y - r.height) * sy, r.width * sx, r.height * sy};
-    }
-
-    // ---------------------------------------------------------------------------------------------
-    // Fonts
-
-    TTF_Font* Font(FontSlot slot, int px) {
-        if (!ttfReady) return nullptr;
-        if (slot == kEmoji) px = kEmojiStrike;
-        for (auto it = fonts.begin(); it != fonts.end(); ++it) {
-            if (it->slot == slot && it->px == px) {
-                if (it != fonts.begin()) fonts.splice(fonts.begin(), fonts, it);
-                return fonts.front().font;
-            }
-        }
-        if (fontMissingLogged[slot]) return nullptr;
-        const std::string& file = slot == kRegular ? paths.lettersRegular : slot == kBold ? paths.lettersBold : paths.emoji;
-        TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), px);
-        if (!f) {
-            static const char* what[] = {"reading font (Andika)", "bold reading font (Andika Bold)",
-                                         "picture font (Noto Color Emoji)"};
-            static const char* package[] = {"fonts-sil-andika", "fonts-sil-andika", "fonts-noto-color-emoji"};
-            std::string why = file.empty() ? std::string("no font file was found")
-                                           : "couldn't open " + file + " (" + TTF_GetError() + ")";
-            Debug::LogError(std::string("The ") + what[slot] + " is missing: " + why + "; install the Debian package " +
-                            package[slot] + ". Text in this font is not drawn.");
-            fontMissingLogged[slot] = true;
-            return nullptr;
-        }
-        if (slot != kEmoji) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-        fonts.push_front({slot, px, f});
-        if (fonts.size() > kFontCacheLimit) {
-            TTF_CloseFont(fonts.back().font);
-            fonts.pop_back();
-        }
-        return f;
     }
 
     // A word in a font and colour (opaque; alpha is applied when drawn), on transparent; cached. Drawing
@@ -602,118 +513,18 @@ struct DrawListRenderer::Impl {
     // ---------------------------------------------------------------------------------------------
     // Text
 
-    struct Piece {
-        const WordTexture* tex;
-        float x = 0, w = 0, h = 0, ascent = 0;
-        float strikeExtra = 0;  // the space after the word, struck through with it
-        int run = 0;
-    };
-    struct Line {
-        std::vector<Piece> pieces;
-        float width = 0, height = 0, ascent = 0;
-    };
-
     void DrawText(const DrawCommand& cmd) {
         if (cmd.runs.empty()) return;
         SDL_FRect box = R(cmd.rect);
         bool emoji = cmd.font == FontFace::Emoji;
-        float maxWidth = box.w;
-
-        std::vector<Line> lines(1);
-        bool pendingSpace = false;
-        float pendingSpaceWidth = 0;
-        int pendingRun = -1;
-        bool anyFont = false;
-        float lastSkip = 0, lastAscent = 0;
-
-        auto newLine = [&] {
-            if (lines.back().pieces.empty() && lines.back().height == 0) {
-                lines.back().height = lastSkip;
-                lines.back().ascent = lastAscent;
-            }
-            lines.emplace_back();
-            pendingSpace = false;
-        };
-
-        for (size_t ri = 0; ri < cmd.runs.size(); ++ri) {
-            const TextRun& run = cmd.runs[ri];
-            if (run.text.empty()) continue;
-            int px = std::max(1, int(std::lround(run.size * textScale)));
-            FontSlot slot = emoji ? kEmoji : (run.bold ? kBold : kRegular);
-            TTF_Font* font = Font(slot, px);
-            if (!font) continue;
-            anyFont = true;
-            float k = emoji ? float(px) / kEmojiStrike : 1.f;
-            float skip = TTF_FontLineSkip(font) * k, ascent = TTF_FontAscent(font) * k;
-            lastSkip = skip;
-            lastAscent = ascent;
-            int spaceAdvance = 0;
-            if (TTF_GlyphMetrics32(font, ' ', nullptr, nullptr, nullptr, nullptr, &spaceAdvance) != 0) spaceAdvance = px / 4;
-            float spaceWidth = spaceAdvance * k;
-
-            size_t i = 0;
-            const std::string& s = run.text;
-            while (i < s.size()) {
-                char ch = s[i];
-                if (ch == '\n') {
-                    if (lines.back().height == 0) {
-                        lines.back().height = skip;
-                        lines.back().ascent = ascent;
-                    }
-                    newLine();
-                    ++i;
-                    continue;
-                }
-                if (ch == ' ' || ch == '\t' || ch == '\r') {
-                    if (ch != '\r') {
-                        if (pendingSpace) {
-                            pendingSpaceWidth += spaceWidth;
-                        } else {
-                            pendingSpace = true;
-                            pendingSpaceWidth = spaceWidth;
-                            pendingRun = int(ri);
-                        }
-                    }
-                    ++i;
-                    continue;
-                }
-                size_t j = i;
-                while (j < s.size() && s[j] != ' ' && s[j] != '\n' && s[j] != '\t' && s[j] != '\r') ++j;
-                std::string word = s.substr(i, j - i);
-                i = j;
-                const WordTexture* wt = Word(slot, px, font, word, ToSdl(run.color));
-                if (!wt) continue;
-                Piece p;
-                p.tex = wt;
-                p.w = wt->width * k;
-                p.h = wt->height * k;
-                p.ascent = ascent;
-                p.run = int(ri);
-                Line* line = &lines.back();
-                float gap = pendingSpace && !line->pieces.empty() ? pendingSpaceWidth : 0;
-                if (cmd.wrap && !line->pieces.empty() && line->width + gap + p.w > maxWidth + 0.5f) {
-                    newLine();
-                    line = &lines.back();
-                    gap = 0;
-                }
-                if (gap > 0 && pendingRun == line->pieces.back().run && pendingRun == p.run)
-                    line->pieces.back().strikeExtra = gap;
-                p.x = line->width + gap;
-                line->width = p.x + p.w;
-                line->height = std::max(line->height, skip);
-                line->ascent = std::max(line->ascent, ascent);
-                line->pieces.push_back(p);
-                pendingSpace = false;
-            }
-        }
-        if (!anyFont) {
+        const TextLayoutResult layout =
+            TextLayout::Lay(cmd.runs, cmd.font, box.w, cmd.wrap, fonts, textScale);
+        if (!layout.anyFont) {
             ++stats.textSkipped;
             return;
         }
-        while (lines.size() > 1 && lines.back().pieces.empty()) lines.pop_back();
+        const auto& lines = layout.lines;
 
-        float total = 0;
-        for (auto& l : lines) total += l.height;
         int h = 0, v = 0;
         switch (cmd.alignment) {
             case TextAnchor::UpperLeft: h = 0, v = 0; break;
@@ -726,7 +537,7 @@ struct DrawListRenderer::Impl {
             case TextAnchor::LowerCenter: h = 1, v = 2; break;
             case TextAnchor::LowerRight: h = 2, v = 2; break;
         }
-        float top = v == 0 ? box.y : v == 1 ? box.y + (box.h - total) / 2 : box.y + box.h - total;
+        float top = layout.TopIn(box.y, box.h, v);
         SDL_FPoint centre{box.x + box.w / 2, box.y + box.h / 2};
         bool rotated = cmd.rotation != 0;
 
@@ -737,13 +548,20 @@ struct DrawListRenderer::Impl {
                 SDL_Color c = ToSdl(run.color);
                 if (emoji) c.r = c.g = c.b = 255;  // colour pictures keep their colours; only alpha applies
                 if (c.a == 0) continue;
-                SDL_FRect dst{left + p.x, top + (line.ascent - p.ascent), p.w, p.h};
+                const int px = std::max(1, int(std::lround(run.size * textScale)));
+                TTF_Font* font = fonts.Font(cmd.font, run.bold, px);
+                if (!font) continue;
+                FontSlot slot = emoji ? kEmoji : (run.bold ? kBold : kRegular);
+                const WordTexture* tex = Word(slot, px, font, p.text, ToSdl(run.color));
+                if (!tex) continue;
+                const float k = TtfFonts::Scale(cmd.font, px);
+                SDL_FRect dst{left + p.x, top + (line.ascent - p.ascent), tex->width * k, tex->height * k};
                 if (!emoji && !rotated) {
                     // Whole pixels keep the letters sharp.
                     dst.x = std::round(dst.x);
                     dst.y = std::round(dst.y);
                 }
-                SDL_Texture* t = p.tex->texture.get();
+                SDL_Texture* t = tex->texture.get();
                 SDL_SetTextureAlphaMod(t, c.a);
                 if (rotated) {
                     SDL_FPoint pivot{centre.x - dst.x, centre.y - dst.y};
@@ -752,11 +570,11 @@ struct DrawListRenderer::Impl {
                     SDL_RenderCopyF(renderer, t, nullptr, &dst);
                 }
                 if (run.strikethrough) {
-                    float px = std::max(1.f, run.size * textScale);
-                    float thick = std::max(1.f, std::round(px * 0.08f));
+                    float spx = std::max(1.f, run.size * textScale);
+                    float thick = std::max(1.f, std::round(spx * 0.08f));
                     float baseline = dst.y + p.ascent;
-                    float y = baseline - px * 0.32f - thick / 2;
-                    float x0 = dst.x - thick * 0.5f, x1 = dst.x + p.w + p.strikeExtra + thick * 0.5f;
+                    float y = baseline - spx * 0.32f - thick / 2;
+                    float x0 = dst.x - thick * 0.5f, x1 = dst.x + p.width + p.strikeExtra + thick * 0.5f;
                     SDL_FPoint q[4] = {{x0, y}, {x1, y}, {x1, y + thick}, {x0, y + thick}};
                     if (rotated) {
                         float a = -cmd.rotation * kPi / 180.f, cs = std::cos(a), sn = std::sin(a);
@@ -960,6 +778,10 @@ void DrawListRenderer::ClearCaches() {
     impl_->pictureBytes = 0;
     impl_->streams.clear();
     impl_->discs.clear();
+}
+
+TextMeasurer& DrawListRenderer::Measurer() {
+    return impl_->fonts;
 }
 
 DrawListRenderer::Stats DrawListRenderer::GetStats() const {

@@ -9,20 +9,13 @@
 #include <memory>
 #include <string>
 
+#include "backends/sdl/FontPaths.h"
 #include "engine/backend/DrawList.h"
+#include "engine/backend/TextMeasurer.h"
 
 struct SDL_Renderer;
 
 namespace engine {
-
-// Font files; empty fields are looked up on the system (Debian fonts-sil-andika, fonts-noto-color-emoji).
-struct FontPaths {
-    std::string lettersRegular;
-    std::string lettersBold;
-    std::string emoji;
-    // The files found on this system (empty strings for those that are missing).
-    static FontPaths System();
-};
 
 class DrawListRenderer {
 public:
@@ -36,6 +29,9 @@ public:
     // corner), scaling the list's screen to fill it. With clear, the rectangle is first filled with the
     // list's clear colour. Nothing is drawn outside the rectangle.
     void Draw(const DrawList& list, int x, int y, int width, int height, bool clear = true);
+
+    // The metrics of the fonts it draws with, which lay its text out.
+    TextMeasurer& Measurer();
 
     // Forgets every texture (after the render device was reset, or to free memory).
     void ClearCaches();

@@ -277,6 +277,10 @@ Vector2Int SdlBackend::ScreenSize() const { return s_->box.Size(); }
 
 bool SdlBackend::WantsDrawList() const { return !s_->minimised; }
 
+TextMeasurer* SdlBackend::Measurer() {
+    return s_->drawer ? &s_->drawer->Measurer() : nullptr;
+}
+
 void SdlBackend::Present(const DrawList& list) {
     s_->last = list;
     s_->hasLast = true;

@@ -35,6 +35,8 @@ public:
     bool WantsDrawList() const override;
     void Present(const DrawList& list) override;
     AudioOutput* Audio() override;
+    // The metrics of the fonts the window's renderer draws with.
+    TextMeasurer* Measurer() override;
     bool OpenURL(const std::string& url) override;
     void WaitForNextFrame(int targetFrameRate) override;
     void SetTextInput(bool on) override;

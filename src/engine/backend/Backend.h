@@ -8,6 +8,7 @@
 #include "engine/backend/AudioOutput.h"
 #include "engine/backend/DrawList.h"
 #include "engine/backend/InputEvent.h"
+#include "engine/backend/TextMeasurer.h"
 
 namespace engine {
 
@@ -36,6 +37,9 @@ public:
         return false;
     }
     virtual AudioOutput* Audio() { return nullptr; }
+    // The metrics of the fonts text is drawn in; nullptr when the backend has none (text is then laid out
+    // by an estimate).
+    virtual TextMeasurer* Measurer() { return nullptr; }
     // Opens a link with the system's handler; returns whether it could.
     virtual bool OpenURL(const std::string& /*url*/) { return false; }
     // Called after each frame with the target frame rate (0: as fast as possible).

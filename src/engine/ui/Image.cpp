@@ -18,6 +18,10 @@ void Image::Emit(DrawList& list, const Rect& rect, float rotation, float alpha, 
     cmd.kind = DrawCommand::Kind::Image;
     cmd.rect = rect;
     if (fill < 1) cmd.rect.width = rect.width * fill;  // from the left edge (unrotated images)
+    if (!sprite.empty() && spriteScale > 0 && spriteScale != 1) {
+        const float w = cmd.rect.width * spriteScale, h = cmd.rect.height * spriteScale;
+        cmd.rect = {cmd.rect.x + (cmd.rect.width - w) / 2, cmd.rect.y + (cmd.rect.height - h) / 2, w, h};
+    }
     cmd.rotation = rotation;
     cmd.color = c;
     cmd.image = sprite;

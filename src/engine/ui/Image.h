@@ -15,6 +15,9 @@ public:
     bool preserveAspect = false;
     // Horizontal fill from the left, 0..1 (progress bars); 1 draws the whole rectangle.
     float fillAmount = 1;
+    // A picture drawn at this fraction of the rectangle, centred (a picture on a padded button whose
+    // whole rectangle takes the clicks); 1 fills it.
+    float spriteScale = 1;
 
     void Emit(DrawList& list, const Rect& rect, float rotation, float alpha, float scale) const override;
 };

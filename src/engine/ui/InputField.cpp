@@ -1,12 +1,18 @@
 #include "engine/ui/InputField.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/ObjectPath.h"
+#include "engine/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextLayout.h"
 
 namespace engine {
 
@@ -58,6 +64,7 @@ std::unique_ptr<Component> InputField::Clone() const {
     copy->focused_ = false;
     copy->textPath_ = ObjectPath::Of(gameObject, textComponent);
     copy->placeholderPath_ = ObjectPath::Of(gameObject, placeholder);
+    copy->caretPath_ = ObjectPath::Of(gameObject, caret);
     return copy;
 }
 
@@ -65,6 +72,7 @@ void InputField::Awake() {
     Selectable::Awake();
     ObjectPath::Resolve(gameObject, textPath_, textComponent);
     ObjectPath::Resolve(gameObject, placeholderPath_, placeholder);
+    ObjectPath::Resolve(gameObject, caretPath_, caret);
     Sync();
 }
 
@@ -82,6 +90,7 @@ void InputField::SetText(const std::string& value) {
 void InputField::ActivateInputField() {
     if (focused_ || !IsActiveAndEnabled() || !IsInteractable()) return;
     focused_ = true;
+    caretSince_ = Time::TimeSinceStart();
     setTextInput(true);
     if (EventSystem::CurrentSelectedGameObject() != gameObject) EventSystem::SetSelectedGameObject(gameObject);
 }
@@ -116,6 +125,7 @@ void InputField::Update() {
     }
     if (value != text) {
         text = value;
+        caretSince_ = Time::TimeSinceStart();
         Sync();
         onValueChanged.Invoke(text);
     }
@@ -125,6 +135,42 @@ void InputField::Update() {
 void InputField::LateUpdate() {
     Selectable::LateUpdate();
     Sync();
+    PlaceCaret();
+}
+
+bool InputField::CaretVisible() const {
+    if (!focused_) return false;
+    if (caretBlinkPeriod <= 0) return true;
+    const double phase =
+        std::fmod(Time::TimeSinceStart() - caretSince_, static_cast<double>(caretBlinkPeriod));
+    return phase < caretBlinkPeriod / 2;
+}
+
+void InputField::PlaceCaret() {
+    Graphic* c = caret.Get();
+    if (!c || c->gameObject == gameObject) return;
+    const bool show = CaretVisible();
+    if (c->gameObject->ActiveSelf() != show) c->gameObject->SetActive(show);
+    Text* t = textComponent.Get();
+    RectTransform* textRect = t ? t->GetRectTransform() : nullptr;
+    RectTransform* caretRect = c->GetRectTransform();
+    if (!show || !textRect || !caretRect) return;
+    // The text's width, measured as it is drawn, in the text object's units.
+    const Rect local = textRect->LocalRect();
+    const Rect screen = textRect->GetScreenRect();
+    const float scale = local.width > 0 ? screen.width / local.width : 1;
+    float width = 0;
+    if (!text.empty() && scale > 0) {
+        const TextFit fit = t->FitIn({screen.width, screen.height}, scale);
+        auto runs = t->Runs();
+        for (auto& r : runs) r.size *= scale * fit.factor;
+        width = TextLayout::Lay(runs, t->font, screen.width, fit.wrap, TextLayout::CurrentMeasurer()).width /
+                scale;
+    }
+    const int h = static_cast<int>(t->alignment) % 3;
+    const float x = h == 0 ? width : h == 1 ? (local.width + width) / 2 : local.width;
+    const float gap = std::max(2.f, t->fontSize * 0.06f);
+    caretRect->Place({0, 0.5f}, {x + gap, 0}, caretRect->sizeDelta);
 }
 
 void InputField::OnDisable() {

@@ -9,29 +9,6 @@ namespace {
 
 Color multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
-int utf8Chars(const std::string& s) {
-    int n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
-
-// A rough size of the runs laid out in lines (an average glyph is about 0.55 em wide), for best fit.
-Vector2 estimate(const std::vector<TextRun>& runs, float factor) {
-    float width = 0, line = 0, lineHeight = 0, height = 0;
-    for (auto& r : runs) {
-        if (r.text == "\n") {
-            width = std::max(width, line);
-            height += lineHeight > 0 ? lineHeight : r.size * factor * 1.2f;
-            line = lineHeight = 0;
-            continue;
-        }
-        line += utf8Chars(r.text) * r.size * factor * 0.55f;
-        lineHeight = std::max(lineHeight, r.size * factor * 1.2f);
-    }
-    return {std::max(width, line), height + lineHeight};
-}
-
 }  // namespace
 
 std::vector<TextRun> Text::Runs() const {
@@ -53,7 +30,7 @@ std::vector<TextRun> Text::Runs() const {
         }
         if (nl == std::string::npos) break;
         TextRun br = base;
-        br.text = "\n";
+        br.text = std::string(1, '\n');
         out.push_back(std::move(br));
         start = nl + 1;
     }
@@ -62,6 +39,33 @@ std::vector<TextRun> Text::Runs() const {
 
 std::string Text::PlainText() const { return richText ? StripRichText(text) : text; }
 
+TextFit Text::FitIn(Vector2 rectPixels, float scale) const {
+    TextFit plain;
+    plain.wrap = wrap;
+    if (!resizeTextForBestFit || scale <= 0 || fontSize <= 0 || text.empty()) return plain;
+    TextMeasurer& measurer = TextLayout::CurrentMeasurer();
+    FitMemo& m = memo_;
+    if (m.measurer == &measurer && m.text == text && m.fontSize == fontSize &&
+        m.minSize == resizeTextMinSize && m.scale == scale && m.rect == rectPixels && m.bold == bold &&
+        m.richText == richText && m.wrap == wrap && m.font == font)
+        return m.fit;
+    auto runs = Runs();
+    for (auto& r : runs) r.size *= scale;
+    m.fit = TextLayout::BestFit(runs, font, rectPixels, std::min(1.f, resizeTextMinSize / fontSize), wrap,
+                                measurer);
+    m.measurer = &measurer;
+    m.text = text;
+    m.fontSize = fontSize;
+    m.minSize = resizeTextMinSize;
+    m.scale = scale;
+    m.rect = rectPixels;
+    m.bold = bold;
+    m.richText = richText;
+    m.wrap = wrap;
+    m.font = font;
+    return m.fit;
+}
+
 void Text::Emit(DrawList& list, const Rect& rect, float rotation, float alpha, float scale) const {
     if (text.empty()) return;
     Color tint = StateTint();
@@ -69,23 +73,15 @@ void Text::Emit(DrawList& list, const Rect& rect, float rotation, float alpha, f
     if (overall <= 0) return;
     auto runs = Runs();
     if (runs.empty()) return;
-    float factor = scale;
-    if (resizeTextForBestFit && scale > 0 && fontSize > 0) {
-        // Without wrapping, shrink until the estimate fits the rectangle.
-        float minFactor = std::min(1.f, resizeTextMinSize / fontSize) * scale;
-        while (factor > minFactor) {
-            Vector2 e = estimate(runs, factor);
-            if (e.x <= rect.width && e.y <= rect.height) break;
-            factor = std::max(minFactor, factor * 0.95f);
-        }
-    }
+    const TextFit fit = FitIn({rect.width, rect.height}, scale);
+    const float factor = scale * fit.factor;
     DrawCommand cmd;
     cmd.kind = DrawCommand::Kind::Text;
     cmd.rect = rect;
     cmd.rotation = rotation;
     cmd.color = multiply(color, tint).WithAlpha(overall);
     cmd.alignment = alignment;
-    cmd.wrap = wrap;
+    cmd.wrap = fit.wrap;
     cmd.font = font;
     for (auto& r : runs) {
         r.size *= factor;
