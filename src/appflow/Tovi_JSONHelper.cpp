@@ -31,7 +31,8 @@ std::string Tovi_JSONHelper::Get(const nlohmann::json& configData, const char* k
     }
     if (field->is_string()) return field->get<std::string>();
     if (field->is_null()) return {};
-    return field->dump();
+    // A field that code set to a list or an object may hold text that is not UTF-8: replaced, not thrown.
+    return field->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 void Tovi_JSONHelper::Set(nlohmann::json& configData, const char* key, const std::string& newValue) {

@@ -3,8 +3,9 @@
 // ("sceneId") and the asset bundle that holds it ("bundleName").
 //
 // A record that is not a JSON object, or that lacks the field, reads as an empty text (logged); a field
-// that holds a number or a truth value reads as its JSON text. Setting a field on a record that is
-// null makes it an object; on anything else but an object the record is left as it was (logged).
+// that holds a number or a truth value reads as its JSON text (bytes that are not UTF-8 replaced). Setting a
+// field on a record that is null makes it an object; on anything else but an object the record is left as it
+// was (logged).
 #include <nlohmann/json.hpp>
 #include <string>
 

@@ -50,6 +50,20 @@ TEST(SceneRecord, FieldsReadAsText) {
     }
 }
 
+// A field that code set to a list or an object may hold text that is not UTF-8 (a file name read from
+// disk, say): it still reads, with the bad bytes replaced, and nothing throws.
+TEST(SceneRecord, AFieldHoldingTextThatIsNotUtf8ReadsWithoutThrowing) {
+    const std::string bad = "pond\xAD\x9A";
+    json record = json::object();
+    record["sceneId"] = json::array({bad});
+    record["bundleName"] = json::object({{"name", bad}});
+    std::string sceneId, bundle;
+    EXPECT_NO_THROW(sceneId = Tovi_JSONHelper::GetSceneIDName(record));
+    EXPECT_NO_THROW(bundle = Tovi_JSONHelper::GetBundleName(record));
+    EXPECT_EQ(sceneId, "[\"pond\xEF\xBF\xBD\xEF\xBF\xBD\"]");
+    EXPECT_EQ(bundle, "{\"name\":\"pond\xEF\xBF\xBD\xEF\xBF\xBD\"}");
+}
+
 TEST(SceneRecord, ARecordThatIsNoObjectIsNotChanged) {
     json record = json::array({"sceneId"});
     engine::LogCapture log;
