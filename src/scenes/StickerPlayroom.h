@@ -14,6 +14,7 @@
 #include "engine/Object.h"
 #include "engine/Signal.h"
 
+class IEGroundSurface;
 class InteractiveSystem;
 class IOScrollingObject;
 class RoomSticker;
@@ -28,6 +29,8 @@ public:
     // Where a sticker may lie, in world units: its edges inside these bounds (the room's walls, the top
     // of the banner's place and the header's lower edge).
     engine::Rect bounds;
+    // The shelves a sticker settles on.
+    std::vector<engine::Ref<IEGroundSurface>> shelves;
     // Whether the screen opens with the pan.
     bool openingPan = true;
     // Called with a sticker's word when it has been put down in a new place.
@@ -49,6 +52,9 @@ public:
     // The depth of a sticker being put down: nearer the camera than any put down before it, so that a
     // finger takes the sticker drawn on top.
     float NextRestZ();
+    // A sticker about to be put down at that depth step: on a shelf too it stands in front of those put
+    // there before it.
+    void StandNext(float restZ);
     // A sticker has been put down somewhere new.
     void Moved(RoomSticker* sticker);
 
@@ -58,6 +64,10 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The stickers drawn in the order of their depth: one nearer the camera (lower on the floor) over
+    // one behind it, the held ones over all.
+    void KeepDrawnByDepth();
+
     std::vector<engine::Ref<RoomSticker>> stickers_;
     bool panStarted_ = false;
     int puttings_ = 0;

@@ -18,6 +18,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "interaction/entities/ButtonTap.h"
+#include "interaction/entities/IEGround.h"
+#include "interaction/entities/IEGroundSurface.h"
+#include "interaction/entities/IEWall.h"
 #include "interaction/systems/IOScrollingObject.h"
 #include "interaction/systems/InteractiveSystem.h"
 #include "scenes/BoardCameraFit.h"
@@ -50,6 +53,21 @@ constexpr float kPlayY = -725;
 // The controls ride this far in front of the camera: nearer to it than any sticker, even a held one
 // (InteractiveSystem::DRAG_Z_ORDER), so that they take the presses where they are drawn over stickers.
 constexpr float kControlsDepth = 1;
+// The depths of the room's world, far to near: the wall, the shelves (stickers on a shelf stand at its
+// depth), and the floor, whose back edge is at kFloorZ and whose front edge kFloorDepth nearer.
+constexpr float kWallZ = 20;
+constexpr float kShelfZ = 10;
+constexpr float kFloorZ = 0;
+constexpr float kFloorDepth = 10;
+// The floor takes a sticker whose bottom comes this little above the floor line (design units): the
+// stickers laid on the floor stand on it.
+constexpr float kFloorReach = 20;
+
+// The depth the floor gives a sticker whose bottom is at that height (design units).
+float floorDepthAt(float bottom) {
+    const float groundBottom = -Layout::kScreenHeight / 2, groundTop = Layout::kFloorLine + kFloorReach;
+    return kFloorZ - kFloorDepth + kFloorDepth * (bottom - groundBottom) / (groundTop - groundBottom);
+}
 
 Color wallColor() {
     return Tint(FamilyColor(kFamily), 0.82f);
@@ -78,7 +96,7 @@ struct RoomShape {
 
 // The wall's furniture: pale bubbles as on every screen of the game, the floor under the lowest row, and
 // the shelves of the layout on each screen.
-void buildWalls(GameObject* room, const RoomShape& shape, const Layout& layout) {
+void buildWalls(GameObject* room, const RoomShape& shape, const Layout& layout, StickerPlayroom* playroom) {
     const Vector2 origin = shape.Origin();
     const Color family = FamilyColor(kFamily);
     struct Bubble {
@@ -107,6 +125,33 @@ void buildWalls(GameObject* room, const RoomShape& shape, const Layout& layout) 
                     {floorRight - floorLeft, 12});
     UiBuilder::AddImage(edge, "", Tint(family, 0.35f));
 
+    // The world the stickers are put down in. The wall, from the floor line up: a sticker let go in front
+    // of it falls to the shelf below it, or to the floor.
+    const float wallTop = Layout::kScreenHeight / 2;
+    GameObject* wall = worldObject("Wall", room, origin,
+                                   {(shape.left + shape.right) / 2, (Layout::kFloorLine + wallTop) / 2},
+                                   {shape.Width(), wallTop - Layout::kFloorLine});
+    wall->transform->localPosition.z = kWallZ;
+    wall->AddComponent<BoxCollider2D>();
+    auto* wallEntity = wall->AddComponent<IEWall>();
+    wallEntity->width = shape.Width() * kUnit;
+    wallEntity->height = (wallTop - Layout::kFloorLine) * kUnit;
+    // A sticker falling to its foot lands on the floor's back edge.
+    wallEntity->depth = kWallZ - kFloorZ;
+    // The floor, from the bottom of the screen to just above the floor line: a sticker lower on it
+    // stands in front.
+    const float groundBottom = -Layout::kScreenHeight / 2, groundTop = Layout::kFloorLine + kFloorReach;
+    GameObject* ground =
+        worldObject("Ground", room, origin, {(shape.left + shape.right) / 2, (groundBottom + groundTop) / 2},
+                    {shape.Width(), groundTop - groundBottom});
+    ground->transform->localPosition.z = kFloorZ;
+    ground->AddComponent<BoxCollider2D>();
+    auto* groundEntity = ground->AddComponent<IEGround>();
+    groundEntity->width = shape.Width() * kUnit;
+    groundEntity->height = (groundTop - groundBottom) * kUnit;
+    groundEntity->depth = kFloorDepth;
+    if (auto* system = room->GetComponent<InteractiveSystem>()) system->mainGround = groundEntity;
+
     for (int s = 0; s < shape.screens; ++s)
         for (size_t k = 0; k < layout.shelves.size(); ++k) {
             const float top = layout.shelves[k];
@@ -114,6 +159,11 @@ void buildWalls(GameObject* room, const RoomShape& shape, const Layout& layout) 
                                             room, origin, {Layout::ScreenCentre(s), top - Layout::kShelf / 2},
                                             {Layout::kWallWidth + 40, Layout::kShelf});
             UiBuilder::AddImage(shelf, "", Tint(family, 0.4f), Layout::kShelf / 2 * kUnit);
+            // A sticker put down on the shelf (or falling onto it) settles on its top.
+            shelf->transform->localPosition.z = kShelfZ;
+            shelf->AddComponent<BoxCollider2D>()->size =
+                Vector2{Layout::kWallWidth + 40, Layout::kShelf} * kUnit;
+            playroom->shelves.emplace_back(shelf->AddComponent<IEGroundSurface>());
         }
 }
 
@@ -197,8 +247,6 @@ void buildRoom(const StickerBook& book, const std::vector<std::string>& words) {
         Rect{shape.left * kUnit, lowest * kUnit, shape.Width() * kUnit, (kHeaderBottom - lowest) * kUnit};
     auto* voice = room->AddComponent<AudioSource>();
 
-    buildWalls(room, shape, layout);
-
     // The camera, fitted to keep the design's screen in view; it opens at the far end of the room, where
     // the opening pan starts.
     GameObject* cameraObject = GameObject::Create("Main Camera", room);
@@ -212,6 +260,8 @@ void buildRoom(const StickerBook& book, const std::vector<std::string>& words) {
         Vector2{Layout::kScreenWidth, Layout::kScreenHeight} * kUnit;
 
     auto* system = room->AddComponent<InteractiveSystem>();
+    // After the system: the floor, wall and shelves find it when they wake.
+    buildWalls(room, shape, layout, playroom);
     GameObject* scrollerObject = GameObject::Create("ScrollingObject", room);
     scrollerObject->AddComponent<BoxCollider2D>();
     auto* scroller = scrollerObject->AddComponent<StickerRoomScroller>();
@@ -220,9 +270,13 @@ void buildRoom(const StickerBook& book, const std::vector<std::string>& words) {
     scroller->overscroll = empty ? 0 : kOverscroll * kUnit;
     system->scrollingListner = scroller;
 
-    for (size_t i = 0; i < words.size(); ++i)
-        makeSticker(room, shape.Origin(), words[i], book, layout.slots[i].centre, layout.side, playroom,
-                    voice);
+    for (size_t i = 0; i < words.size(); ++i) {
+        RoomSticker* sticker = makeSticker(room, shape.Origin(), words[i], book, layout.slots[i].centre,
+                                           layout.side, playroom, voice);
+        // At the depth of what it stands on: a shelf's, or the floor's where its bottom is.
+        const float bottom = layout.slots[i].centre.y - layout.side / 2;
+        sticker->transform->localPosition.z = layout.slots[i].row > 0 ? kShelfZ : floorDepthAt(bottom);
+    }
 
     makePlayButton(cameraObject);
     // The controls are drawn over the stickers.

@@ -256,9 +256,9 @@ protected:
     }
     Vector2 ScreenOf(RoomSticker* s) const { return game.h.WorldToScreen(s->transform->Position()); }
     // Presses a sticker, moves the finger by a screen offset in steps, holds it there for a moment and lets
-    // go; then lets the sticker settle.
-    void DragSticker(RoomSticker* s, Vector2 by, int pointerId = 0) {
-        const Vector2 from = ScreenOf(s);
+    // go; then lets the sticker settle. grab: where it is pressed, from its centre.
+    void DragSticker(RoomSticker* s, Vector2 by, int pointerId = 0, Vector2 grab = {}) {
+        const Vector2 from = ScreenOf(s) + grab;
         game.h.Press(from, pointerId);
         game.h.Drag(from + by, pointerId, 10);
         game.h.Step(40);
@@ -281,7 +281,8 @@ TEST_F(Playroom, ADraggedStickerGoesWhereTheFingerTookItAndStaysThere) {
     const Vector3 dogAt = dog->transform->Position();
     game.h.ClearSounds();
 
-    const Vector2 by{300, 420};
+    // Along the floor and a little lower on it (up the wall it would fall back down).
+    const Vector2 by{300, -60};
     game.h.Press(ScreenOf(cat));
     EXPECT_TRUE(cat->IsHeld());
     game.h.Drag(ScreenOf(cat) + by, 0, 10);
@@ -327,6 +328,91 @@ TEST_F(Playroom, TheStickerPutDownLastLiesOnTop) {
     game.h.Release(0);
 }
 
+// On the floor a sticker lower on the screen stands in front: nearer, drawn over the other and the first
+// to take a finger where they overlap, whichever was put down last.
+TEST_F(Playroom, OnTheFloorTheLowerStickerStandsInFront) {
+    OpenWith(10);
+    RoomSticker* cat = Sticker("cat");
+    RoomSticker* dog = Sticker("dog");
+    const auto& siblings = room->transform->Children();
+    auto index = [&](RoomSticker* s) {
+        return std::find(siblings.begin(), siblings.end(), s->transform) - siblings.begin();
+    };
+    DragSticker(cat, ScreenOf(dog) - ScreenOf(cat) + Vector2{40, -60});
+    EXPECT_LT(cat->transform->Position().z, dog->transform->Position().z) << "the cat, lower, in front";
+    EXPECT_GT(index(cat), index(dog));
+    // The dog put down lower still, overlapping the cat from below: now it stands in front.
+    // Pressed where the cat does not cover it.
+    DragSticker(dog, ScreenOf(cat) - ScreenOf(dog) + Vector2{-40, -60}, 0, {-100, 100});
+    ASSERT_FALSE(cat->IsMoving());
+    EXPECT_LT(dog->transform->Position().z, cat->transform->Position().z);
+    EXPECT_GT(index(dog), index(cat));
+    EXPECT_GT(index(cat), index(Sticker("pig"))) << "the cat, in front of the room's back row";
+    const Vector2 overlap = (ScreenOf(cat) + ScreenOf(dog)) * 0.5f;
+    game.h.Press(overlap);
+    EXPECT_TRUE(dog->IsHeld());
+    EXPECT_FALSE(cat->IsHeld());
+    game.h.Release(0);
+}
+
+// Let go in mid-air, a sticker falls to the shelf below it and settles on its top with a bounce, or
+// falls to the floor when no shelf is below it; put down on a shelf, it stays on it.
+TEST_F(Playroom, LetGoInMidAirAStickerFallsToTheShelfBelowOrTheFloor) {
+    OpenWith(10);
+    const StickerRoomLayout layout = StickerRoomLayout::For(10);
+    ASSERT_EQ(layout.shelves.size(), 1u);
+    const float shelfTop = layout.shelves[0];  // design units = screen pixels from the centre
+    const float floorLine = StickerRoomLayout::kFloorLine;
+    struct Case {
+        const char* name;
+        float bottom;  // where the finger leaves the sticker's bottom (design units)
+        bool onShelf;
+        float sideways = 0;  // screen pixels
+    } cases[] = {{"high above the shelf", shelfTop + 400, true, 250},
+                 {"just above the shelf", shelfTop + 20, true},
+                 {"below the shelf", floorLine + 300, false},
+                 {"low on the floor", floorLine - 150, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RoomSticker* cat = Sticker("cat");
+        const float bottom = cat->Bottom() * kPixels;
+        game.h.ClearSounds();
+        DragSticker(cat, {c.sideways, c.bottom - bottom});
+        game.h.Step(60);
+        ASSERT_FALSE(cat->IsMoving());
+        const float endBottom = cat->Bottom() * kPixels;
+        if (c.onShelf) {
+            EXPECT_NEAR(endBottom, shelfTop, 1);
+            EXPECT_EQ(cat->transform->Parent()->gameObject->name, "Shelf1_1");
+        } else if (c.bottom > floorLine) {
+            EXPECT_LE(endBottom, floorLine + 1e-3f) << "on the floor";
+            EXPECT_GE(endBottom, floorLine - 0.5f * kPixels - 1e-3f) << "at the wall's foot";
+            EXPECT_EQ(cat->transform->Parent(), room->transform);
+        } else {
+            EXPECT_NEAR(endBottom, c.bottom, 1) << "the floor keeps it where it was left";
+            EXPECT_EQ(cat->transform->Parent(), room->transform);
+        }
+    }
+    EXPECT_THAT(moved, ElementsAre("cat", "cat", "cat", "cat"));
+}
+
+// On a shelf, the sticker put down last stands in front of the one already there.
+TEST_F(Playroom, OnAShelfTheStickerPutDownLastStandsInFront) {
+    OpenWith(10);
+    RoomSticker* cat = Sticker("cat");
+    RoomSticker* cow = Sticker("cow");  // on the first screen's shelf, above the cat
+    const Vector2 onto = ScreenOf(cow) + Vector2{60, 40};
+    DragSticker(cat, onto - ScreenOf(cat));
+    ASSERT_TRUE(game.h.StepUntil([&] { return !cat->IsMoving(); }));
+    EXPECT_EQ(cat->transform->Parent()->gameObject->name, "Shelf1_1");
+    EXPECT_NEAR(cat->Bottom(), cow->Bottom(), 1e-3) << "both stand on the shelf";
+    EXPECT_LT(cat->transform->Position().z, cow->transform->Position().z);
+    game.h.Press((ScreenOf(cat) + ScreenOf(cow)) * 0.5f);
+    EXPECT_TRUE(cat->IsHeld());
+    EXPECT_FALSE(cow->IsHeld());
+    game.h.Release(0);
+}
+
 // The play button is drawn over the stickers and takes the press over one that lies under it.
 TEST_F(Playroom, AStickerUnderThePlayButtonLeavesItItsTaps) {
     OpenWith(10);
@@ -349,7 +435,8 @@ TEST_F(Playroom, TwoFingersMoveTwoStickersAtOnce) {
     RoomSticker* pig = Sticker("pig");
     const Vector3 catAt = cat->transform->Position(), pigAt = pig->transform->Position();
     const Vector2 a = ScreenOf(cat), b = ScreenOf(pig);
-    const Vector2 byA{250, 300}, byB{-300, -250};
+    // Each along what it stands on (the floor, a shelf): let go in mid-air they would fall.
+    const Vector2 byA{250, -60}, byB{-300, 0};
     game.h.Backend().Queue(engine::InputEvent::Of(engine::InputEvent::Type::PointerDown, 0, a));
     game.h.Backend().Queue(engine::InputEvent::Of(engine::InputEvent::Type::PointerDown, 1, b));
     game.h.Step();
@@ -714,6 +801,6 @@ TEST(StickerRoomAutoplay, TheRoadLooksIntoTheEmptyRoomOnceAndGoesOn) {
     for (const auto& l : lines)
         if (l.rfind("scene ", 0) == 0) scenes.push_back(l.substr(6));
     // The credits come first, on the walk's first visit to the home screen.
-    EXPECT_THAT(scenes, ElementsAre("HomeScene", "Credits", "HomeScene", "StickerRoom", "categorySelectionCanvas",
-                                    "KidsCategory"));
+    EXPECT_THAT(scenes, ElementsAre("HomeScene", "Credits", "HomeScene", "StickerRoom",
+                                    "categorySelectionCanvas", "KidsCategory"));
 }
