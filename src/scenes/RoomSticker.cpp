@@ -119,3 +119,8 @@ void RoomSticker::IUpdate() {
 void RoomSticker::PlayPickSound() {
     SoundManager::PlaySound("jigsawPiecePick");
 }
+
+void RoomSticker::StopMoving() {
+    if (moveRoutine.IsValid()) StopRoutine(moveRoutine);
+    moveRoutine = {};
+}

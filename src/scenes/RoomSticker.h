@@ -50,6 +50,8 @@ public:
     void PlayPickSound() override;
 
     bool IsHeld() const { return draggingPointerId != EMPTY; }
+    // Ends a glide, fall or settling under way where it is.
+    void StopMoving();
 
 private:
     // Set from the pick-up to the put-down of a finger (the start-up's settling has none).

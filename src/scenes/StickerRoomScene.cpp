@@ -21,6 +21,7 @@
 #include "interaction/entities/IEGround.h"
 #include "interaction/entities/IEGroundSurface.h"
 #include "interaction/entities/IEWall.h"
+#include "interaction/state/StateManager.h"
 #include "interaction/systems/IOScrollingObject.h"
 #include "interaction/systems/InteractiveSystem.h"
 #include "scenes/BoardCameraFit.h"
@@ -29,8 +30,10 @@
 #include "scenes/RoadServices.h"
 #include "scenes/RoomSticker.h"
 #include "scenes/StickerPlayroom.h"
+#include "scenes/StickerRoomArrangement.h"
 #include "scenes/StickerRoomLayout.h"
 #include "scenes/StickerRoomScroller.h"
+#include "scenes/TidyUpButton.h"
 
 using namespace engine;
 using namespace road;
@@ -50,6 +53,10 @@ constexpr float kBeyond = 2400;
 // The play button: in the lower middle of the view, above the banner's place.
 constexpr float kPlaySide = 230;
 constexpr float kPlayY = -725;
+// The tidy-up button, smaller, in the view's upper right corner under the header.
+constexpr float kTidySide = 170;
+constexpr float kTidyX = 400;
+constexpr float kTidyY = 640;
 // The controls ride this far in front of the camera: nearer to it than any sticker, even a held one
 // (InteractiveSystem::DRAG_Z_ORDER), so that they take the presses where they are drawn over stickers.
 constexpr float kControlsDepth = 1;
@@ -216,6 +223,26 @@ void makePlayButton(GameObject* controls) {
     button->AddComponent<ButtonTap>()->nextSceneName = "categorySelectionCanvas";
 }
 
+// The tidy-up button, on the camera's object like the play button.
+void makeTidyButton(GameObject* controls, StickerRoomArrangement* arrangement) {
+    GameObject* button = UiBuilder::Create("RoomTidyButton", controls);
+    auto* rect = button->GetComponent<RectTransform>();
+    rect->sizeDelta = Vector2{kTidySide, kTidySide} * kUnit;
+    button->transform->localPosition = {kTidyX * kUnit, kTidyY * kUnit, kControlsDepth};
+    GameObject* art = worldObject("RoomTidyArt", button, {0.5f, 0.5f}, {0, 0}, {kTidySide, kTidySide});
+    UiBuilder::AddImage(art, "", Color::White(), kTidySide / 2 * kUnit);
+    AddTweens(art);
+    GameObject* icon = worldObject("RoomTidyIcon", art, {0.5f, 0.5f}, {0, 16}, {100, 100});
+    UiBuilder::AddImage(icon, "Icons/tidy");
+    GameObject* label = worldObject("RoomTidyLabel", art, {0.5f, 0.5f}, {0, -50}, {160, 48});
+    UiBuilder::AddText(label, "",
+                       {.fontSize = 36 * kUnit, .color = kInk, .bold = true, .bestFitMinSize = 22 * kUnit});
+    LocalizedLabel::Add(label, "sticker_room_tidy", "Tidy up");
+
+    button->AddComponent<BoxCollider2D>()->size = Vector2{kTidySide, kTidySide} * kUnit;
+    button->AddComponent<TidyUpButton>()->arrangement = arrangement;
+}
+
 // The room: the world-space canvas, the touch area and its playroom on one object at the world's origin,
 // the camera below it (the framework keeps its position local to the area), the scroller and the
 // stickers.
@@ -278,7 +305,13 @@ void buildRoom(const StickerBook& book, const std::vector<std::string>& words) {
         sticker->transform->localPosition.z = layout.slots[i].row > 0 ? kShelfZ : floorDepthAt(bottom);
     }
 
+    // The arrangement the room was built with is its starting state, to which "tidy up" returns it.
+    auto* arrangement = room->AddComponent<StickerRoomArrangement>();
+    arrangement->room = playroom;
+    room->AddComponent<StateManager>();
+
     makePlayButton(cameraObject);
+    if (!empty) makeTidyButton(cameraObject, arrangement);
     // The controls are drawn over the stickers.
     cameraObject->transform->SetAsLastSibling();
     playroom->controls = cameraObject;

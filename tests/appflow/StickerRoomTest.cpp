@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "RoadTestSupport.h"
 #include "appflow/StickerBook.h"
@@ -411,6 +412,44 @@ TEST_F(Playroom, OnAShelfTheStickerPutDownLastStandsInFront) {
     EXPECT_TRUE(cat->IsHeld());
     EXPECT_FALSE(cow->IsHeld());
     game.h.Release(0);
+}
+
+// "Tidy up" returns every sticker to where the room started, stopping a fall under way; and again after
+// more play.
+TEST_F(Playroom, TidyUpReturnsEveryStickerToItsStartingPlace) {
+    OpenWith(10);
+    game.PassGuards();
+    struct Place {
+        engine::Transform* parent;
+        Vector3 at;
+    };
+    std::map<std::string, Place> start;
+    for (RoomSticker* s : room->Stickers())
+        start[s->word] = {s->transform->Parent(), s->transform->Position()};
+    const Vector2 tidy =
+        game.h.Find("RoomTidyButton")->GetComponent<engine::RectTransform>()->GetScreenRect().center();
+    auto expectTidy = [&] {
+        for (RoomSticker* s : room->Stickers()) {
+            SCOPED_TRACE(s->word);
+            EXPECT_EQ(s->transform->Parent(), start[s->word].parent);
+            EXPECT_LT((s->transform->Position() - start[s->word].at).Magnitude(), 1e-4f);
+        }
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        RoomSticker* cat = Sticker("cat");
+        DragSticker(cat, {250, 900});  // up the wall, over the shelf: it falls onto it
+        DragSticker(Sticker("dog"), {-150, -80});
+        DragSticker(Sticker("cow"), {0, -400});  // off the shelf: it falls to the floor
+        ASSERT_NE(cat->transform->Parent(), start["cat"].parent);
+        game.h.ClearSounds();
+        game.h.Tap(tidy);
+        EXPECT_EQ(game.h.SoundCount("Sounds/LevelOrCategorySelect"), 1);
+        EXPECT_EQ(game.h.SoundCount("Sounds/jigsawPiecePick"), 0) << "the button takes the tap";
+        game.h.Step(90);
+        expectTidy();
+        EXPECT_EQ(game.Active(), "StickerRoom");
+    }
 }
 
 // The play button is drawn over the stickers and takes the press over one that lies under it.
