@@ -1,7 +1,15 @@
 #include "scenes/StickerRoomArrangement.h"
 
+#include <cmath>
+#include <exception>
+#include <map>
+#include <nlohmann/json.hpp>
+
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "interaction/entities/IEGroundSurface.h"
 #include "interaction/state/StateManager.h"
 #include "scenes/RoomSticker.h"
 #include "scenes/StickerPlayroom.h"
@@ -17,6 +25,93 @@ StateManager* StickerRoomArrangement::Manager() const {
 
 void StickerRoomArrangement::Start() {
     if (StateManager* manager = Manager()) manager->CopyState(START);
+    if (StickerPlayroom* r = room.Get())
+        r->onStickerMoved.AddListener([this](const std::string&) { dirty_ = true; });
+    if (!engine::PlayerPrefs::HasKey(KEY)) return;
+    if (!Apply(engine::PlayerPrefs::GetString(KEY))) {
+        engine::Debug::LogError("StickerRoom: the stored arrangement can't be read; the room starts tidy",
+                                gameObject);
+        Keep();
+    }
+}
+
+void StickerRoomArrangement::Update() {
+    if (!dirty_) return;
+    if (StickerPlayroom* r = room.Get())
+        for (RoomSticker* s : r->Stickers())
+            if (s->IsHeld() || s->IsMoving()) return;
+    Keep();
+}
+
+void StickerRoomArrangement::OnDestroy() {
+    if (dirty_) Keep();
+}
+
+void StickerRoomArrangement::Keep() {
+    dirty_ = false;
+    engine::PlayerPrefs::SetString(KEY, Record());
+    engine::PlayerPrefs::Save();
+}
+
+std::string StickerRoomArrangement::Record() const {
+    nlohmann::json stickers = nlohmann::json::object();
+    StickerPlayroom* r = room.Get();
+    if (r)
+        for (RoomSticker* s : r->Stickers()) {
+            engine::Transform* parent = s->transform->Parent();
+            const engine::Vector3 p = s->transform->localPosition;
+            stickers[s->word] = {{"on", parent && parent != r->transform ? parent->gameObject->name : ""},
+                                 {"x", p.x},
+                                 {"y", p.y},
+                                 {"z", p.z}};
+        }
+    const nlohmann::json record = {{"count", r ? r->Stickers().size() : 0}, {"stickers", stickers}};
+    return record.dump();
+}
+
+bool StickerRoomArrangement::Apply(const std::string& text) {
+    StickerPlayroom* r = room.Get();
+    if (!r) return false;
+    struct Place {
+        engine::Transform* parent;
+        engine::Vector3 at;
+    };
+    std::map<std::string, Place> places;
+    try {
+        const nlohmann::json record = nlohmann::json::parse(text);
+        const nlohmann::json& stickers = record.at("stickers");
+        if (!record.at("count").is_number_unsigned() || !stickers.is_object()) return false;
+        // Made for another number of stickers: another layout, whose places mean nothing here.
+        if (record.at("count").get<size_t>() != r->Stickers().size()) return true;
+        for (const auto& [word, entry] : stickers.items()) {
+            const std::string on = entry.at("on").get<std::string>();
+            const engine::Vector3 at{entry.at("x").get<float>(), entry.at("y").get<float>(),
+                                     entry.at("z").get<float>()};
+            if (!std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(at.z)) return false;
+            // The floor, or one of the room's shelves (nothing else a sticker could stand on).
+            engine::Transform* parent = on.empty() ? r->transform : nullptr;
+            for (const auto& shelf : r->shelves)
+                if (IEGroundSurface* surface = shelf.Get();
+                    surface && !on.empty() && surface->gameObject->name == on)
+                    parent = surface->transform;
+            if (!parent) return false;
+            places[word] = {parent, at};
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
+    for (RoomSticker* s : r->Stickers()) {
+        auto it = places.find(s->word);
+        if (it == places.end()) continue;
+        s->StopMoving();
+        if (s->transform->Parent() != it->second.parent) s->transform->SetParent(it->second.parent, false);
+        s->transform->localPosition = it->second.at;
+        // Inside the room's bounds whatever the record says.
+        engine::BoxCollider2D* main = s->MainCollider();
+        s->transform->SetPosition(
+            r->Clamp(s->transform->Position(), main ? main->size * 0.5f : engine::Vector2{}));
+    }
+    return true;
 }
 
 void StickerRoomArrangement::CopyStateTo(IState* state) {
@@ -55,6 +150,7 @@ void StickerRoomArrangement::TidyUp() {
     manager->currentState.Reset();
     manager->currentStateIndex = -1;
     manager->SetState(START);
+    dirty_ = true;
     engine::Debug::Log("sticker room tidied up", gameObject);
     onTidied.Invoke();
 }

@@ -14,6 +14,7 @@
 #include "RoadTestSupport.h"
 #include "appflow/StickerBook.h"
 #include "engine/Camera.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Time.h"
 #include "engine/animation/Animator.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -28,6 +29,7 @@
 #include "scenes/RoadKit.h"
 #include "scenes/RoomSticker.h"
 #include "scenes/StickerPlayroom.h"
+#include "scenes/StickerRoomArrangement.h"
 #include "scenes/StickerRoomLayout.h"
 #include "scenes/StickerRoomScene.h"
 
@@ -842,4 +844,132 @@ TEST(StickerRoomAutoplay, TheRoadLooksIntoTheEmptyRoomOnceAndGoesOn) {
     // The credits come first, on the walk's first visit to the home screen.
     EXPECT_THAT(scenes, ElementsAre("HomeScene", "Credits", "HomeScene", "StickerRoom",
                                     "categorySelectionCanvas", "KidsCategory"));
+}
+
+// ---- the arrangement kept across runs
+
+namespace {
+
+// Opens the room of a run and waits for the opening pan to end at the room's start.
+StickerPlayroom* openRoom(Game& game) {
+    game.Open("StickerRoom");
+    StickerPlayroom* room = StickerPlayroom::Current();
+    if (!room) return nullptr;
+    game.h.StepUntil([&] {
+        return room->OpeningPanDone() && std::abs(engine::Camera::Main()->transform->Position().x) < 1e-3f;
+    });
+    return room;
+}
+
+// Every sticker's parent's name and world position.
+std::map<std::string, std::pair<std::string, Vector3>> placesOf(StickerPlayroom* room) {
+    std::map<std::string, std::pair<std::string, Vector3>> out;
+    for (RoomSticker* s : room->Stickers())
+        out[s->word] = {s->transform->Parent()->gameObject->name, s->transform->Position()};
+    return out;
+}
+
+void expectSamePlaces(const std::map<std::string, std::pair<std::string, Vector3>>& a,
+                      const std::map<std::string, std::pair<std::string, Vector3>>& b) {
+    ASSERT_EQ(a.size(), b.size());
+    for (const auto& [word, place] : a) {
+        SCOPED_TRACE(word);
+        ASSERT_TRUE(b.count(word));
+        EXPECT_EQ(place.first, b.at(word).first);
+        EXPECT_LT((place.second - b.at(word).second).Magnitude(), 1e-4f);
+    }
+}
+
+void dragBy(Game& game, RoomSticker* s, Vector2 by) {
+    const Vector2 from = game.h.WorldToScreen(s->transform->Position());
+    game.h.Press(from);
+    game.h.Drag(from + by, 0, 10);
+    game.h.Step(40);
+    game.h.Release(0);
+    game.h.StepUntil([&] { return !s->IsMoving(); });
+    game.h.Step(2);
+}
+
+}  // namespace
+
+// A child's arrangement is there in the next run; tidied up, the next run starts tidy.
+TEST(StickerRoomKept, WhereEveryStickerStandsSurvivesARestart) {
+    DataFolder folder;
+    std::map<std::string, std::pair<std::string, Vector3>> start, played;
+    {
+        Game game(folder.Options());
+        StickerBook book = StickerBook::OfGame();
+        for (const std::string& w : firstWords(10)) ASSERT_TRUE(book.Earn(w));
+        StickerPlayroom* room = openRoom(game);
+        ASSERT_NE(room, nullptr);
+        start = placesOf(room);
+        auto sticker = [&](const std::string& w) {
+            return game.h.Find("Sticker_" + w)->GetComponent<RoomSticker>();
+        };
+        dragBy(game, sticker("cat"), {250, 900});   // onto the shelf
+        dragBy(game, sticker("dog"), {-150, -80});  // along the floor
+        dragBy(game, sticker("cow"), {0, -400});    // off the shelf, to the floor
+        played = placesOf(room);
+        ASSERT_EQ(played["cat"].first, "Shelf1_1");
+    }
+    {
+        Game game(folder.Options());
+        StickerPlayroom* room = openRoom(game);
+        ASSERT_NE(room, nullptr);
+        expectSamePlaces(placesOf(room), played);
+        EXPECT_FALSE(game.h.Log().ContainsError("arrangement"));
+        room->GetComponent<StickerRoomArrangement>()->TidyUp();
+        game.h.Step(2);
+        expectSamePlaces(placesOf(room), start);
+    }
+    {
+        Game game(folder.Options());
+        StickerPlayroom* room = openRoom(game);
+        ASSERT_NE(room, nullptr);
+        expectSamePlaces(placesOf(room), start);
+    }
+}
+
+// A record that cannot be read is logged and replaced by the starting arrangement.
+TEST(StickerRoomKept, ADamagedRecordGivesTheStartingArrangement) {
+    const std::string good = R"("x":0,"y":0,"z":0)";
+    const struct Case {
+        const char* name;
+        std::string record;
+    } cases[] = {
+        {"not JSON", "{\"count\":10,\"stick"},
+        {"no stickers", R"({"count":10})"},
+        {"a count that is no number", R"({"count":"ten","stickers":{}})"},
+        {"a position that is no number",
+         R"({"count":10,"stickers":{"cat":{"on":"","x":"left","y":0,"z":0}}})"},
+        {"standing on what is no shelf",
+         R"({"count":10,"stickers":{"cat":{"on":"Main Camera",)" + good + "}}}"},
+        {"an entry that is no object", R"({"count":10,"stickers":{"cat":7}})"},
+    };
+    std::map<std::string, std::pair<std::string, Vector3>> start;
+    {
+        DataFolder folder;
+        Game game(folder.Options());
+        StickerBook book = StickerBook::OfGame();
+        for (const std::string& w : firstWords(10)) ASSERT_TRUE(book.Earn(w));
+        StickerPlayroom* room = openRoom(game);
+        ASSERT_NE(room, nullptr);
+        start = placesOf(room);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataFolder folder;
+        Game game(folder.Options());
+        StickerBook book = StickerBook::OfGame();
+        for (const std::string& w : firstWords(10)) ASSERT_TRUE(book.Earn(w));
+        engine::PlayerPrefs::SetString(StickerRoomArrangement::KEY, c.record);
+        StickerPlayroom* room = openRoom(game);
+        ASSERT_NE(room, nullptr);
+        EXPECT_TRUE(game.h.Log().ContainsError("StickerRoom: the stored arrangement can't be read"));
+        expectSamePlaces(placesOf(room), start);
+        const std::string replaced = engine::PlayerPrefs::GetString(StickerRoomArrangement::KEY);
+        EXPECT_NE(replaced, c.record);
+        EXPECT_TRUE(room->GetComponent<StickerRoomArrangement>()->Apply(replaced))
+            << "replaced by a good one";
+    }
 }
