@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <tuple>
 
 #include "appflow/SceneBuilder.h"
@@ -85,11 +86,15 @@ void StickerPlayroom::KeepDrawnByDepth() {
                           s->transform->GetSiblingIndex()};
     };
     std::sort(order.begin(), order.end(), [&](RoomSticker* a, RoomSticker* b) { return key(a) < key(b); });
+    // Nothing to do when each parent's stickers already lie in that order.
+    std::map<engine::Transform*, int> lastIndex;
     bool sorted = true;
-    for (size_t i = 1; i < order.size() && sorted; ++i)
-        if (order[i]->transform->Parent() == order[i - 1]->transform->Parent() &&
-            order[i]->transform->GetSiblingIndex() < order[i - 1]->transform->GetSiblingIndex())
-            sorted = false;
+    for (RoomSticker* s : order) {
+        const int index = s->transform->GetSiblingIndex();
+        auto [it, first] = lastIndex.try_emplace(s->transform->Parent(), index);
+        if (!first && index < it->second) sorted = false;
+        it->second = index;
+    }
     if (sorted) return;
     for (RoomSticker* s : order) s->transform->SetAsLastSibling();
     if (engine::GameObject* c = controls.Get()) c->transform->SetAsLastSibling();

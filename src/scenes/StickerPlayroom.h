@@ -2,9 +2,11 @@
 // The playroom of "StickerRoom": the room's touch area (its InteractiveSystem is on the same object) with
 // the child's stickers lying in it (RoomSticker). Once the screen is uncovered it plays the opening pan,
 // from where the camera starts (the far end of the room) back to the room's start, so that the child sees
-// how far the room goes. It keeps the stacking of the stickers: the one picked up last lies on top, drawn
-// above the others and the first to take a finger, with the controls that ride with the view (the play
-// button on the camera's object) above them all. It reports every sticker put down in a new place.
+// how far the room goes. It keeps the stickers drawn in the order of their depth (the floor makes one lower
+// on the screen nearer; of two at one depth the one put down last is nearer), so that the one drawn on top
+// is the first to take a finger; the one held lies over all, and the controls that ride with the view
+// (the play and tidy-up buttons on the camera's object) above them all. It reports every sticker put down
+// in a new place.
 #include <string>
 #include <vector>
 
@@ -49,8 +51,8 @@ public:
     // A sticker has been picked up: it goes on top of the others (under the controls), and a room still
     // flinging stops under the finger.
     void PickedUp(RoomSticker* sticker);
-    // The depth of a sticker being put down: nearer the camera than any put down before it, so that a
-    // finger takes the sticker drawn on top.
+    // The small depth step added to a sticker being put down: nearer the camera than any put down before
+    // it at the same depth, so that of two such the finger takes the one drawn on top.
     float NextRestZ();
     // A sticker about to be put down at that depth step: on a shelf too it stands in front of those put
     // there before it.
