@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/ui/RectTransform.h"
 #include "interaction/entities/IEGroundSurface.h"
 #include "interaction/state/StateManager.h"
 #include "scenes/RoomSticker.h"
@@ -24,6 +25,20 @@ StateManager* StickerRoomArrangement::Manager() const {
 }
 
 void StickerRoomArrangement::Start() {
+    // A sticker laid out on a shelf stands under it, as one put down there does, so that it is drawn with
+    // the shelf's others in the order of their depth.
+    if (StickerPlayroom* r = room.Get())
+        for (RoomSticker* s : r->Stickers())
+            for (const auto& ref : r->shelves) {
+                IEGroundSurface* shelf = ref.Get();
+                if (!shelf || s->transform->Parent() != r->transform) continue;
+                const float x = s->transform->Position().x;
+                if (std::abs(s->Bottom() - shelf->Top()) < 1e-3f && x >= shelf->Left() &&
+                    x <= shelf->Right()) {
+                    if (auto* rect = s->GetComponent<engine::RectTransform>()) rect->ForceUpdate();
+                    s->transform->SetParent(shelf->transform, true);
+                }
+            }
     if (StateManager* manager = Manager()) manager->CopyState(START);
     if (StickerPlayroom* r = room.Get())
         r->onStickerMoved.AddListener([this](const std::string&) { dirty_ = true; });

@@ -350,7 +350,6 @@ TEST_F(Playroom, OnTheFloorTheLowerStickerStandsInFront) {
     ASSERT_FALSE(cat->IsMoving());
     EXPECT_LT(dog->transform->Position().z, cat->transform->Position().z);
     EXPECT_GT(index(dog), index(cat));
-    EXPECT_GT(index(cat), index(Sticker("pig"))) << "the cat, in front of the room's back row";
     const Vector2 overlap = (ScreenOf(cat) + ScreenOf(dog)) * 0.5f;
     game.h.Press(overlap);
     EXPECT_TRUE(dog->IsHeld());
@@ -410,6 +409,8 @@ TEST_F(Playroom, OnAShelfTheStickerPutDownLastStandsInFront) {
     EXPECT_EQ(cat->transform->Parent()->gameObject->name, "Shelf1_1");
     EXPECT_NEAR(cat->Bottom(), cow->Bottom(), 1e-3) << "both stand on the shelf";
     EXPECT_LT(cat->transform->Position().z, cow->transform->Position().z);
+    ASSERT_EQ(cow->transform->Parent(), cat->transform->Parent());
+    EXPECT_GT(cat->transform->GetSiblingIndex(), cow->transform->GetSiblingIndex()) << "drawn over the cow";
     game.h.Press((ScreenOf(cat) + ScreenOf(cow)) * 0.5f);
     EXPECT_TRUE(cat->IsHeld());
     EXPECT_FALSE(cow->IsHeld());
