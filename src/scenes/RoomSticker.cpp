@@ -4,9 +4,11 @@
 
 #include "appflow/GameManager.h"
 #include "engine/GameObject.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "interaction/core/ID.h"
 #include "interaction/library/EasingFunction.h"
 #include "interaction/library/LerpFunction.h"
 #include "puzzle/SoundManager.h"
@@ -30,9 +32,12 @@ Vector3 RoomSticker::OnPositionUpdate(Vector3 newPosition) {
 }
 
 void RoomSticker::OnSelected() {
-    IOFruit::OnSelected();
-    lifted_ = true;
     pickedAt_ = transform->Position();
+    IOFruit::OnSelected();
+    // Put down by a finger, it is offered to the room's world; the start-up's settling leaves it in its
+    // place of the layout.
+    if (onReleaseFilter.IsEmpty()) onReleaseFilter.AddInteractors({ID::GROUND, ID::GROUNDSURFACE, ID::WALL});
+    lifted_ = true;
     if (StickerPlayroom* r = room.Get()) r->PickedUp(this);
     if (engine::Animator* a = artwork.Get()) a->SetTrigger("picked");
 }
@@ -41,27 +46,55 @@ void RoomSticker::OnReleased() {
     const bool byFinger = lifted_;
     lifted_ = false;
     tapped_ = false;
-    IOFruit::OnReleased();
-    if (!byFinger) return;
-    StickerPlayroom* r = room.Get();
-    const float restZ = r ? r->NextRestZ() : 0.f;
-    const Vector3 here = transform->Position();
-    if (tapped_) {
-        transform->SetPosition({here.x, here.y, restZ});
+    handledBy_ = 0;
+    if (!byFinger) {
+        IOFruit::OnReleased();
         return;
     }
-    // The rest of the way to where the finger left it, then it stays.
+    StickerPlayroom* r = room.Get();
+    const Vector3 here = transform->Position();
     const Vector2 wanted = touchPoint + offset;
-    Vector3 target{wanted.x, wanted.y, restZ};
+    Vector3 target{wanted.x, wanted.y, here.z};
     if (r) {
         engine::BoxCollider2D* main = MainCollider();
         target = r->Clamp(target, main ? main->size * 0.5f : Vector2{});
     }
-    MoveTo(target, Library::LerpFunction::GetLerpFunction(&Library::EasingFunction::EaseOutCubic, GLIDE_STEP,
-                                                          std::nullopt));
+    // A press that is a tap leaves the sticker where it is; any other is offered to the room's world
+    // (floor, shelves, wall) where the finger left it.
+    const int64_t frames = engine::Time::FrameCount() - frameTouched;
+    const bool tapLike = frames <= TAP_FRAMES &&
+                         (posTouched - transform->localPosition.xy()).SqrMagnitude() < TAP_SQR_DISTANCE;
+    if (!tapLike) {
+        // At its own size, so that the floor and shelves see its true bottom.
+        transform->localScale.x = transform->localScale.y = 1;
+        transform->SetPosition(target);
+    }
+    const float restZ = r ? r->NextRestZ() : 0.f;
+    if (r) r->StandNext(restZ);
+    IOFruit::OnReleased();
+    if (tapped_) {
+        transform->SetPosition({here.x, here.y, pickedAt_.z});
+        return;
+    }
+    if (handledBy_ != ID::GROUND && handledBy_ != 0) {
+        // A shelf or the wall moves it on its own way.
+    } else {
+        // On the floor (its depth given there) or nowhere: the rest of the way from where it was, then it
+        // stays. Of two at one depth, the one put down last lies in front.
+        const Vector3 rest{target.x, target.y, (handledBy_ ? transform->Position().z : 0.f) + restZ};
+        transform->SetPosition(here);
+        MoveTo(rest, Library::LerpFunction::GetLerpFunction(&Library::EasingFunction::EaseOutCubic,
+                                                            GLIDE_STEP, std::nullopt));
+    }
     SoundManager::PlaySound("jigsawPieceDrop");
     const Vector2 moved = target.xy() - pickedAt_.xy();
     if (r && moved.SqrMagnitude() >= MOVED_DISTANCE * MOVED_DISTANCE) r->Moved(this);
+}
+
+bool RoomSticker::OnHandleInteractor(IEntity* entity) {
+    if (!IOFruit::OnHandleInteractor(entity)) return false;
+    handledBy_ = entity->id;
+    return true;
 }
 
 bool RoomSticker::OnTap() {
@@ -85,4 +118,9 @@ void RoomSticker::IUpdate() {
 
 void RoomSticker::PlayPickSound() {
     SoundManager::PlaySound("jigsawPiecePick");
+}
+
+void RoomSticker::StopMoving() {
+    if (moveRoutine.IsValid()) StopRoutine(moveRoutine);
+    moveRoutine = {};
 }

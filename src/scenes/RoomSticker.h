@@ -2,8 +2,10 @@
 // A sticker lying in the sticker room: an IOFruit that a finger picks up, drags anywhere in the room and
 // puts down. Picked up, it comes to the top of the pile, grows a little (lifted) and plays the pick sound;
 // put down, it glides the rest of the way to where the finger left it, settles back to its size, plays the
-// drop sound and stays there. A tap (a short press that does not move it) says its word and makes its
-// picture hop. Its edges stay inside the room and under the header, wherever the finger goes.
+// drop sound and stays there: on the floor where it was left, a sticker lower on the screen standing in
+// front; on a shelf it settles on the shelf's top with a bounce; let go in mid-air in front of the wall,
+// it falls to the shelf below it, or to the floor. A tap (a short press that does not move it) says its word
+// and makes its picture hop. Its edges stay inside the room and under the header, wherever the finger goes.
 #include <string>
 
 #include "engine/Math.h"
@@ -42,15 +44,20 @@ public:
     engine::Vector3 OnPositionUpdate(engine::Vector3 newPosition) override;
     void OnSelected() override;
     void OnReleased() override;
+    bool OnHandleInteractor(IEntity* entity) override;
     bool OnTap() override;
     void IUpdate() override;
     void PlayPickSound() override;
 
     bool IsHeld() const { return draggingPointerId != EMPTY; }
+    // Ends a glide, fall or settling under way where it is.
+    void StopMoving();
 
 private:
     // Set from the pick-up to the put-down of a finger (the start-up's settling has none).
     bool lifted_ = false;
     bool tapped_ = false;
+    // The kind of the entity that took the sticker at its last put-down (0: none).
+    int64_t handledBy_ = 0;
     engine::Vector3 pickedAt_;
 };

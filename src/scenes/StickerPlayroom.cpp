@@ -1,9 +1,13 @@
 #include "scenes/StickerPlayroom.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
+#include <tuple>
 
 #include "appflow/SceneBuilder.h"
 #include "engine/Transform.h"
+#include "interaction/entities/IEGroundSurface.h"
 #include "interaction/systems/IOScrollingObject.h"
 #include "interaction/systems/InteractiveSystem.h"
 #include "scenes/RoomSticker.h"
@@ -15,8 +19,8 @@ engine::Ref<StickerPlayroom> g_current;
 
 // The depth step between two stickers put down one after the other, and the nearest a resting sticker
 // comes (a held one is at InteractiveSystem::DRAG_Z_ORDER, nearer still).
-constexpr float kRestStep = 0.001f;
-constexpr float kNearestRest = -40;
+constexpr float kRestStep = 0.00001f;
+constexpr float kNearestRest = -0.004f;
 
 bool screenCovered() {
     SceneBuilder* builder = SceneBuilder::Instance();
@@ -64,12 +68,36 @@ bool StickerPlayroom::OpeningPanDone() const {
 }
 
 void StickerPlayroom::Update() {
+    KeepDrawnByDepth();
     if (!openingPan || panStarted_ || screenCovered()) return;
     InteractiveSystem* system = System();
     IOScrollingObject* scroller = Scroller();
     if (!system || !scroller) return;
     panStarted_ = true;
     scroller->StartPanning(system->CameraPosition().x, scroller->LeftLimitSoft());
+}
+
+void StickerPlayroom::KeepDrawnByDepth() {
+    // Far to near, the held ones last (over all); a tie keeps the order drawn so far.
+    std::vector<RoomSticker*> order = Stickers();
+    auto key = [](RoomSticker* s) {
+        return std::tuple{s->IsHeld(), -s->transform->Position().z,
+                          reinterpret_cast<std::uintptr_t>(s->transform->Parent()),
+                          s->transform->GetSiblingIndex()};
+    };
+    std::sort(order.begin(), order.end(), [&](RoomSticker* a, RoomSticker* b) { return key(a) < key(b); });
+    // Nothing to do when each parent's stickers already lie in that order.
+    std::map<engine::Transform*, int> lastIndex;
+    bool sorted = true;
+    for (RoomSticker* s : order) {
+        const int index = s->transform->GetSiblingIndex();
+        auto [it, first] = lastIndex.try_emplace(s->transform->Parent(), index);
+        if (!first && index < it->second) sorted = false;
+        it->second = index;
+    }
+    if (sorted) return;
+    for (RoomSticker* s : order) s->transform->SetAsLastSibling();
+    if (engine::GameObject* c = controls.Get()) c->transform->SetAsLastSibling();
 }
 
 engine::Vector3 StickerPlayroom::Clamp(engine::Vector3 centre, engine::Vector2 half) const {
@@ -95,6 +123,11 @@ void StickerPlayroom::PickedUp(RoomSticker* sticker) {
 float StickerPlayroom::NextRestZ() {
     ++puttings_;
     return std::max(kNearestRest, -kRestStep * static_cast<float>(puttings_));
+}
+
+void StickerPlayroom::StandNext(float restZ) {
+    for (const auto& s : shelves)
+        if (IEGroundSurface* shelf = s.Get()) shelf->localZ = restZ;
 }
 
 void StickerPlayroom::Moved(RoomSticker* sticker) {

@@ -2,9 +2,11 @@
 // The playroom of "StickerRoom": the room's touch area (its InteractiveSystem is on the same object) with
 // the child's stickers lying in it (RoomSticker). Once the screen is uncovered it plays the opening pan,
 // from where the camera starts (the far end of the room) back to the room's start, so that the child sees
-// how far the room goes. It keeps the stacking of the stickers: the one picked up last lies on top, drawn
-// above the others and the first to take a finger, with the controls that ride with the view (the play
-// button on the camera's object) above them all. It reports every sticker put down in a new place.
+// how far the room goes. It keeps the stickers drawn in the order of their depth (the floor makes one lower
+// on the screen nearer; of two at one depth the one put down last is nearer), so that the one drawn on top
+// is the first to take a finger; the one held lies over all, and the controls that ride with the view
+// (the play and tidy-up buttons on the camera's object) above them all. It reports every sticker put down
+// in a new place.
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "engine/Object.h"
 #include "engine/Signal.h"
 
+class IEGroundSurface;
 class InteractiveSystem;
 class IOScrollingObject;
 class RoomSticker;
@@ -28,6 +31,8 @@ public:
     // Where a sticker may lie, in world units: its edges inside these bounds (the room's walls, the top
     // of the banner's place and the header's lower edge).
     engine::Rect bounds;
+    // The shelves a sticker settles on.
+    std::vector<engine::Ref<IEGroundSurface>> shelves;
     // Whether the screen opens with the pan.
     bool openingPan = true;
     // Called with a sticker's word when it has been put down in a new place.
@@ -46,9 +51,12 @@ public:
     // A sticker has been picked up: it goes on top of the others (under the controls), and a room still
     // flinging stops under the finger.
     void PickedUp(RoomSticker* sticker);
-    // The depth of a sticker being put down: nearer the camera than any put down before it, so that a
-    // finger takes the sticker drawn on top.
+    // The small depth step added to a sticker being put down: nearer the camera than any put down before
+    // it at the same depth, so that of two such the finger takes the one drawn on top.
     float NextRestZ();
+    // A sticker about to be put down at that depth step: on a shelf too it stands in front of those put
+    // there before it.
+    void StandNext(float restZ);
     // A sticker has been put down somewhere new.
     void Moved(RoomSticker* sticker);
 
@@ -58,6 +66,10 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The stickers drawn in the order of their depth: one nearer the camera (lower on the floor) over
+    // one behind it, the held ones over all.
+    void KeepDrawnByDepth();
+
     std::vector<engine::Ref<RoomSticker>> stickers_;
     bool panStarted_ = false;
     int puttings_ = 0;

@@ -18,6 +18,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "interaction/entities/ButtonTap.h"
+#include "interaction/entities/IEGround.h"
+#include "interaction/entities/IEGroundSurface.h"
+#include "interaction/entities/IEWall.h"
+#include "interaction/state/StateManager.h"
 #include "interaction/systems/IOScrollingObject.h"
 #include "interaction/systems/InteractiveSystem.h"
 #include "scenes/BoardCameraFit.h"
@@ -26,8 +30,10 @@
 #include "scenes/RoadServices.h"
 #include "scenes/RoomSticker.h"
 #include "scenes/StickerPlayroom.h"
+#include "scenes/StickerRoomArrangement.h"
 #include "scenes/StickerRoomLayout.h"
 #include "scenes/StickerRoomScroller.h"
+#include "scenes/TidyUpButton.h"
 
 using namespace engine;
 using namespace road;
@@ -47,9 +53,28 @@ constexpr float kBeyond = 2400;
 // The play button: in the lower middle of the view, above the banner's place.
 constexpr float kPlaySide = 230;
 constexpr float kPlayY = -725;
+// The tidy-up button, smaller, in the view's upper right corner under the header.
+constexpr float kTidySide = 170;
+constexpr float kTidyX = 400;
+constexpr float kTidyY = 640;
 // The controls ride this far in front of the camera: nearer to it than any sticker, even a held one
 // (InteractiveSystem::DRAG_Z_ORDER), so that they take the presses where they are drawn over stickers.
 constexpr float kControlsDepth = 1;
+// The depths of the room's world, far to near: the wall, the shelves (stickers on a shelf stand at its
+// depth), and the floor, whose back edge is at kFloorZ and whose front edge kFloorDepth nearer.
+constexpr float kWallZ = 20;
+constexpr float kShelfZ = 10;
+constexpr float kFloorZ = 0;
+constexpr float kFloorDepth = 10;
+// The floor takes a sticker whose bottom comes this little above the floor line (design units): the
+// stickers laid on the floor stand on it.
+constexpr float kFloorReach = 20;
+
+// The depth the floor gives a sticker whose bottom is at that height (design units).
+float floorDepthAt(float bottom) {
+    const float groundBottom = -Layout::kScreenHeight / 2, groundTop = Layout::kFloorLine + kFloorReach;
+    return kFloorZ - kFloorDepth + kFloorDepth * (bottom - groundBottom) / (groundTop - groundBottom);
+}
 
 Color wallColor() {
     return Tint(FamilyColor(kFamily), 0.82f);
@@ -78,7 +103,7 @@ struct RoomShape {
 
 // The wall's furniture: pale bubbles as on every screen of the game, the floor under the lowest row, and
 // the shelves of the layout on each screen.
-void buildWalls(GameObject* room, const RoomShape& shape, const Layout& layout) {
+void buildWalls(GameObject* room, const RoomShape& shape, const Layout& layout, StickerPlayroom* playroom) {
     const Vector2 origin = shape.Origin();
     const Color family = FamilyColor(kFamily);
     struct Bubble {
@@ -107,6 +132,33 @@ void buildWalls(GameObject* room, const RoomShape& shape, const Layout& layout) 
                     {floorRight - floorLeft, 12});
     UiBuilder::AddImage(edge, "", Tint(family, 0.35f));
 
+    // The world the stickers are put down in. The wall, from the floor line up: a sticker let go in front
+    // of it falls to the shelf below it, or to the floor.
+    const float wallTop = Layout::kScreenHeight / 2;
+    GameObject* wall = worldObject("Wall", room, origin,
+                                   {(shape.left + shape.right) / 2, (Layout::kFloorLine + wallTop) / 2},
+                                   {shape.Width(), wallTop - Layout::kFloorLine});
+    wall->transform->localPosition.z = kWallZ;
+    wall->AddComponent<BoxCollider2D>();
+    auto* wallEntity = wall->AddComponent<IEWall>();
+    wallEntity->width = shape.Width() * kUnit;
+    wallEntity->height = (wallTop - Layout::kFloorLine) * kUnit;
+    // A sticker falling to its foot lands on the floor's back edge.
+    wallEntity->depth = kWallZ - kFloorZ;
+    // The floor, from the bottom of the screen to just above the floor line: a sticker lower on it
+    // stands in front.
+    const float groundBottom = -Layout::kScreenHeight / 2, groundTop = Layout::kFloorLine + kFloorReach;
+    GameObject* ground =
+        worldObject("Ground", room, origin, {(shape.left + shape.right) / 2, (groundBottom + groundTop) / 2},
+                    {shape.Width(), groundTop - groundBottom});
+    ground->transform->localPosition.z = kFloorZ;
+    ground->AddComponent<BoxCollider2D>();
+    auto* groundEntity = ground->AddComponent<IEGround>();
+    groundEntity->width = shape.Width() * kUnit;
+    groundEntity->height = (groundTop - groundBottom) * kUnit;
+    groundEntity->depth = kFloorDepth;
+    if (auto* system = room->GetComponent<InteractiveSystem>()) system->mainGround = groundEntity;
+
     for (int s = 0; s < shape.screens; ++s)
         for (size_t k = 0; k < layout.shelves.size(); ++k) {
             const float top = layout.shelves[k];
@@ -114,6 +166,11 @@ void buildWalls(GameObject* room, const RoomShape& shape, const Layout& layout) 
                                             room, origin, {Layout::ScreenCentre(s), top - Layout::kShelf / 2},
                                             {Layout::kWallWidth + 40, Layout::kShelf});
             UiBuilder::AddImage(shelf, "", Tint(family, 0.4f), Layout::kShelf / 2 * kUnit);
+            // A sticker put down on the shelf (or falling onto it) settles on its top.
+            shelf->transform->localPosition.z = kShelfZ;
+            shelf->AddComponent<BoxCollider2D>()->size =
+                Vector2{Layout::kWallWidth + 40, Layout::kShelf} * kUnit;
+            playroom->shelves.emplace_back(shelf->AddComponent<IEGroundSurface>());
         }
 }
 
@@ -166,6 +223,26 @@ void makePlayButton(GameObject* controls) {
     button->AddComponent<ButtonTap>()->nextSceneName = "categorySelectionCanvas";
 }
 
+// The tidy-up button, on the camera's object like the play button.
+void makeTidyButton(GameObject* controls, StickerRoomArrangement* arrangement) {
+    GameObject* button = UiBuilder::Create("RoomTidyButton", controls);
+    auto* rect = button->GetComponent<RectTransform>();
+    rect->sizeDelta = Vector2{kTidySide, kTidySide} * kUnit;
+    button->transform->localPosition = {kTidyX * kUnit, kTidyY * kUnit, kControlsDepth};
+    GameObject* art = worldObject("RoomTidyArt", button, {0.5f, 0.5f}, {0, 0}, {kTidySide, kTidySide});
+    UiBuilder::AddImage(art, "", Color::White(), kTidySide / 2 * kUnit);
+    AddTweens(art);
+    GameObject* icon = worldObject("RoomTidyIcon", art, {0.5f, 0.5f}, {0, 16}, {100, 100});
+    UiBuilder::AddImage(icon, "Icons/tidy");
+    GameObject* label = worldObject("RoomTidyLabel", art, {0.5f, 0.5f}, {0, -50}, {160, 48});
+    UiBuilder::AddText(label, "",
+                       {.fontSize = 36 * kUnit, .color = kInk, .bold = true, .bestFitMinSize = 22 * kUnit});
+    LocalizedLabel::Add(label, "sticker_room_tidy", "Tidy up");
+
+    button->AddComponent<BoxCollider2D>()->size = Vector2{kTidySide, kTidySide} * kUnit;
+    button->AddComponent<TidyUpButton>()->arrangement = arrangement;
+}
+
 // The room: the world-space canvas, the touch area and its playroom on one object at the world's origin,
 // the camera below it (the framework keeps its position local to the area), the scroller and the
 // stickers.
@@ -197,8 +274,6 @@ void buildRoom(const StickerBook& book, const std::vector<std::string>& words) {
         Rect{shape.left * kUnit, lowest * kUnit, shape.Width() * kUnit, (kHeaderBottom - lowest) * kUnit};
     auto* voice = room->AddComponent<AudioSource>();
 
-    buildWalls(room, shape, layout);
-
     // The camera, fitted to keep the design's screen in view; it opens at the far end of the room, where
     // the opening pan starts.
     GameObject* cameraObject = GameObject::Create("Main Camera", room);
@@ -212,6 +287,8 @@ void buildRoom(const StickerBook& book, const std::vector<std::string>& words) {
         Vector2{Layout::kScreenWidth, Layout::kScreenHeight} * kUnit;
 
     auto* system = room->AddComponent<InteractiveSystem>();
+    // After the system: the floor, wall and shelves find it when they wake.
+    buildWalls(room, shape, layout, playroom);
     GameObject* scrollerObject = GameObject::Create("ScrollingObject", room);
     scrollerObject->AddComponent<BoxCollider2D>();
     auto* scroller = scrollerObject->AddComponent<StickerRoomScroller>();
@@ -220,11 +297,21 @@ void buildRoom(const StickerBook& book, const std::vector<std::string>& words) {
     scroller->overscroll = empty ? 0 : kOverscroll * kUnit;
     system->scrollingListner = scroller;
 
-    for (size_t i = 0; i < words.size(); ++i)
-        makeSticker(room, shape.Origin(), words[i], book, layout.slots[i].centre, layout.side, playroom,
-                    voice);
+    for (size_t i = 0; i < words.size(); ++i) {
+        RoomSticker* sticker = makeSticker(room, shape.Origin(), words[i], book, layout.slots[i].centre,
+                                           layout.side, playroom, voice);
+        // At the depth of what it stands on: a shelf's, or the floor's where its bottom is.
+        const float bottom = layout.slots[i].centre.y - layout.side / 2;
+        sticker->transform->localPosition.z = layout.slots[i].row > 0 ? kShelfZ : floorDepthAt(bottom);
+    }
+
+    // The arrangement the room was built with is its starting state, to which "tidy up" returns it.
+    auto* arrangement = room->AddComponent<StickerRoomArrangement>();
+    arrangement->room = playroom;
+    room->AddComponent<StateManager>();
 
     makePlayButton(cameraObject);
+    if (!empty) makeTidyButton(cameraObject, arrangement);
     // The controls are drawn over the stickers.
     cameraObject->transform->SetAsLastSibling();
     playroom->controls = cameraObject;

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "interaction/entities/IEGround.h"
+#include "interaction/entities/IEGroundSurface.h"
+#include "interaction/entities/IEWall.h"
 #include "RoadTestSupport.h"
 #include "engine/Camera.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -42,6 +45,10 @@ std::vector<Target> TapTargets(const engine::GameObject* banner, engine::Vector2
     engine::Camera* cam = engine::Camera::Main();
     for (auto* c : engine::Engine::Get().FindObjectsOfType<engine::BoxCollider2D>()) {
         if (!cam || !c->IsActiveAndEnabled() || c->isTrigger) continue;
+        // A floor, shelf or wall that things are put down on is no tap target.
+        if (c->gameObject->GetComponent<IEGround>() || c->gameObject->GetComponent<IEGroundSurface>() ||
+            c->gameObject->GetComponent<IEWall>())
+            continue;
         const engine::Rect b = c->Bounds();
         const engine::Vector3 lo = cam->WorldToScreenPoint({b.x, b.y, 0});
         const engine::Vector3 hi = cam->WorldToScreenPoint({b.xMax(), b.yMax(), 0});

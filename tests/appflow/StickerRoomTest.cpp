@@ -9,10 +9,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "RoadTestSupport.h"
 #include "appflow/StickerBook.h"
 #include "engine/Camera.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Time.h"
 #include "engine/animation/Animator.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -27,6 +29,7 @@
 #include "scenes/RoadKit.h"
 #include "scenes/RoomSticker.h"
 #include "scenes/StickerPlayroom.h"
+#include "scenes/StickerRoomArrangement.h"
 #include "scenes/StickerRoomLayout.h"
 #include "scenes/StickerRoomScene.h"
 
@@ -256,9 +259,9 @@ protected:
     }
     Vector2 ScreenOf(RoomSticker* s) const { return game.h.WorldToScreen(s->transform->Position()); }
     // Presses a sticker, moves the finger by a screen offset in steps, holds it there for a moment and lets
-    // go; then lets the sticker settle.
-    void DragSticker(RoomSticker* s, Vector2 by, int pointerId = 0) {
-        const Vector2 from = ScreenOf(s);
+    // go; then lets the sticker settle. grab: where it is pressed, from its centre.
+    void DragSticker(RoomSticker* s, Vector2 by, int pointerId = 0, Vector2 grab = {}) {
+        const Vector2 from = ScreenOf(s) + grab;
         game.h.Press(from, pointerId);
         game.h.Drag(from + by, pointerId, 10);
         game.h.Step(40);
@@ -281,7 +284,8 @@ TEST_F(Playroom, ADraggedStickerGoesWhereTheFingerTookItAndStaysThere) {
     const Vector3 dogAt = dog->transform->Position();
     game.h.ClearSounds();
 
-    const Vector2 by{300, 420};
+    // Along the floor and a little lower on it (up the wall it would fall back down).
+    const Vector2 by{300, -60};
     game.h.Press(ScreenOf(cat));
     EXPECT_TRUE(cat->IsHeld());
     game.h.Drag(ScreenOf(cat) + by, 0, 10);
@@ -327,6 +331,130 @@ TEST_F(Playroom, TheStickerPutDownLastLiesOnTop) {
     game.h.Release(0);
 }
 
+// On the floor a sticker lower on the screen stands in front: nearer, drawn over the other and the first
+// to take a finger where they overlap, whichever was put down last.
+TEST_F(Playroom, OnTheFloorTheLowerStickerStandsInFront) {
+    OpenWith(10);
+    RoomSticker* cat = Sticker("cat");
+    RoomSticker* dog = Sticker("dog");
+    const auto& siblings = room->transform->Children();
+    auto index = [&](RoomSticker* s) {
+        return std::find(siblings.begin(), siblings.end(), s->transform) - siblings.begin();
+    };
+    DragSticker(cat, ScreenOf(dog) - ScreenOf(cat) + Vector2{40, -60});
+    EXPECT_LT(cat->transform->Position().z, dog->transform->Position().z) << "the cat, lower, in front";
+    EXPECT_GT(index(cat), index(dog));
+    // The dog put down lower still, overlapping the cat from below: now it stands in front.
+    // Pressed where the cat does not cover it.
+    DragSticker(dog, ScreenOf(cat) - ScreenOf(dog) + Vector2{-40, -60}, 0, {-100, 100});
+    ASSERT_FALSE(cat->IsMoving());
+    EXPECT_LT(dog->transform->Position().z, cat->transform->Position().z);
+    EXPECT_GT(index(dog), index(cat));
+    const Vector2 overlap = (ScreenOf(cat) + ScreenOf(dog)) * 0.5f;
+    game.h.Press(overlap);
+    EXPECT_TRUE(dog->IsHeld());
+    EXPECT_FALSE(cat->IsHeld());
+    game.h.Release(0);
+}
+
+// Let go in mid-air, a sticker falls to the shelf below it and settles on its top with a bounce, or
+// falls to the floor when no shelf is below it; put down on a shelf, it stays on it.
+TEST_F(Playroom, LetGoInMidAirAStickerFallsToTheShelfBelowOrTheFloor) {
+    OpenWith(10);
+    const StickerRoomLayout layout = StickerRoomLayout::For(10);
+    ASSERT_EQ(layout.shelves.size(), 1u);
+    const float shelfTop = layout.shelves[0];  // design units = screen pixels from the centre
+    const float floorLine = StickerRoomLayout::kFloorLine;
+    struct Case {
+        const char* name;
+        float bottom;  // where the finger leaves the sticker's bottom (design units)
+        bool onShelf;
+        float sideways = 0;  // screen pixels
+    } cases[] = {{"high above the shelf", shelfTop + 400, true, 250},
+                 {"just above the shelf", shelfTop + 20, true},
+                 {"below the shelf", floorLine + 300, false},
+                 {"low on the floor", floorLine - 150, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RoomSticker* cat = Sticker("cat");
+        const float bottom = cat->Bottom() * kPixels;
+        game.h.ClearSounds();
+        DragSticker(cat, {c.sideways, c.bottom - bottom});
+        game.h.Step(60);
+        ASSERT_FALSE(cat->IsMoving());
+        const float endBottom = cat->Bottom() * kPixels;
+        if (c.onShelf) {
+            EXPECT_NEAR(endBottom, shelfTop, 1);
+            EXPECT_EQ(cat->transform->Parent()->gameObject->name, "Shelf1_1");
+        } else if (c.bottom > floorLine) {
+            EXPECT_LE(endBottom, floorLine + 1e-3f) << "on the floor";
+            EXPECT_GE(endBottom, floorLine - 0.5f * kPixels - 1e-3f) << "at the wall's foot";
+            EXPECT_EQ(cat->transform->Parent(), room->transform);
+        } else {
+            EXPECT_NEAR(endBottom, c.bottom, 1) << "the floor keeps it where it was left";
+            EXPECT_EQ(cat->transform->Parent(), room->transform);
+        }
+    }
+    EXPECT_THAT(moved, ElementsAre("cat", "cat", "cat", "cat"));
+}
+
+// On a shelf, the sticker put down last stands in front of the one already there.
+TEST_F(Playroom, OnAShelfTheStickerPutDownLastStandsInFront) {
+    OpenWith(10);
+    RoomSticker* cat = Sticker("cat");
+    RoomSticker* cow = Sticker("cow");  // on the first screen's shelf, above the cat
+    const Vector2 onto = ScreenOf(cow) + Vector2{60, 40};
+    DragSticker(cat, onto - ScreenOf(cat));
+    ASSERT_TRUE(game.h.StepUntil([&] { return !cat->IsMoving(); }));
+    EXPECT_EQ(cat->transform->Parent()->gameObject->name, "Shelf1_1");
+    EXPECT_NEAR(cat->Bottom(), cow->Bottom(), 1e-3) << "both stand on the shelf";
+    EXPECT_LT(cat->transform->Position().z, cow->transform->Position().z);
+    ASSERT_EQ(cow->transform->Parent(), cat->transform->Parent());
+    EXPECT_GT(cat->transform->GetSiblingIndex(), cow->transform->GetSiblingIndex()) << "drawn over the cow";
+    game.h.Press((ScreenOf(cat) + ScreenOf(cow)) * 0.5f);
+    EXPECT_TRUE(cat->IsHeld());
+    EXPECT_FALSE(cow->IsHeld());
+    game.h.Release(0);
+}
+
+// "Tidy up" returns every sticker to where the room started, stopping a fall under way; and again after
+// more play.
+TEST_F(Playroom, TidyUpReturnsEveryStickerToItsStartingPlace) {
+    OpenWith(10);
+    game.PassGuards();
+    struct Place {
+        engine::Transform* parent;
+        Vector3 at;
+    };
+    std::map<std::string, Place> start;
+    for (RoomSticker* s : room->Stickers())
+        start[s->word] = {s->transform->Parent(), s->transform->Position()};
+    const Vector2 tidy =
+        game.h.Find("RoomTidyButton")->GetComponent<engine::RectTransform>()->GetScreenRect().center();
+    auto expectTidy = [&] {
+        for (RoomSticker* s : room->Stickers()) {
+            SCOPED_TRACE(s->word);
+            EXPECT_EQ(s->transform->Parent(), start[s->word].parent);
+            EXPECT_LT((s->transform->Position() - start[s->word].at).Magnitude(), 1e-4f);
+        }
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        RoomSticker* cat = Sticker("cat");
+        DragSticker(cat, {250, 900});  // up the wall, over the shelf: it falls onto it
+        DragSticker(Sticker("dog"), {-150, -80});
+        DragSticker(Sticker("cow"), {0, -400});  // off the shelf: it falls to the floor
+        ASSERT_NE(cat->transform->Parent(), start["cat"].parent);
+        game.h.ClearSounds();
+        game.h.Tap(tidy);
+        EXPECT_EQ(game.h.SoundCount("Sounds/LevelOrCategorySelect"), 1);
+        EXPECT_EQ(game.h.SoundCount("Sounds/jigsawPiecePick"), 0) << "the button takes the tap";
+        game.h.Step(90);
+        expectTidy();
+        EXPECT_EQ(game.Active(), "StickerRoom");
+    }
+}
+
 // The play button is drawn over the stickers and takes the press over one that lies under it.
 TEST_F(Playroom, AStickerUnderThePlayButtonLeavesItItsTaps) {
     OpenWith(10);
@@ -349,7 +477,8 @@ TEST_F(Playroom, TwoFingersMoveTwoStickersAtOnce) {
     RoomSticker* pig = Sticker("pig");
     const Vector3 catAt = cat->transform->Position(), pigAt = pig->transform->Position();
     const Vector2 a = ScreenOf(cat), b = ScreenOf(pig);
-    const Vector2 byA{250, 300}, byB{-300, -250};
+    // Each along what it stands on (the floor, a shelf): let go in mid-air they would fall.
+    const Vector2 byA{250, -60}, byB{-300, 0};
     game.h.Backend().Queue(engine::InputEvent::Of(engine::InputEvent::Type::PointerDown, 0, a));
     game.h.Backend().Queue(engine::InputEvent::Of(engine::InputEvent::Type::PointerDown, 1, b));
     game.h.Step();
@@ -714,6 +843,134 @@ TEST(StickerRoomAutoplay, TheRoadLooksIntoTheEmptyRoomOnceAndGoesOn) {
     for (const auto& l : lines)
         if (l.rfind("scene ", 0) == 0) scenes.push_back(l.substr(6));
     // The credits come first, on the walk's first visit to the home screen.
-    EXPECT_THAT(scenes, ElementsAre("HomeScene", "Credits", "HomeScene", "StickerRoom", "categorySelectionCanvas",
-                                    "KidsCategory"));
+    EXPECT_THAT(scenes, ElementsAre("HomeScene", "Credits", "HomeScene", "StickerRoom",
+                                    "categorySelectionCanvas", "KidsCategory"));
+}
+
+// ---- the arrangement kept across runs
+
+namespace {
+
+// Opens the room of a run and waits for the opening pan to end at the room's start.
+StickerPlayroom* openRoom(Game& game) {
+    game.Open("StickerRoom");
+    StickerPlayroom* room = StickerPlayroom::Current();
+    if (!room) return nullptr;
+    game.h.StepUntil([&] {
+        return room->OpeningPanDone() && std::abs(engine::Camera::Main()->transform->Position().x) < 1e-3f;
+    });
+    return room;
+}
+
+// Every sticker's parent's name and world position.
+std::map<std::string, std::pair<std::string, Vector3>> placesOf(StickerPlayroom* room) {
+    std::map<std::string, std::pair<std::string, Vector3>> out;
+    for (RoomSticker* s : room->Stickers())
+        out[s->word] = {s->transform->Parent()->gameObject->name, s->transform->Position()};
+    return out;
+}
+
+void expectSamePlaces(const std::map<std::string, std::pair<std::string, Vector3>>& a,
+                      const std::map<std::string, std::pair<std::string, Vector3>>& b) {
+    ASSERT_EQ(a.size(), b.size());
+    for (const auto& [word, place] : a) {
+        SCOPED_TRACE(word);
+        ASSERT_TRUE(b.count(word));
+        EXPECT_EQ(place.first, b.at(word).first);
+        EXPECT_LT((place.second - b.at(word).second).Magnitude(), 1e-4f);
+    }
+}
+
+void dragBy(Game& game, RoomSticker* s, Vector2 by) {
+    const Vector2 from = game.h.WorldToScreen(s->transform->Position());
+    game.h.Press(from);
+    game.h.Drag(from + by, 0, 10);
+    game.h.Step(40);
+    game.h.Release(0);
+    game.h.StepUntil([&] { return !s->IsMoving(); });
+    game.h.Step(2);
+}
+
+}  // namespace
+
+// A child's arrangement is there in the next run; tidied up, the next run starts tidy.
+TEST(StickerRoomKept, WhereEveryStickerStandsSurvivesARestart) {
+    DataFolder folder;
+    std::map<std::string, std::pair<std::string, Vector3>> start, played;
+    {
+        Game game(folder.Options());
+        StickerBook book = StickerBook::OfGame();
+        for (const std::string& w : firstWords(10)) ASSERT_TRUE(book.Earn(w));
+        StickerPlayroom* room = openRoom(game);
+        ASSERT_NE(room, nullptr);
+        start = placesOf(room);
+        auto sticker = [&](const std::string& w) {
+            return game.h.Find("Sticker_" + w)->GetComponent<RoomSticker>();
+        };
+        dragBy(game, sticker("cat"), {250, 900});   // onto the shelf
+        dragBy(game, sticker("dog"), {-150, -80});  // along the floor
+        dragBy(game, sticker("cow"), {0, -400});    // off the shelf, to the floor
+        played = placesOf(room);
+        ASSERT_EQ(played["cat"].first, "Shelf1_1");
+    }
+    {
+        Game game(folder.Options());
+        StickerPlayroom* room = openRoom(game);
+        ASSERT_NE(room, nullptr);
+        expectSamePlaces(placesOf(room), played);
+        EXPECT_FALSE(game.h.Log().ContainsError("arrangement"));
+        room->GetComponent<StickerRoomArrangement>()->TidyUp();
+        game.h.Step(2);
+        expectSamePlaces(placesOf(room), start);
+    }
+    {
+        Game game(folder.Options());
+        StickerPlayroom* room = openRoom(game);
+        ASSERT_NE(room, nullptr);
+        expectSamePlaces(placesOf(room), start);
+    }
+}
+
+// A record that cannot be read is logged and replaced by the starting arrangement.
+TEST(StickerRoomKept, ADamagedRecordGivesTheStartingArrangement) {
+    const std::string good = R"("x":0,"y":0,"z":0)";
+    const struct Case {
+        const char* name;
+        std::string record;
+    } cases[] = {
+        {"not JSON", "{\"count\":10,\"stick"},
+        {"no stickers", R"({"count":10})"},
+        {"a count that is no number", R"({"count":"ten","stickers":{}})"},
+        {"a position that is no number",
+         R"({"count":10,"stickers":{"cat":{"on":"","x":"left","y":0,"z":0}}})"},
+        {"standing on what is no shelf",
+         R"({"count":10,"stickers":{"cat":{"on":"Main Camera",)" + good + "}}}"},
+        {"an entry that is no object", R"({"count":10,"stickers":{"cat":7}})"},
+    };
+    std::map<std::string, std::pair<std::string, Vector3>> start;
+    {
+        DataFolder folder;
+        Game game(folder.Options());
+        StickerBook book = StickerBook::OfGame();
+        for (const std::string& w : firstWords(10)) ASSERT_TRUE(book.Earn(w));
+        StickerPlayroom* room = openRoom(game);
+        ASSERT_NE(room, nullptr);
+        start = placesOf(room);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataFolder folder;
+        Game game(folder.Options());
+        StickerBook book = StickerBook::OfGame();
+        for (const std::string& w : firstWords(10)) ASSERT_TRUE(book.Earn(w));
+        engine::PlayerPrefs::SetString(StickerRoomArrangement::KEY, c.record);
+        StickerPlayroom* room = openRoom(game);
+        ASSERT_NE(room, nullptr);
+        EXPECT_TRUE(game.h.Log().ContainsError("StickerRoom: the stored arrangement can't be read"));
+        expectSamePlaces(placesOf(room), start);
+        const std::string replaced = engine::PlayerPrefs::GetString(StickerRoomArrangement::KEY);
+        EXPECT_NE(replaced, c.record);
+        EXPECT_TRUE(room->GetComponent<StickerRoomArrangement>()->Apply(replaced))
+            << "replaced by a good one";
+    }
 }
