@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "interaction/entities/IEGround.h"
-#include "interaction/entities/IEGroundSurface.h"
-#include "interaction/entities/IEWall.h"
 #include "RoadTestSupport.h"
 #include "engine/Camera.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/ui/Selectable.h"
+#include "interaction/entities/IEGround.h"
+#include "interaction/entities/IEGroundSurface.h"
+#include "interaction/entities/IEWall.h"
 
 namespace {
 
