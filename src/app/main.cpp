@@ -61,6 +61,8 @@ const char* kUsage =
     "  --list-scenes       list the scenes and exit\n"
     "  --monkey N          throw N random taps, drags, touches, back presses and keys at the game, then\n"
     "                      print a summary; exits with 1 when an error was logged (use with --seed)\n"
+    "  --offline           use no network: every request fails at once (for runs that must repeat\n"
+    "                      exactly, whatever the network does)\n"
     "  --log-saves         print a line before and after every write of the preferences (for tests\n"
     "                      that stop the game at random moments)\n"
     "  --set KEY=VALUE     change a setting of content/plugin-settings.ini for this run (repeatable)\n";
@@ -81,6 +83,7 @@ struct Options {
     bool listScenes = false;
     long long monkey = 0;  // events to throw, 0: no monkey
     bool logSaves = false;
+    bool offline = false;
     std::vector<std::string> settings;  // --set KEY=VALUE, in order
 };
 
@@ -166,6 +169,8 @@ int parse(int argc, char** argv, Options& o) {
             o.monkey = n;
         } else if (a == "--log-saves") {
             o.logSaves = true;
+        } else if (a == "--offline") {
+            o.offline = true;
         } else if (a == "--size") {
             const char* v = value("a size such as 540x960");
             if (!v) return 3;
@@ -316,6 +321,12 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (o.offline) {
+        // No HTTP client: a request fails in the frame after it is sent, never at a moment the network picks.
+        engine::PlatformServices services = engine::Platform::Services();
+        services.http = nullptr;
+        engine::Platform::Install(std::move(services));
+    }
     if (o.logSaves) {
         // Each line goes out whole and at once: a kill right after a write must find its line sent.
         engine::PlatformServices services = engine::Platform::Services();

@@ -101,10 +101,14 @@ TEST_F(MonkeyTest, AnErrorLoggedFailsTheRun) {
 }
 
 TEST_F(MonkeyTest, TheSameSeedThrowsTheSameRun) {
-    const MonkeyRun first = ThrowMonkey(Args("Kids", 300, 7));
+    // Offline: a request's outcome would otherwise come in a frame the network picks, and what the screens
+    // show (a corner button or not) would then differ between the runs.
+    std::vector<std::string> args = Args("Kids", 300, 7);
+    args.push_back("--offline");
+    const MonkeyRun first = ThrowMonkey(args);
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    const MonkeyRun second = ThrowMonkey(Args("Kids", 300, 7));
+    const MonkeyRun second = ThrowMonkey(args);
     ASSERT_FALSE(first.summary.empty()) << first.output;
     EXPECT_EQ(first.summary, second.summary);
 }
