@@ -1,11 +1,13 @@
 #pragma once
 // A scene object: name, tag, layer, active flag, a transform with parent and children, and the components
-// it owns. Create objects with GameObject::Create; destroy them with Destroy (deferred to the end of the frame).
+// it owns. Create objects with GameObject::Create; destroy them with Destroy (deferred to the end of the
+// frame).
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "engine/ComponentClass.h"
 #include "engine/Object.h"
 #include "engine/Transform.h"
 
@@ -44,20 +46,22 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
-        AttachComponent(std::move(c));
+        AttachComponent(std::move(c), ComponentClass::Index<T>());
         return raw;
     }
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsComponentDestroyed(c.get())) return t;
+            if (ComponentClass::Is<T>(*c) && !IsComponentDestroyed(c.get()))
+                return ComponentClass::As<T>(c.get());
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsComponentDestroyed(c.get())) out.push_back(t);
+            if (ComponentClass::Is<T>(*c) && !IsComponentDestroyed(c.get()))
+                out.push_back(ComponentClass::As<T>(c.get()));
         return out;
     }
     template <class T>
@@ -91,7 +95,8 @@ private:
     friend class ObjectWorld;
     friend class SceneLoader;
     friend class Transform;
-    void AttachComponent(std::unique_ptr<Component> c);
+    // classIndex: the index of c's class when the caller knows it (-1: looked up).
+    void AttachComponent(std::unique_ptr<Component> c, int classIndex = -1);
     static bool IsComponentDestroyed(const Component* c);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
