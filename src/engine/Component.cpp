@@ -25,14 +25,8 @@ bool Component::IsActiveAndEnabled() const {
     return enabled_ && !destroyed_ && gameObject && gameObject->ActiveInHierarchy();
 }
 
-RoutineHandle Component::StartRoutine(Routine routine) {
-    return Engine::Get().StartRoutine(this, std::move(routine));
-}
-void Component::StopRoutine(const RoutineHandle& handle) {
-    Engine::Get().StopRoutine(handle);
-}
-void Component::StopAllRoutines() {
-    Engine::Get().StopRoutinesOf(this);
-}
+RoutineHandle Component::StartRoutine(Routine routine) { return Engine::Get().StartRoutine(this, std::move(routine)); }
+void Component::StopRoutine(const RoutineHandle& handle) { Engine::Get().StopRoutine(handle); }
+void Component::StopAllRoutines() { Engine::Get().StopRoutinesOf(this); }
 
 }  // namespace engine

@@ -91,10 +91,8 @@ private:
 };
 
 // Put inside a component class whose fields can be copied, so that Instantiate can clone it.
-#define ENGINE_CLONEABLE(Type)                                    \
-    std::unique_ptr<::engine::Component> Clone() const override { \
-        return std::make_unique<Type>(*this);                     \
-    }
+#define ENGINE_CLONEABLE(Type) \
+    std::unique_ptr<::engine::Component> Clone() const override { return std::make_unique<Type>(*this); }
 
 }  // namespace engine
 

@@ -14,9 +14,7 @@ GameObject* GameObject::Create(const std::string& name, GameObject* parent) {
     return Engine::Get().CreateObject(name, parent);
 }
 
-GameObject* GameObject::Find(const std::string& name) {
-    return Engine::Get().FindObject(name, false);
-}
+GameObject* GameObject::Find(const std::string& name) { return Engine::Get().FindObject(name, false); }
 
 GameObject* GameObject::FindWithTag(const std::string& tag) {
     auto all = Engine::Get().FindObjectsWithTag(tag);
@@ -41,13 +39,9 @@ void GameObject::SetActive(bool active) {
     if (was != now && Engine::Current()) Engine::Current()->OnActiveChanged(this, now);
 }
 
-Scene* GameObject::GetScene() const {
-    return scene_;
-}
+Scene* GameObject::GetScene() const { return scene_; }
 
-GameObject* GameObject::Parent() const {
-    return transform_.parent_ ? transform_.parent_->gameObject : nullptr;
-}
+GameObject* GameObject::Parent() const { return transform_.parent_ ? transform_.parent_->gameObject : nullptr; }
 
 void GameObject::AttachComponent(std::unique_ptr<Component> c, int classIndex) {
     c->classIndex_ = classIndex >= 0 ? classIndex : ComponentClass::IndexOf(typeid(*c));
@@ -58,9 +52,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c, int classIndex) {
     Engine::Get().OnComponentAttached(raw);
 }
 
-bool GameObject::IsComponentDestroyed(const Component* c) {
-    return c->destroyed_;
-}
+bool GameObject::IsComponentDestroyed(const Component* c) { return c->destroyed_; }
 
 void Destroy(GameObject* object, float delaySeconds) {
     if (object && Engine::Current()) Engine::Current()->DestroyObject(object, delaySeconds);

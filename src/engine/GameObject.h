@@ -1,7 +1,6 @@
 #pragma once
 // A scene object: name, tag, layer, active flag, a transform with parent and children, and the components
-// it owns. Create objects with GameObject::Create; destroy them with Destroy (deferred to the end of the
-// frame).
+// it owns. Create objects with GameObject::Create; destroy them with Destroy (deferred to the end of the frame).
 #include <memory>
 #include <string>
 #include <type_traits>
