@@ -33,13 +33,9 @@ int ComponentClass::Count() {
     return static_cast<int>(all.byType.size());
 }
 
-std::vector<std::vector<uint8_t>>& ComponentClass::IsATable() {
-    static auto* table = new std::vector<std::vector<uint8_t>>;
-    return *table;
-}
-
 bool ComponentClass::Learn(int type, int cls, bool yes) {
-    auto& table = IsATable();
+    if (!isA_) isA_ = new std::vector<std::vector<uint8_t>>;
+    auto& table = *isA_;
     if (static_cast<size_t>(type) >= table.size()) table.resize(static_cast<size_t>(type) + 1);
     auto& row = table[static_cast<size_t>(type)];
     if (static_cast<size_t>(cls) >= row.size()) row.resize(static_cast<size_t>(cls) + 1, 0);

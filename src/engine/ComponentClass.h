@@ -53,14 +53,14 @@ public:
 
 private:
     static uint8_t Lookup(int type, int cls) {
-        const auto& table = IsATable();
-        if (static_cast<size_t>(type) >= table.size()) return 0;
-        const auto& row = table[static_cast<size_t>(type)];
+        if (!isA_ || static_cast<size_t>(type) >= isA_->size()) return 0;
+        const auto& row = (*isA_)[static_cast<size_t>(type)];
         return static_cast<size_t>(cls) < row.size() ? row[static_cast<size_t>(cls)] : 0;
     }
     static bool Learn(int type, int cls, bool yes);
-    // By the index of the class asked about, then by the component's class.
-    static std::vector<std::vector<uint8_t>>& IsATable();
+    // By the index of the class asked about, then by the component's class. Made on first use and never
+    // destroyed (components may be asked about while the program's statics go).
+    static inline std::vector<std::vector<uint8_t>>* isA_ = nullptr;
 };
 
 }  // namespace engine

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -19,14 +19,43 @@ std::vector<const DrawKind*>& kinds() {
 // Bumped by every new kind, so that classes looked up before it are looked up again.
 unsigned generation = 0;
 
-// What each component class met so far is. A handful of classes: a short list searched from the front
-// beats a hash map.
+// What each component class met so far is, by its class index (ComponentClass). Made on first use and
+// never destroyed: walks may run while the program's statics go.
 struct KnownClasses {
     unsigned generation = 0;
-    std::vector<const std::type_info*> types;
     std::vector<DrawRegistry::Kinds> kinds;
+    std::vector<char> known;
 };
-thread_local KnownClasses known;
+KnownClasses* known = nullptr;
+
+DrawRegistry::Kinds learn(const Component* c, size_t cls) {
+    DrawRegistry::Kinds found;
+    for (const DrawKind* kind : kinds()) {
+        if (!kind->matches(*c)) continue;
+        if (!found.root && kind->root != DrawKind::Root::None) found.root = kind;
+        if (!found.modifier && kind->modify) found.modifier = kind;
+        if (!found.drawer && kind->draw) found.drawer = kind;
+    }
+    if (!known) known = new KnownClasses;
+    if (cls >= known->known.size()) {
+        known->known.resize(cls + 1, 0);
+        known->kinds.resize(cls + 1);
+    }
+    known->known[cls] = 1;
+    known->kinds[cls] = found;
+    return found;
+}
+
+// The kinds of a class when they are known under the kinds registered now.
+const DrawRegistry::Kinds* lookUp(size_t cls) {
+    if (!known) return nullptr;
+    if (known->generation != generation) {
+        known->kinds.clear();
+        known->known.clear();
+        known->generation = generation;
+    }
+    return cls < known->known.size() && known->known[cls] ? &known->kinds[cls] : nullptr;
+}
 
 }  // namespace
 
@@ -42,25 +71,15 @@ void DrawRegistry::Add(const DrawKind& kind) {
 }
 
 DrawRegistry::Kinds DrawRegistry::Of(const Component* c) {
-    KnownClasses& k = known;
-    if (k.generation != generation) {
-        k.types.clear();
-        k.kinds.clear();
-        k.generation = generation;
-    }
-    const std::type_info* t = &typeid(*c);
-    for (size_t i = 0; i < k.types.size(); ++i)
-        if (k.types[i] == t) return k.kinds[i];
-    Kinds found;
-    for (const DrawKind* kind : kinds()) {
-        if (!kind->matches(*c)) continue;
-        if (!found.root && kind->root != DrawKind::Root::None) found.root = kind;
-        if (!found.modifier && kind->modify) found.modifier = kind;
-        if (!found.drawer && kind->draw) found.drawer = kind;
-    }
-    k.types.push_back(t);
-    k.kinds.push_back(found);
-    return found;
+    const size_t cls = static_cast<size_t>(c->ClassIndex());
+    if (const Kinds* k = lookUp(cls)) return *k;
+    return learn(c, cls);
+}
+
+DrawRegistry::Kinds DrawRegistry::At(const GameObject* g, size_t i) {
+    const size_t cls = static_cast<size_t>(g->ComponentClasses()[i]);
+    if (const Kinds* k = lookUp(cls)) return *k;
+    return learn(g->Components()[i].get(), cls);
 }
 
 }  // namespace engine

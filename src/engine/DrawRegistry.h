@@ -9,6 +9,8 @@
 //   modifier  it changes the state its object and everything below are drawn with (a fade, a pressed look)
 //   drawer    it appends its draw commands when its object is visited
 // A component class should match at most one kind per role; when several match, the first registered wins.
+#include <cstddef>
+
 namespace engine {
 
 class Component;
@@ -20,7 +22,8 @@ struct DrawKind {
     enum class Root { None, Item, Group };
 
     const char* name = "";
-    // Whether a component is of this kind (a type test; its result is kept per component class).
+    // Whether a component is of this kind (a type test; its result is kept per component class, by the
+    // class's index).
     bool (*matches)(const Component& c) = nullptr;
 
     // --- root
@@ -66,6 +69,9 @@ public:
         const DrawKind* drawer = nullptr;
     };
     static Kinds Of(const Component* c);
+    // The same for component i of an object, by its class (the component is read only the first time its
+    // class is met).
+    static Kinds At(const GameObject* g, size_t i);
 };
 
 }  // namespace engine

@@ -49,6 +49,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c, int classIndex) {
     c->transform = transform;
     Component* raw = c.get();
     components_.push_back(std::move(c));
+    componentClasses_.push_back(raw->classIndex_);
     Engine::Get().OnComponentAttached(raw);
 }
 

@@ -50,17 +50,17 @@ public:
     }
     template <class T>
     T* GetComponent() const {
-        for (auto& c : components_)
-            if (ComponentClass::Is<T>(*c) && !IsComponentDestroyed(c.get()))
-                return ComponentClass::As<T>(c.get());
+        for (size_t i = 0; i < components_.size(); ++i)
+            if (IsA<T>(i) && !IsComponentDestroyed(components_[i].get()))
+                return ComponentClass::As<T>(components_[i].get());
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (auto& c : components_)
-            if (ComponentClass::Is<T>(*c) && !IsComponentDestroyed(c.get()))
-                out.push_back(ComponentClass::As<T>(c.get()));
+        for (size_t i = 0; i < components_.size(); ++i)
+            if (IsA<T>(i) && !IsComponentDestroyed(components_[i].get()))
+                out.push_back(ComponentClass::As<T>(components_[i].get()));
         return out;
     }
     template <class T>
@@ -84,6 +84,9 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    // The class index (ComponentClass) of each component, in the order of Components(): what the components
+    // are, read without reading the components themselves.
+    const std::vector<int>& ComponentClasses() const { return componentClasses_; }
 
     // True once Destroy has been called on this object or an ancestor it still has (it goes at the end of
     // the frame). Moved out from under a destroyed ancestor before then, it is normal again, unless Destroy
@@ -97,6 +100,12 @@ private:
     // classIndex: the index of c's class when the caller knows it (-1: looked up).
     void AttachComponent(std::unique_ptr<Component> c, int classIndex = -1);
     static bool IsComponentDestroyed(const Component* c);
+    // Whether component i is a T: known by its class, or learnt from the component.
+    template <class T>
+    bool IsA(size_t i) const {
+        if (uint8_t known = ComponentClass::Known<T>(componentClasses_[i])) return known == 2;
+        return ComponentClass::Is<T>(*components_[i]);
+    }
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !ActiveInHierarchy()) return;
@@ -107,6 +116,7 @@ private:
 
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::vector<int> componentClasses_;  // beside components_
     bool activeSelf_ = true;
     bool pendingDestroy_ = false;    // it, or an ancestor, is to be destroyed at the end of the frame
     bool destroyRequested_ = false;  // Destroy was called on it

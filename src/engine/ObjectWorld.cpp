@@ -321,9 +321,11 @@ void ObjectWorld::DestroyComponentNow(Component* c) {
     c->destroyed_ = true;
     Forget(c);
     auto& list = g->components_;
-    for (auto cit = list.begin(); cit != list.end(); ++cit)
-        if (cit->get() == c) {
-            list.erase(cit);  // deletes it; its life token now reads dead
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == c) {
+            auto at = static_cast<std::ptrdiff_t>(i);
+            g->componentClasses_.erase(g->componentClasses_.begin() + at);
+            list.erase(list.begin() + at);  // deletes it; its life token now reads dead
             break;
         }
 }

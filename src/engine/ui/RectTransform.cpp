@@ -86,9 +86,10 @@ void RectTransform::ApplyLayout() {
     lastAnchored_ = anchoredPosition;
     lastLocal_ = transform->localPosition.xy();
     synced_ = true;
-    for (auto& c : gameObject->Components())
-        if (UIKinds::KindsOf(c.get()) & UIKinds::kLayoutGroup)
-            if (auto* group = static_cast<LayoutGroup*>(c.get()); group->Enabled()) group->SetLayout();
+    for (size_t i = 0; i < gameObject->Components().size(); ++i)
+        if (UIKinds::KindsAt(gameObject, i) & UIKinds::kLayoutGroup)
+            if (auto* group = static_cast<LayoutGroup*>(gameObject->Components()[i].get()); group->Enabled())
+                group->SetLayout();
 }
 
 void RectTransform::ForceUpdate() {

@@ -1,6 +1,8 @@
 #pragma once
-// What a component is to the UI code (a RectTransform, a canvas, a graphic, a layout group): one type lookup
-// per component class, not a cast per component, for the lookups that run for every object of every walk.
+// What a component is to the UI code (a RectTransform, a canvas, a graphic, a layout group): worked out once
+// per component class and kept by the class's index, for the lookups that run for every object of every walk.
+#include <cstddef>
+
 namespace engine {
 
 class Component;
@@ -15,6 +17,9 @@ public:
         kLayoutGroup = 1u << 3,
     };
     static unsigned KindsOf(const Component* c);
+    // The same for component i of an object, by its class (the component is read only the first time its
+    // class is met).
+    static unsigned KindsAt(const GameObject* g, size_t i);
     // The first component of a kind on an object (enabled or not), cast by the caller.
     static Component* FindKind(const GameObject* g, unsigned kind);
     template <class T>
