@@ -8,6 +8,7 @@
 
 #include "engine/ComponentClass.h"
 #include "engine/Object.h"
+#include "engine/ObjectLayer.h"
 #include "engine/Transform.h"
 
 namespace engine {
@@ -23,7 +24,7 @@ public:
 
     std::string name;
     std::string tag = "Untagged";
-    int layer = 0;
+    ObjectLayer layer{this};  // 0..31; reads and writes as an int
     Transform* const transform;
 
     // A new object in the scene being built, else in the active scene; under parent when given.

@@ -69,6 +69,7 @@ void Canvas::Update() { EventSystem::Process(this); }
 void Canvas::LateUpdate() {
     if (!SortsOnItsOwn()) return;
     auto layoutOnly = [](GameObject*, const WalkState&) {};
+    RectTransform::LayoutWalk walk;
     SceneWalker::Walk(SceneWalker::RootOf(this), layoutOnly, false);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -20,9 +21,49 @@ RectTransform* RectTransform::Ensure(GameObject* obj) {
     return obj->AddComponent<RectTransform>();
 }
 
+namespace {
+
+// RectTransforms made and gone so far.
+uint64_t census = 0;
+// The layout walk under way (its number while layoutWalks > 0), and the last number given.
+uint64_t currentWalk = 0, lastWalk = 0;
+int layoutWalks = 0;
+
+// Exactly the same value, bit for bit (so that a rectangle worked out again would come out the same).
+bool same(Vector2 a, Vector2 b) {
+    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
+
+}  // namespace
+
+RectTransform::Cache::Cache() {
+    ++census;
+}
+RectTransform::Cache::~Cache() {
+    ++census;
+}
+
+RectTransform::LayoutWalk::LayoutWalk() {
+    ++layoutWalks;
+    currentWalk = ++lastWalk;
+}
+
+RectTransform::LayoutWalk::~LayoutWalk() {
+    --layoutWalks;
+    // What an inner walk brought up to date is not taken as it is by the outer one.
+    currentWalk = ++lastWalk;
+}
+
 RectTransform* RectTransform::ParentRect() const {
     Transform* p = transform ? transform->Parent() : nullptr;
-    return p ? UIKinds::Find<RectTransform>(p->gameObject, UIKinds::kRectTransform) : nullptr;
+    if (!cache_.parentKnown || cache_.parentSeen != p || cache_.census != census) {
+        cache_.parentRect =
+            p ? UIKinds::Find<RectTransform>(p->gameObject, UIKinds::kRectTransform) : nullptr;
+        cache_.parentSeen = p;
+        cache_.census = census;
+        cache_.parentKnown = true;
+    }
+    return cache_.parentRect;
 }
 
 Canvas* RectTransform::GetCanvas() const { return gameObject ? gameObject->GetComponentInParent<Canvas>() : nullptr; }
@@ -31,7 +72,7 @@ namespace {
 // The size of the rectangle a child is placed in: the parent's rectangle, or a canvas's design size when the
 // canvas object has no RectTransform.
 Vector2 parentSize(const RectTransform& rt) {
-    if (auto* p = const_cast<RectTransform&>(rt).ParentRect()) {
+    if (auto* p = rt.ParentRect()) {
         Rect r = p->LocalRect();
         return {r.width, r.height};
     }
@@ -39,9 +80,24 @@ Vector2 parentSize(const RectTransform& rt) {
 }
 }  // namespace
 
-Rect RectTransform::LocalRect() {
+Vector2 RectTransform::CurrentSize() {
+    if (layoutWalks > 0 && cache_.walk == currentWalk) return cache_.size;
     Vector2 ps = parentSize(*this);
-    Vector2 size{ps.x * (anchorMax.x - anchorMin.x) + sizeDelta.x, ps.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+    if (!cache_.sizeKnown || !same(ps, cache_.fromParent) || !same(anchorMin, cache_.fromAnchorMin) ||
+        !same(anchorMax, cache_.fromAnchorMax) || !same(sizeDelta, cache_.fromSizeDelta)) {
+        cache_.size = {ps.x * (anchorMax.x - anchorMin.x) + sizeDelta.x,
+                       ps.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+        cache_.fromParent = ps;
+        cache_.fromAnchorMin = anchorMin;
+        cache_.fromAnchorMax = anchorMax;
+        cache_.fromSizeDelta = sizeDelta;
+        cache_.sizeKnown = true;
+    }
+    return cache_.size;
+}
+
+Rect RectTransform::LocalRect() {
+    Vector2 size = CurrentSize();
     return {-size.x * pivot.x, -size.y * pivot.y, size.x, size.y};
 }
 
@@ -86,6 +142,11 @@ void RectTransform::ApplyLayout() {
     lastAnchored_ = anchoredPosition;
     lastLocal_ = transform->localPosition.xy();
     synced_ = true;
+    if (layoutWalks > 0) {
+        cache_.walk = 0;
+        CurrentSize();
+        cache_.walk = currentWalk;
+    }
     for (size_t i = 0; i < gameObject->Components().size(); ++i)
         if (UIKinds::KindsAt(gameObject, i) & UIKinds::kLayoutGroup)
             if (auto* group = static_cast<LayoutGroup*>(gameObject->Components()[i].get()); group->Enabled())
