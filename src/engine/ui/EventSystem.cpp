@@ -57,7 +57,7 @@ State& state() {
 Selectable* handlerOf(GameObject* g) {
     for (; g; g = g->Parent())
         for (auto& c : g->Components())
-            if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->Enabled()) return s;
+            if (auto* s = ComponentClass::Cast<Selectable>(c.get()); s && s->Enabled()) return s;
     return nullptr;
 }
 

@@ -25,9 +25,9 @@ namespace {
 
 // RectTransforms made and gone so far.
 uint64_t census = 0;
-// The layout walk under way (its number while layoutWalks > 0), and the last number given.
-uint64_t currentWalk = 0, lastWalk = 0;
-int layoutWalks = 0;
+// The layout scope under way (its number while layoutScopes > 0), and the last number given.
+uint64_t currentScope = 0, lastScope = 0;
+int layoutScopes = 0;
 
 // Exactly the same value, bit for bit (so that a rectangle worked out again would come out the same).
 bool same(Vector2 a, Vector2 b) {
@@ -43,15 +43,15 @@ RectTransform::Cache::~Cache() {
     ++census;
 }
 
-RectTransform::LayoutWalk::LayoutWalk() {
-    ++layoutWalks;
-    currentWalk = ++lastWalk;
+RectTransform::LayoutScope::LayoutScope() {
+    ++layoutScopes;
+    currentScope = ++lastScope;
 }
 
-RectTransform::LayoutWalk::~LayoutWalk() {
-    --layoutWalks;
-    // What an inner walk brought up to date is not taken as it is by the outer one.
-    currentWalk = ++lastWalk;
+RectTransform::LayoutScope::~LayoutScope() {
+    --layoutScopes;
+    // What an inner scope brought up to date is not taken as it is by the outer one.
+    currentScope = ++lastScope;
 }
 
 RectTransform* RectTransform::ParentRect() const {
@@ -81,7 +81,7 @@ Vector2 parentSize(const RectTransform& rt) {
 }  // namespace
 
 Vector2 RectTransform::CurrentSize() {
-    if (layoutWalks > 0 && cache_.walk == currentWalk) return cache_.size;
+    if (layoutScopes > 0 && cache_.scope == currentScope) return cache_.size;
     Vector2 ps = parentSize(*this);
     if (!cache_.sizeKnown || !same(ps, cache_.fromParent) || !same(anchorMin, cache_.fromAnchorMin) ||
         !same(anchorMax, cache_.fromAnchorMax) || !same(sizeDelta, cache_.fromSizeDelta)) {
@@ -122,8 +122,23 @@ void RectTransform::SetTweenOffset(Vector2 offset) {
 
 void RectTransform::ApplyLayout() {
     if (!transform) return;
-    if (auto* canvas = UIKinds::Find<Canvas>(gameObject, UIKinds::kCanvas);
-        canvas && canvas->IsRootCanvas()) {
+    if (layoutScopes > 0 && cache_.scope == currentScope) return;
+    Canvas* canvas = nullptr;
+    bool groups = false;
+    for (size_t i = 0; i < gameObject->Components().size(); ++i) {
+        const unsigned kinds = UIKinds::KindsAt(gameObject, i);
+        if (!canvas && (kinds & UIKinds::kCanvas))
+            canvas = static_cast<Canvas*>(gameObject->Components()[i].get());
+        groups = groups || (kinds & UIKinds::kLayoutGroup);
+    }
+    ApplyLayout(canvas, groups);
+}
+
+void RectTransform::ApplyLayout(Canvas* canvas, bool hasLayoutGroups) {
+    if (!transform) return;
+    // Placed already in this layout scope, its layout groups too: placing it again would change nothing.
+    if (layoutScopes > 0 && cache_.scope == currentScope) return;
+    if (canvas && canvas->IsRootCanvas()) {
         canvas->ApplyScreen();
     } else if (ParentRect()) {
         Vector2 base = BasePosition();
@@ -142,11 +157,11 @@ void RectTransform::ApplyLayout() {
     lastAnchored_ = anchoredPosition;
     lastLocal_ = transform->localPosition.xy();
     synced_ = true;
-    if (layoutWalks > 0) {
-        cache_.walk = 0;
+    if (layoutScopes > 0) {
         CurrentSize();
-        cache_.walk = currentWalk;
+        cache_.scope = currentScope;
     }
+    if (!hasLayoutGroups) return;
     for (size_t i = 0; i < gameObject->Components().size(); ++i)
         if (UIKinds::KindsAt(gameObject, i) & UIKinds::kLayoutGroup)
             if (auto* group = static_cast<LayoutGroup*>(gameObject->Components()[i].get()); group->Enabled())

@@ -14,7 +14,8 @@
 //
 // A rectangle is worked out again only when what it comes from has changed: its anchors and size, or its
 // parent's rectangle (each remembers what it was worked out from). During a canvas's layout walk, which
-// goes from the parents down, a rectangle brought up to date earlier in the same walk is taken as it is.
+// goes from the parents down, a rectangle brought up to date earlier in the same walk is taken as it is
+// (see LayoutScope).
 #include <cstdint>
 
 #include "engine/Component.h"
@@ -73,19 +74,24 @@ public:
 
     // Internal: places this object in its parent's rectangle (the parent already placed).
     void ApplyLayout();
+    // Internal: the same, with what the object holds known already: its first canvas (or nullptr) and
+    // whether it has layout groups.
+    void ApplyLayout(Canvas* canvasOnObject, bool hasLayoutGroups);
     // Internal: a displacement added to the placement and kept out of anchoredPosition (an Animator's shake
     // or hop), in the parent's units.
     void SetTweenOffset(Vector2 offset);
     Vector2 TweenOffset() const { return tweenOffset_; }
 
-    // Internal: while one lives, a canvas's layout walk is under way (the walk's objects are visited from
-    // the parents down, and nothing but the layout changes a rectangle meanwhile).
-    class LayoutWalk {
+    // Internal: while one lives, only the layout runs (a canvas's layout walk, which goes from the parents
+    // down; the bringing up to date of the colliders a physics query reads): nothing else changes a
+    // rectangle meanwhile. A rectangle brought up to date in the scope is taken as it is, and placing its
+    // object again is left out (it would change nothing).
+    class LayoutScope {
     public:
-        LayoutWalk();
-        ~LayoutWalk();
-        LayoutWalk(const LayoutWalk&) = delete;
-        LayoutWalk& operator=(const LayoutWalk&) = delete;
+        LayoutScope();
+        ~LayoutScope();
+        LayoutScope(const LayoutScope&) = delete;
+        LayoutScope& operator=(const LayoutScope&) = delete;
     };
 
 private:
@@ -106,7 +112,7 @@ private:
         // The size of the rectangle and what it was worked out from.
         bool sizeKnown = false;
         Vector2 size, fromParent, fromAnchorMin, fromAnchorMax, fromSizeDelta;
-        uint64_t walk = 0;  // the layout walk that last brought it up to date
+        uint64_t scope = 0;  // the layout scope that last brought it up to date
     };
 
     Vector2 CurrentSize();

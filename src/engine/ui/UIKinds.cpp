@@ -10,40 +10,23 @@
 
 namespace engine {
 
-namespace {
-
-// By class index; an entry with kKnown set has been worked out. Made on first use, never destroyed.
-constexpr unsigned kKnown = 1u << 31;
-std::vector<unsigned>* byClass = nullptr;
-
-unsigned learn(const Component* c, size_t cls) {
+unsigned UIKinds::Learn(const Component* c, size_t cls) {
     unsigned k = 0;
-    if (dynamic_cast<const RectTransform*>(c)) k |= UIKinds::kRectTransform;
-    if (dynamic_cast<const Canvas*>(c)) k |= UIKinds::kCanvas;
-    if (dynamic_cast<const Graphic*>(c)) k |= UIKinds::kGraphic;
-    if (dynamic_cast<const LayoutGroup*>(c)) k |= UIKinds::kLayoutGroup;
-    if (!byClass) byClass = new std::vector<unsigned>;
-    if (cls >= byClass->size()) byClass->resize(cls + 1, 0);
-    (*byClass)[cls] = k | kKnown;
+    if (dynamic_cast<const RectTransform*>(c)) k |= kRectTransform;
+    if (dynamic_cast<const Canvas*>(c)) k |= kCanvas;
+    if (dynamic_cast<const Graphic*>(c)) k |= kGraphic;
+    if (dynamic_cast<const LayoutGroup*>(c)) k |= kLayoutGroup;
+    if (!byClass_) byClass_ = new std::vector<unsigned>;
+    if (cls >= byClass_->size()) byClass_->resize(cls + 1, 0);
+    (*byClass_)[cls] = k | kKnown;
     return k;
 }
 
-inline unsigned known(size_t cls) {
-    return byClass && cls < byClass->size() ? (*byClass)[cls] : 0;
-}
-
-}  // namespace
-
 unsigned UIKinds::KindsOf(const Component* c) {
     const size_t cls = static_cast<size_t>(c->ClassIndex());
-    if (unsigned k = known(cls)) return k & ~kKnown;
-    return learn(c, cls);
-}
-
-unsigned UIKinds::KindsAt(const GameObject* g, size_t i) {
-    const size_t cls = static_cast<size_t>(g->ComponentClasses()[i]);
-    if (unsigned k = known(cls)) return k & ~kKnown;
-    return learn(g->Components()[i].get(), cls);
+    if (byClass_ && cls < byClass_->size())
+        if (unsigned k = (*byClass_)[cls]) return k & ~kKnown;
+    return Learn(c, cls);
 }
 
 Component* UIKinds::FindKind(const GameObject* g, unsigned kind) {
