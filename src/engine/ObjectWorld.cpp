@@ -22,9 +22,9 @@ void ObjectWorld::RunStartPass() {
     if (startsPending_ == 0) return;
     // By index: a Start may add components, which start in this pass when they are enabled at once.
     for (size_t i = 0; i < components_.size(); ++i) {
-        if (!(passes_[i] & kStartPending)) continue;
+        if ((passes_[i] & (kStartPending | kGoing)) != kStartPending) continue;
         Component* c = components_[i];
-        if (c->started_ || !c->onEnabled_ || c->IsGoing()) continue;
+        if (c->started_ || !c->onEnabled_) continue;
         c->started_ = true;
         SetStartPending(c, false);
         try {
@@ -39,10 +39,12 @@ void ObjectWorld::RunUpdatePass(bool late) {
     const uint8_t pass = late ? kLateUpdatePass : kUpdatePass;
     const uint8_t byDefault = late ? Component::kDefaultLateUpdate : Component::kDefaultUpdate;
     size_t n = components_.size();  // components made during the pass wait for the next frame
+    constexpr size_t kAhead = 8;    // components asked for ahead of their turn, so that they are at hand
     for (size_t i = 0; i < n; ++i) {
-        if (!(passes_[i] & pass)) continue;
+        if (i + kAhead < n && (passes_[i + kAhead] & pass)) __builtin_prefetch(components_[i + kAhead]);
+        if ((passes_[i] & (pass | kGoing)) != pass) continue;
         Component* c = components_[i];
-        if (!c->started_ || !c->onEnabled_ || c->IsGoing()) continue;
+        if (!c->started_ || !c->onEnabled_) continue;
         try {
             if (late)
                 c->LateUpdate();
@@ -94,6 +96,18 @@ void ObjectWorld::Compact() {
     }
 }
 
+void ObjectWorld::MarkGoing(GameObject* g) {
+    for (auto& owned : g->components_) {
+        Component* c = owned.get();
+        if (c->slot_ >= components_.size() || components_[c->slot_] != c) continue;  // not in the world
+        uint8_t& bits = passes_[c->slot_];
+        if (c->pendingDestroy_ || g->pendingDestroy_)
+            bits |= kGoing;
+        else
+            bits &= static_cast<uint8_t>(~kGoing);
+    }
+}
+
 void ObjectWorld::SetStartPending(Component* c, bool pending) {
     if (c->slot_ >= components_.size() || components_[c->slot_] != c) return;  // not in the world
     uint8_t& bits = passes_[c->slot_];
@@ -137,7 +151,7 @@ void ObjectWorld::OnComponentAttached(Component* c) {
     c->slot_ = static_cast<uint32_t>(components_.size());
     c->serial_ = nextSerial_++;
     components_.push_back(c);
-    passes_.push_back(kUpdatePass | kLateUpdatePass);
+    passes_.push_back(kUpdatePass | kLateUpdatePass | (c->gameObject->pendingDestroy_ ? kGoing : 0));
     const size_t cls = static_cast<size_t>(c->ClassIndex());
     if (cls >= byClass_.size()) byClass_.resize(cls + 1);
     ClassList& list = byClass_[cls];
@@ -260,12 +274,14 @@ void ObjectWorld::OnParentChanged(GameObject* g) {
 
 void ObjectWorld::SetPendingDestroy(GameObject* g, bool ancestorPending) {
     g->pendingDestroy_ = ancestorPending || g->destroyRequested_;
+    MarkGoing(g);
     for (auto* child : g->transform_.children_) SetPendingDestroy(child->gameObject, g->pendingDestroy_);
 }
 
 void ObjectWorld::DestroyComponent(Component* c) {
     if (!c || c->destroyed_ || c->pendingDestroy_ || !c->IsAlive()) return;
     c->pendingDestroy_ = true;
+    if (c->slot_ < components_.size() && components_[c->slot_] == c) passes_[c->slot_] |= kGoing;
     componentDestroyQueue_.push_back(Ref<Component>(c));
 }
 
@@ -334,7 +350,10 @@ void ObjectWorld::DestroyNow(GameObject* root) {
     if (root->destroying_) return;
     std::vector<GameObject*> subtree;
     CollectSubtree(root, subtree);
-    for (GameObject* o : subtree) o->pendingDestroy_ = o->destroying_ = true;
+    for (GameObject* o : subtree) {
+        o->pendingDestroy_ = o->destroying_ = true;
+        MarkGoing(o);
+    }
     // By index: a callback may add components (they stay unawoken, see OnComponentAttached).
     for (GameObject* o : subtree)
         for (size_t i = 0; i < o->components_.size(); ++i) {

@@ -114,7 +114,7 @@ private:
     void DestroyComponentNow(Component* c);
     void Forget(Component* c);
     static void CollectSubtree(GameObject* g, std::vector<GameObject*>& out);
-    static void SetPendingDestroy(GameObject* g, bool ancestorPending);
+    void SetPendingDestroy(GameObject* g, bool ancestorPending);
 
     // The components of one class, in creation order; nullptr where one has gone.
     struct ClassList {
@@ -132,8 +132,11 @@ private:
         kStartPending = 1,  // enabled and not started: the start pass has it to do
         kUpdatePass = 2,    // its Update may do something
         kLateUpdatePass = 4,
+        kGoing = 8,  // Destroy was called on it or its object is going (Component::IsGoing, once destroyed)
     };
     void SetStartPending(Component* c, bool pending);
+    // Brings the kGoing bits of an object's components in step with it.
+    void MarkGoing(GameObject* g);
 
     RoutineScheduler& routines_;
     std::unordered_map<GameObject*, std::unique_ptr<GameObject>> objects_;
