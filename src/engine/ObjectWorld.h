@@ -81,7 +81,7 @@ public:
     // Live components in creation order (looked up by class: only the classes that are a T are read).
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive) const {
-        std::vector<T*> out;
+        std::vector<Component*> found;
         size_t lists = 0;
         for (size_t k = 0; k < byClass_.size(); ++k) {
             const ClassList& list = byClass_[k];
@@ -92,12 +92,14 @@ public:
             ++lists;
             for (Component* c : list.components)
                 if (c && !c->destroyed_ && (includeInactive || c->gameObject->ActiveInHierarchy()))
-                    out.push_back(ComponentClass::As<T>(c));
+                    found.push_back(c);
         }
         if (lists > 1)
-            std::sort(out.begin(), out.end(), [](T* a, T* b) {
-                return static_cast<const Component*>(a)->serial_ < static_cast<const Component*>(b)->serial_;
-            });
+            std::sort(found.begin(), found.end(),
+                      [](const Component* a, const Component* b) { return a->serial_ < b->serial_; });
+        std::vector<T*> out;
+        out.reserve(found.size());
+        for (Component* c : found) out.push_back(ComponentClass::As<T>(c));
         return out;
     }
     size_t ObjectCount() const { return objects_.size(); }

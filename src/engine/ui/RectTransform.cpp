@@ -24,7 +24,7 @@ RectTransform* RectTransform::Ensure(GameObject* obj) {
 namespace {
 
 // RectTransforms made and gone so far.
-uint64_t census = 0;
+uint64_t madeAndGone = 0;
 // The layout scope under way (its number while layoutScopes > 0), and the last number given.
 uint64_t currentScope = 0, lastScope = 0;
 int layoutScopes = 0;
@@ -37,10 +37,10 @@ bool same(Vector2 a, Vector2 b) {
 }  // namespace
 
 RectTransform::Cache::Cache() {
-    ++census;
+    ++madeAndGone;
 }
 RectTransform::Cache::~Cache() {
-    ++census;
+    ++madeAndGone;
 }
 
 RectTransform::LayoutScope::LayoutScope() {
@@ -56,11 +56,11 @@ RectTransform::LayoutScope::~LayoutScope() {
 
 RectTransform* RectTransform::ParentRect() const {
     Transform* p = transform ? transform->Parent() : nullptr;
-    if (!cache_.parentKnown || cache_.parentSeen != p || cache_.census != census) {
+    if (!cache_.parentKnown || cache_.parentSeen != p || cache_.census != madeAndGone) {
         cache_.parentRect =
             p ? UIKinds::Find<RectTransform>(p->gameObject, UIKinds::kRectTransform) : nullptr;
         cache_.parentSeen = p;
-        cache_.census = census;
+        cache_.census = madeAndGone;
         cache_.parentKnown = true;
     }
     return cache_.parentRect;
