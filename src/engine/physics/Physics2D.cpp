@@ -18,8 +18,8 @@ std::vector<BoxCollider2D*> candidates(int layerMask) {
     std::vector<BoxCollider2D*> out;
     if (!Engine::Current()) return out;
     ColliderLayers::Collect(static_cast<unsigned>(layerMask), out);
-    RectTransform::LayoutScope
-        layout;  // the colliders' objects are brought up to date, and nothing else runs
+    // The colliders' objects are brought up to date, and nothing else runs meanwhile.
+    RectTransform::LayoutScope layout;
     size_t kept = 0;
     for (BoxCollider2D* c : out) {
         if (!c->IsActiveAndEnabled() || c->gameObject->IsPendingDestroy()) continue;
@@ -197,8 +197,8 @@ std::vector<BoxCollider2D*> Physics2D::OverlapCollider(const BoxCollider2D* coll
     Engine* e = Engine::Current();
     if (!e || !collider || !collider->IsActiveAndEnabled() || collider->gameObject->IsPendingDestroy())
         return out;
-    RectTransform::LayoutScope
-        layout;  // the colliders' objects are brought up to date, and nothing else runs
+    // The colliders' objects are brought up to date, and nothing else runs meanwhile.
+    RectTransform::LayoutScope layout;
     collider->SyncTransform();
     Vector2 quad[4];
     collider->WorldCorners(quad);
