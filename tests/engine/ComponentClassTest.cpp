@@ -91,8 +91,8 @@ TEST(ComponentClass, FindObjectsOfTypeTakesEveryClassThatIsATInCreationOrder) {
 }
 
 TEST(ComponentClass, ListsStayInCreationOrderThroughDestructionAndCompaction) {
+    Journal j;  // outlives the engine, whose end the probes still write to
     Harness h;
-    Journal j;
     std::vector<GameObject*> objects;
     // Enough components for the world to compact its lists once most of them have gone.
     for (int i = 0; i < 300; ++i) {
