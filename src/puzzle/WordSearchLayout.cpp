@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -24,6 +25,14 @@ void rowColumnStep(int dimen1, bool forward1, int& dr, int& dc) {
         dc = -dc;
     }
 }
+
+// The two letters of each number below 26 * 26, lowest base-26 digit first.
+constexpr auto kLetterPairs = [] {
+    std::array<std::array<char, 2>, 676> pairs{};
+    for (int v = 0; v < 676; ++v)
+        pairs[static_cast<size_t>(v)] = {static_cast<char>('A' + v % 26), static_cast<char>('A' + v / 26)};
+    return pairs;
+}();
 
 // Smallest and largest start index along one axis such that start + step * extent stays in [0, g).
 void axisRange(int step, int extent, int g, int& lo, int& hi) {
@@ -80,8 +89,8 @@ std::string WordSearchLayout::GenerateGrid(const LevelEntry& level) {
     if (pool.words.empty()) return "the word pool \"" + questring + "\" holds no word that can be placed";
     // Mix(words) on a copy of the cleaned pool: the same draws, each word copied once into its place.
     shuffledOrder(pool.words.size());
-    words.resize(pool.words.size());
-    for (size_t i = 0; i < words.size(); ++i) words[i] = pool.words[order_[i]];
+    words.reserve(pool.words.size());
+    for (size_t i = 0; i < pool.words.size(); ++i) words.push_back(pool.words[order_[i]]);
 
     const size_t drawn = std::min(static_cast<size_t>(wordsCount), words.size());
     if (drawn < static_cast<size_t>(wordsCount)) {
@@ -94,7 +103,7 @@ std::string WordSearchLayout::GenerateGrid(const LevelEntry& level) {
     // cleanWords has dropped every repeat: removeRepeatedWords would find none.
     sizeGrid();
     fillRandomLetters();
-    FetchResults();
+    placeAll(true);
     return {};
 }
 
@@ -116,7 +125,7 @@ std::string WordSearchLayout::GenerateUserGrid(const std::vector<std::string>& f
     // cleanWords has dropped every repeat: removeRepeatedWords would find none.
     sizeGrid();
     fillRandomLetters();
-    FetchResults();
+    placeAll(true);
     return {};
 }
 
@@ -156,15 +165,15 @@ void WordSearchLayout::shuffledOrder(size_t n) {
 }
 
 void WordSearchLayout::permute(std::vector<std::string>& list) {
-    // Along each cycle of the order: every place takes the word that belongs there.
-    visited_.assign(list.size(), 0);
+    // Along each cycle of the order: every place takes the word that belongs there. A place done is marked
+    // in the order itself as taking its own word.
     for (size_t i = 0; i < list.size(); ++i) {
-        if (visited_[i]) continue;
+        if (order_[i] == i) continue;
         std::string first = std::move(list[i]);
         size_t at = i;
         while (true) {
-            visited_[at] = 1;
             const size_t from = order_[at];
+            order_[at] = at;
             if (from == i) {
                 list[at] = std::move(first);
                 break;
@@ -258,13 +267,17 @@ void WordSearchLayout::fillRandomLetters() {
         int draw = range_(0, kDrawRange);
         const int n = std::min(kLettersPerDraw, cells - i);
         if (draw >= 0) {
-            // The base-26 digits, lowest first, each worked out on its own.
+            // The base-26 digits, lowest first, two at a time (a draw in range is below 26^6).
             const auto d = static_cast<uint32_t>(draw);
-            const char digits[kLettersPerDraw] = {
-                static_cast<char>(65 + d % 26),          static_cast<char>(65 + d / 26 % 26),
-                static_cast<char>(65 + d / 676 % 26),    static_cast<char>(65 + d / 17576 % 26),
-                static_cast<char>(65 + d / 456976 % 26), static_cast<char>(65 + d / 11881376 % 26)};
-            std::copy_n(digits, n, letters.begin() + i);
+            const uint32_t high = d / 676, top = high / 676;
+            char digits[kLettersPerDraw];
+            std::memcpy(digits, kLetterPairs[d - high * 676].data(), 2);
+            std::memcpy(digits + 2, kLetterPairs[high - top * 676].data(), 2);
+            std::memcpy(digits + 4, kLetterPairs[top].data(), 2);
+            if (n == kLettersPerDraw)
+                std::memcpy(letters.data() + i, digits, kLettersPerDraw);
+            else
+                std::memcpy(letters.data() + i, digits, static_cast<size_t>(n));
             continue;
         }
         for (int k = i; k < i + n; ++k) {  // a source that broke its range: the same digits as ever
@@ -277,6 +290,10 @@ void WordSearchLayout::fillRandomLetters() {
 }
 
 void WordSearchLayout::FetchResults() {
+    placeAll(false);
+}
+
+void WordSearchLayout::placeAll(bool freshGrid) {
     // Words are upper case since cleanWords. Shuffle(questionArray), each word moved once.
     shuffledOrder(questionArray.size());
     permute(questionArray);
@@ -284,7 +301,10 @@ void WordSearchLayout::FetchResults() {
     restartCount = 0;
     placedWords.clear();
     placedWords.reserve(questionArray.size());
-    readBoard();
+    if (freshGrid)
+        clearBoard();
+    else
+        readBoard();
 
     std::vector<std::string> leftOut;
     size_t a = 0;
@@ -303,7 +323,7 @@ void WordSearchLayout::FetchResults() {
             dimen = 1;
             std::fill(boolList.begin(), boolList.end(), 0);
             std::fill(startList.begin(), startList.end(), 0);
-            readBoard();
+            clearBoard();
             placedWords.clear();
             a = 0;
             continue;
@@ -430,9 +450,29 @@ void WordSearchLayout::putWords(int input, int dimenTemp1, bool tempforward1) {
     writeAt(input, stepOf(dimenTemp1, tempforward1), dimenTemp1, tempforward1);
 }
 
+void WordSearchLayout::clearBoard() {
+    for (auto& letter : board_.letter) std::fill_n(letter.begin(), gridX, 0);
+    std::fill_n(board_.free.begin(), gridX, (uint64_t{1} << gridX) - 1);
+    std::fill_n(board_.starts.begin(), gridX, 0);
+}
+
 void WordSearchLayout::readBoard() {
     for (auto& letter : board_.letter) std::fill_n(letter.begin(), gridX, 0);
+    const uint64_t wholeRow = (uint64_t{1} << gridX) - 1;
     for (int r = 0; r < gridX; ++r) {
+        // A row with no letter and no first letter (every row of a fresh grid) is read at once.
+        const char* placedRow = boolList.data() + r * gridX;
+        const char* startRow = startList.data() + r * gridX;
+        char anyPlaced = 0, anyStart = 0;
+        for (int c = 0; c < gridX; ++c) {
+            anyPlaced |= placedRow[c];
+            anyStart |= startRow[c];
+        }
+        if (!anyPlaced && !anyStart) {
+            board_.free[static_cast<size_t>(r)] = wholeRow;
+            board_.starts[static_cast<size_t>(r)] = 0;
+            continue;
+        }
         uint64_t free = 0, starts = 0;
         for (int c = 0; c < gridX; ++c) {
             const size_t at = static_cast<size_t>(r * gridX + c);
@@ -449,7 +489,7 @@ void WordSearchLayout::readBoard() {
     }
 }
 
-void WordSearchLayout::markCell(int row, int column, char before, char now) {
+inline void WordSearchLayout::markCell(int row, int column, char before, char now) {
     const size_t r = static_cast<size_t>(row);
     const uint64_t bit = uint64_t{1} << column;
     if (before >= 'A' && before <= 'Z') board_.letter[static_cast<size_t>(before - 'A')][r] &= ~bit;
@@ -463,18 +503,20 @@ void WordSearchLayout::markCell(int row, int column, char before, char now) {
 int WordSearchLayout::firstFitAfter(int b, int dimen1, bool forward1) const {
     int dr, dc;
     rowColumnStep(dimen1, forward1, dr, dc);
-    const int length = static_cast<int>(word.size());
+    const size_t length = word.size();
     const uint64_t columns = ((uint64_t{1} << posColumns_) - 1) << posColumn_;
+    // The bit rows of each letter of the word.
+    const uint64_t* letterRows[kMaxGridSize];
+    for (size_t k = 0; k < length; ++k)
+        letterRows[k] = board_.letter[static_cast<size_t>(word[k] - 'A')].data();
     // The starts of candidate row i at which every letter k (k steps on) finds its cell free or holding it.
     auto fitsOfRow = [&](int i) {
         const size_t r = static_cast<size_t>(posRow_ + i);
         uint64_t fit = columns & ~board_.starts[r];
-        for (int k = 0; k < length && fit; ++k) {
-            const size_t rk = r + static_cast<size_t>(k * dr);
-            const uint64_t ok =
-                board_.free[rk] | board_.letter[static_cast<size_t>(word[static_cast<size_t>(k)] - 'A')][rk];
-            const int shift = k * dc;
-            fit &= shift >= 0 ? ok >> shift : ok << -shift;
+        size_t rk = r;
+        for (size_t k = 0; k < length && fit; ++k, rk += static_cast<size_t>(dr)) {
+            const uint64_t ok = board_.free[rk] | letterRows[k][rk];
+            fit &= dc > 0 ? ok >> k : dc < 0 ? ok << k : ok;
         }
         return fit;
     };
@@ -507,12 +549,13 @@ void WordSearchLayout::writeAt(int cell, int step, int dimen1, bool forward1) {
     const bool stepped = dr * gridX + dc == step;
     int row = cell / gridX, column = cell % gridX;
     board_.starts[static_cast<size_t>(row)] |= uint64_t{1} << column;
+    char* const shown = letters.data();
+    char* const placedAt = boolList.data();
     for (char ch : word) {
-        const size_t at = static_cast<size_t>(cell);
-        letters[at] = ch;
         if (!stepped) row = cell / gridX, column = cell % gridX;
-        if (const char before = boolList[at]; before != ch) markCell(row, column, before, ch);
-        boolList[at] = ch;
+        shown[cell] = ch;
+        if (const char before = placedAt[cell]; before != ch) markCell(row, column, before, ch);
+        placedAt[cell] = ch;
         cell += step;
         row += dr;
         column += dc;

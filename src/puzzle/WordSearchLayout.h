@@ -145,7 +145,6 @@ private:
     // list[i] = the old list[order_[i]], each moved once.
     void permute(std::vector<std::string>& list);
     std::vector<size_t> order_;
-    std::vector<char> visited_;
 
     void resetPuzzle();
     bool placeWord();  // up to kTriesPerWord tries for `word`
@@ -162,6 +161,10 @@ private:
     };
     // Takes the bits from boolList and startList.
     void readBoard();
+    // The bits of an empty grid (boolList and startList all zero).
+    void clearBoard();
+    // FetchResults; freshGrid: boolList and startList are known to be all zero (just filled or cleared).
+    void placeAll(bool freshGrid);
     // A cell's letter changes from before to now (0: none).
     void markCell(int row, int column, char before, char now);
     // The first candidate after b (in the scan's order, wrapping) at which the word fits in direction
