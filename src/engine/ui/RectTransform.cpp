@@ -169,10 +169,25 @@ void RectTransform::ApplyLayout(Canvas* canvas, bool hasLayoutGroups) {
 }
 
 void RectTransform::ForceUpdate() {
-    std::vector<RectTransform*> chain;
-    for (RectTransform* r = this; r; r = r->ParentRect()) chain.push_back(r);
-    // The canvas above may sit on an object with no RectTransform of its own.
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->ApplyLayout();
+    // The chain up to the top (the canvas above may sit on an object with no RectTransform of its own), or,
+    // in a layout scope, up to one brought up to date in it with everything above it.
+    constexpr size_t kOnStack = 16;
+    RectTransform* near[kOnStack];
+    std::vector<RectTransform*> far;
+    size_t n = 0;
+    for (RectTransform* r = this; r; r = r->ParentRect()) {
+        if (layoutScopes > 0 && r->cache_.chainScope == currentScope) break;
+        if (n < kOnStack)
+            near[n] = r;
+        else
+            far.push_back(r);
+        ++n;
+    }
+    for (size_t i = n; i-- > 0;) {
+        RectTransform* r = i < kOnStack ? near[i] : far[i - kOnStack];
+        r->ApplyLayout();
+        if (layoutScopes > 0) r->cache_.chainScope = currentScope;
+    }
 }
 
 void RectTransform::GetWorldCorners(Vector3 corners[4]) {

@@ -112,7 +112,8 @@ private:
         // The size of the rectangle and what it was worked out from.
         bool sizeKnown = false;
         Vector2 size, fromParent, fromAnchorMin, fromAnchorMax, fromSizeDelta;
-        uint64_t scope = 0;  // the layout scope that last brought it up to date
+        uint64_t scope = 0;       // the layout scope that last brought it up to date
+        uint64_t chainScope = 0;  // the layout scope that brought it and everything above it up to date
     };
 
     Vector2 CurrentSize();
