@@ -1,6 +1,6 @@
 // The engine core's frame loop and routines, on the headless backend.
 //   Frame/1000 objects: one frame with 1,000 active objects of one component each (trivial Update);
-//                       target 50 us a frame.
+//                       target 4 us a frame.
 //   Routines/10000:     start 10,000 routines that wait one frame, and the frame that finishes them;
 //                       target 2 us a routine (see the per_routine counter).
 //   NestedRoutines/N:   N routines that each await a child routine of one frame (a child's end resumes

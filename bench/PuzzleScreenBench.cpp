@@ -18,7 +18,7 @@ namespace {
 
 const LevelEntry kLargestLevel{"ELEPHANT,GIRAFFE,PENGUIN,OCTOPUS,CHICKEN,TURTLE,MONKEY,RABBIT,TIGER", 12, 9};
 
-// Target: a median of at most 5 us. The core as the screen's generator runs it: the engine's random
+// Target: a median of at most 1.5 us. The core as the screen's generator runs it: the engine's random
 // source, all eight directions.
 void BM_PuzzleCore_Build12x12With9Words_EngineRandom(benchmark::State& state) {
     engine::Random::InitState(7);
@@ -60,7 +60,7 @@ void BM_Screen_OpenUntilFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_Screen_OpenUntilFirstFrame)->Unit(benchmark::kMicrosecond);
 
-// Target: at most 100 us. One frame of the 12 x 12 screen while a finger drags along a row.
+// Target: a median of at most 25 us. One frame of the 12 x 12 screen while a finger drags along a row.
 void BM_Screen_FrameDuringADrag(benchmark::State& state) {
     RegisterPuzzleScenes();
     largestBoard();

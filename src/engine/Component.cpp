@@ -1,5 +1,7 @@
 #include "engine/Component.h"
 
+#include <typeinfo>
+
 #include "engine/Engine.h"
 
 namespace engine {
@@ -7,6 +9,11 @@ namespace engine {
 Component::Component() = default;
 Component::Component(const Component& other) : Object(other, 0), enabled_(other.enabled_) {}
 Component::~Component() = default;
+
+int Component::LearnClassIndex() const {
+    classIndex_ = ComponentClass::IndexOf(typeid(*this));
+    return classIndex_;
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;

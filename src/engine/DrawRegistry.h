@@ -9,10 +9,14 @@
 //   modifier  it changes the state its object and everything below are drawn with (a fade, a pressed look)
 //   drawer    it appends its draw commands when its object is visited
 // A component class should match at most one kind per role; when several match, the first registered wins.
+#include <cstddef>
+#include <vector>
+
+#include "engine/GameObject.h"
+
 namespace engine {
 
 class Component;
-class GameObject;
 struct DrawList;
 struct WalkState;
 
@@ -20,7 +24,8 @@ struct DrawKind {
     enum class Root { None, Item, Group };
 
     const char* name = "";
-    // Whether a component is of this kind (a type test; its result is kept per component class).
+    // Whether a component is of this kind (a type test; its result is kept per component class, by the
+    // class's index).
     bool (*matches)(const Component& c) = nullptr;
 
     // --- root
@@ -66,6 +71,23 @@ public:
         const DrawKind* drawer = nullptr;
     };
     static Kinds Of(const Component* c);
+    // The same for component i of an object, by its class (the component is read only the first time its
+    // class is met).
+    static Kinds At(const GameObject* g, size_t i) {
+        const size_t cls = static_cast<size_t>(g->ComponentClasses()[i]);
+        if (known_ && cls < known_->size() && (*known_)[cls].known) return (*known_)[cls].kinds;
+        return Learn(g->Components()[i].get(), cls);
+    }
+
+private:
+    // What each component class met so far is, by its class index (ComponentClass); forgotten when a kind
+    // is added. Made on first use and never destroyed: walks may run while the program's statics go.
+    struct Known {
+        Kinds kinds;
+        bool known = false;
+    };
+    static inline std::vector<Known>* known_ = nullptr;
+    static Kinds Learn(const Component* c, size_t cls);
 };
 
 }  // namespace engine

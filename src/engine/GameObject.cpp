@@ -1,5 +1,7 @@
 #include "engine/GameObject.h"
 
+#include <typeinfo>
+
 #include "engine/Component.h"
 #include "engine/Engine.h"
 
@@ -41,11 +43,13 @@ Scene* GameObject::GetScene() const { return scene_; }
 
 GameObject* GameObject::Parent() const { return transform_.parent_ ? transform_.parent_->gameObject : nullptr; }
 
-void GameObject::AttachComponent(std::unique_ptr<Component> c) {
+void GameObject::AttachComponent(std::unique_ptr<Component> c, int classIndex) {
+    c->classIndex_ = classIndex >= 0 ? classIndex : ComponentClass::IndexOf(typeid(*c));
     c->gameObject = this;
     c->transform = transform;
     Component* raw = c.get();
     components_.push_back(std::move(c));
+    componentClasses_.push_back(raw->classIndex_);
     Engine::Get().OnComponentAttached(raw);
 }
 

@@ -6,7 +6,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/ComponentClass.h"
 #include "engine/Object.h"
+#include "engine/ObjectLayer.h"
 #include "engine/Transform.h"
 
 namespace engine {
@@ -22,7 +24,7 @@ public:
 
     std::string name;
     std::string tag = "Untagged";
-    int layer = 0;
+    ObjectLayer layer{this};  // 0..31; reads and writes as an int
     Transform* const transform;
 
     // A new object in the scene being built, else in the active scene; under parent when given.
@@ -44,20 +46,22 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
-        AttachComponent(std::move(c));
+        AttachComponent(std::move(c), ComponentClass::Index<T>());
         return raw;
     }
     template <class T>
     T* GetComponent() const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsComponentDestroyed(c.get())) return t;
+        for (size_t i = 0; i < components_.size(); ++i)
+            if (IsA<T>(i) && !IsComponentDestroyed(components_[i].get()))
+                return ComponentClass::As<T>(components_[i].get());
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsComponentDestroyed(c.get())) out.push_back(t);
+        for (size_t i = 0; i < components_.size(); ++i)
+            if (IsA<T>(i) && !IsComponentDestroyed(components_[i].get()))
+                out.push_back(ComponentClass::As<T>(components_[i].get()));
         return out;
     }
     template <class T>
@@ -81,6 +85,9 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    // The class index (ComponentClass) of each component, in the order of Components(): what the components
+    // are, read without reading the components themselves.
+    const std::vector<int>& ComponentClasses() const { return componentClasses_; }
 
     // True once Destroy has been called on this object or an ancestor it still has (it goes at the end of
     // the frame). Moved out from under a destroyed ancestor before then, it is normal again, unless Destroy
@@ -91,8 +98,15 @@ private:
     friend class ObjectWorld;
     friend class SceneLoader;
     friend class Transform;
-    void AttachComponent(std::unique_ptr<Component> c);
+    // classIndex: the index of c's class when the caller knows it (-1: looked up).
+    void AttachComponent(std::unique_ptr<Component> c, int classIndex = -1);
     static bool IsComponentDestroyed(const Component* c);
+    // Whether component i is a T: known by its class, or learnt from the component.
+    template <class T>
+    bool IsA(size_t i) const {
+        if (uint8_t known = ComponentClass::Known<T>(componentClasses_[i])) return known == 2;
+        return ComponentClass::Is<T>(*components_[i]);
+    }
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !ActiveInHierarchy()) return;
@@ -103,6 +117,7 @@ private:
 
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::vector<int> componentClasses_;  // beside components_
     bool activeSelf_ = true;
     bool pendingDestroy_ = false;    // it, or an ancestor, is to be destroyed at the end of the frame
     bool destroyRequested_ = false;  // Destroy was called on it

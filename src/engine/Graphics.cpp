@@ -17,10 +17,11 @@ void BuildDrawList(DrawList& list) {
     for (const DrawRoot& root : SceneWalker::CollectRoots()) {
         bool group = root.IsGroup();
         SceneWalker::Walk(root, [&](GameObject* g, const WalkState& s) {
-            for (auto& c : g->Components()) {
-                Component* comp = c.get();
-                const DrawKind* kind = DrawRegistry::Of(comp).drawer;
-                if (!kind || !comp->Enabled()) continue;
+            for (size_t i = 0; i < g->Components().size(); ++i) {
+                const DrawKind* kind = DrawRegistry::At(g, i).drawer;
+                if (!kind) continue;
+                Component* comp = g->Components()[i].get();
+                if (!comp->Enabled()) continue;
                 // An item's walk draws that item alone.
                 if (!group && comp != root.component) continue;
                 kind->draw(*comp, list, s);

@@ -19,10 +19,14 @@ ObjectWorld::~ObjectWorld() = default;
 // Passes
 
 void ObjectWorld::RunStartPass() {
+    if (startsPending_ == 0) return;
+    // By index: a Start may add components, which start in this pass when they are enabled at once.
     for (size_t i = 0; i < components_.size(); ++i) {
+        if ((passes_[i] & (kStartPending | kGoing)) != kStartPending) continue;
         Component* c = components_[i];
-        if (!c || c->started_ || !c->onEnabled_ || c->IsGoing()) continue;
+        if (c->started_ || !c->onEnabled_) continue;
         c->started_ = true;
+        SetStartPending(c, false);
         try {
             c->Start();
         } catch (...) {
@@ -32,10 +36,15 @@ void ObjectWorld::RunStartPass() {
 }
 
 void ObjectWorld::RunUpdatePass(bool late) {
+    const uint8_t pass = late ? kLateUpdatePass : kUpdatePass;
+    const uint8_t byDefault = late ? Component::kDefaultLateUpdate : Component::kDefaultUpdate;
     size_t n = components_.size();  // components made during the pass wait for the next frame
+    constexpr size_t kAhead = 8;    // components asked for ahead of their turn, so that they are at hand
     for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n && (passes_[i + kAhead] & pass)) __builtin_prefetch(components_[i + kAhead]);
+        if ((passes_[i] & (pass | kGoing)) != pass) continue;
         Component* c = components_[i];
-        if (!c || !c->started_ || !c->onEnabled_ || c->IsGoing()) continue;
+        if (!c->started_ || !c->onEnabled_) continue;
         try {
             if (late)
                 c->LateUpdate();
@@ -44,6 +53,8 @@ void ObjectWorld::RunUpdatePass(bool late) {
         } catch (...) {
             Debug::LogCurrentException(c->gameObject);
         }
+        // The default did nothing: it is not called again. (Unless the component has gone meanwhile.)
+        if (components_[i] == c && (c->defaultPasses_ & byDefault)) passes_[i] &= static_cast<uint8_t>(~pass);
     }
 }
 
@@ -61,8 +72,52 @@ void ObjectWorld::SendApplicationPause(bool paused) {
 
 void ObjectWorld::Compact() {
     if (deadComponents_ < 64 || deadComponents_ * 2 < components_.size()) return;
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    size_t kept = 0;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (!c) continue;
+        c->slot_ = static_cast<uint32_t>(kept);
+        components_[kept] = c;
+        passes_[kept] = passes_[i];
+        ++kept;
+    }
+    components_.resize(kept);
+    passes_.resize(kept);
     deadComponents_ = 0;
+    for (ClassList& list : byClass_) {
+        if (list.components.size() == list.live) continue;
+        size_t at = 0;
+        for (Component* c : list.components) {
+            if (!c) continue;
+            c->classSlot_ = static_cast<uint32_t>(at);
+            list.components[at++] = c;
+        }
+        list.components.resize(at);
+    }
+}
+
+void ObjectWorld::MarkGoing(GameObject* g) {
+    for (auto& owned : g->components_) {
+        Component* c = owned.get();
+        if (c->slot_ >= components_.size() || components_[c->slot_] != c) continue;  // not in the world
+        uint8_t& bits = passes_[c->slot_];
+        if (c->pendingDestroy_ || g->pendingDestroy_)
+            bits |= kGoing;
+        else
+            bits &= static_cast<uint8_t>(~kGoing);
+    }
+}
+
+void ObjectWorld::SetStartPending(Component* c, bool pending) {
+    if (c->slot_ >= components_.size() || components_[c->slot_] != c) return;  // not in the world
+    uint8_t& bits = passes_[c->slot_];
+    if (pending && !(bits & kStartPending)) {
+        bits |= kStartPending;
+        ++startsPending_;
+    } else if (!pending && (bits & kStartPending)) {
+        bits &= static_cast<uint8_t>(~kStartPending);
+        --startsPending_;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -93,7 +148,16 @@ void ObjectWorld::OnComponentAttached(Component* c) {
             c->gameObject);
         return;
     }
+    c->slot_ = static_cast<uint32_t>(components_.size());
+    c->serial_ = nextSerial_++;
     components_.push_back(c);
+    passes_.push_back(kUpdatePass | kLateUpdatePass | (c->gameObject->pendingDestroy_ ? kGoing : 0));
+    const size_t cls = static_cast<size_t>(c->ClassIndex());
+    if (cls >= byClass_.size()) byClass_.resize(cls + 1);
+    ClassList& list = byClass_[cls];
+    c->classSlot_ = static_cast<uint32_t>(list.components.size());
+    list.components.push_back(c);
+    ++list.live;
     if (Deferring()) {
         deferred_.push_back(Ref<Component>(c));
         return;
@@ -113,6 +177,7 @@ void ObjectWorld::AwakeAndEnable(Component* c) {
     }
     if (c->enabled_ && !c->onEnabled_ && !c->destroyed_ && c->gameObject->ActiveInHierarchy()) {
         c->onEnabled_ = true;
+        if (!c->started_) SetStartPending(c, true);
         try {
             c->OnEnable();
         } catch (...) {
@@ -171,6 +236,7 @@ void ObjectWorld::OnEnabledChanged(Component* c) {
 void ObjectWorld::DisableNow(Component* c) {
     if (!c->onEnabled_) return;
     c->onEnabled_ = false;
+    SetStartPending(c, false);
     try {
         c->OnDisable();
     } catch (...) {
@@ -208,12 +274,14 @@ void ObjectWorld::OnParentChanged(GameObject* g) {
 
 void ObjectWorld::SetPendingDestroy(GameObject* g, bool ancestorPending) {
     g->pendingDestroy_ = ancestorPending || g->destroyRequested_;
+    MarkGoing(g);
     for (auto* child : g->transform_.children_) SetPendingDestroy(child->gameObject, g->pendingDestroy_);
 }
 
 void ObjectWorld::DestroyComponent(Component* c) {
     if (!c || c->destroyed_ || c->pendingDestroy_ || !c->IsAlive()) return;
     c->pendingDestroy_ = true;
+    if (c->slot_ < components_.size() && components_[c->slot_] == c) passes_[c->slot_] |= kGoing;
     componentDestroyQueue_.push_back(Ref<Component>(c));
 }
 
@@ -245,11 +313,14 @@ void ObjectWorld::FlushDestroy() {
 }
 
 void ObjectWorld::Forget(Component* c) {
-    auto it = std::find(components_.begin(), components_.end(), c);
-    if (it != components_.end()) {
-        *it = nullptr;
-        ++deadComponents_;
-    }
+    if (c->slot_ >= components_.size() || components_[c->slot_] != c) return;  // never in the world
+    SetStartPending(c, false);
+    components_[c->slot_] = nullptr;
+    passes_[c->slot_] = 0;
+    ++deadComponents_;
+    ClassList& list = byClass_[static_cast<size_t>(c->ClassIndex())];
+    list.components[c->classSlot_] = nullptr;
+    --list.live;
 }
 
 void ObjectWorld::DestroyComponentNow(Component* c) {
@@ -266,9 +337,11 @@ void ObjectWorld::DestroyComponentNow(Component* c) {
     c->destroyed_ = true;
     Forget(c);
     auto& list = g->components_;
-    for (auto cit = list.begin(); cit != list.end(); ++cit)
-        if (cit->get() == c) {
-            list.erase(cit);  // deletes it; its life token now reads dead
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == c) {
+            auto at = static_cast<std::ptrdiff_t>(i);
+            g->componentClasses_.erase(g->componentClasses_.begin() + at);
+            list.erase(list.begin() + at);  // deletes it; its life token now reads dead
             break;
         }
 }
@@ -277,7 +350,10 @@ void ObjectWorld::DestroyNow(GameObject* root) {
     if (root->destroying_) return;
     std::vector<GameObject*> subtree;
     CollectSubtree(root, subtree);
-    for (GameObject* o : subtree) o->pendingDestroy_ = o->destroying_ = true;
+    for (GameObject* o : subtree) {
+        o->pendingDestroy_ = o->destroying_ = true;
+        MarkGoing(o);
+    }
     // By index: a callback may add components (they stay unawoken, see OnComponentAttached).
     for (GameObject* o : subtree)
         for (size_t i = 0; i < o->components_.size(); ++i) {

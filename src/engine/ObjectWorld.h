@@ -12,6 +12,7 @@
 // with it. Once the destruction of a subtree runs (its OnDisable and OnDestroy calls), it is settled:
 // its objects can't be moved in or out (refused with an error in the log), and a component added to one
 // of them never comes alive: it gets no callback at all and goes with its object (with a warning).
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/ComponentClass.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 
@@ -76,14 +78,28 @@ public:
                            const std::vector<Scene*>& scenes) const;
     std::vector<GameObject*> FindObjectsWithTag(const std::string& tag,
                                                 const std::vector<Scene*>& scenes) const;
-    // Live components in creation order.
+    // Live components in creation order (looked up by class: only the classes that are a T are read).
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive) const {
+        std::vector<Component*> found;
+        size_t lists = 0;
+        for (size_t k = 0; k < byClass_.size(); ++k) {
+            const ClassList& list = byClass_[k];
+            if (list.live == 0) continue;
+            uint8_t known = ComponentClass::Known<T>(static_cast<int>(k));
+            if (!known) known = ComponentClass::Is<T>(*list.AnyLive()) ? 2 : 1;
+            if (known != 2) continue;
+            ++lists;
+            for (Component* c : list.components)
+                if (c && !c->destroyed_ && (includeInactive || c->gameObject->ActiveInHierarchy()))
+                    found.push_back(c);
+        }
+        if (lists > 1)
+            std::sort(found.begin(), found.end(),
+                      [](const Component* a, const Component* b) { return a->serial_ < b->serial_; });
         std::vector<T*> out;
-        for (auto* c : components_)
-            if (auto* t = dynamic_cast<T*>(c);
-                t && !c->destroyed_ && (includeInactive || c->gameObject->ActiveInHierarchy()))
-                out.push_back(t);
+        out.reserve(found.size());
+        for (Component* c : found) out.push_back(ComponentClass::As<T>(c));
         return out;
     }
     size_t ObjectCount() const { return objects_.size(); }
@@ -100,11 +116,37 @@ private:
     void DestroyComponentNow(Component* c);
     void Forget(Component* c);
     static void CollectSubtree(GameObject* g, std::vector<GameObject*>& out);
-    static void SetPendingDestroy(GameObject* g, bool ancestorPending);
+    void SetPendingDestroy(GameObject* g, bool ancestorPending);
+
+    // The components of one class, in creation order; nullptr where one has gone.
+    struct ClassList {
+        std::vector<Component*> components;
+        size_t live = 0;
+        Component* AnyLive() const {
+            for (Component* c : components)
+                if (c) return c;
+            return nullptr;
+        }
+    };
+    // What a component still takes part in, by its slot (kept beside the list so that a pass need not
+    // read the components it skips).
+    enum PassBits : uint8_t {
+        kStartPending = 1,  // enabled and not started: the start pass has it to do
+        kUpdatePass = 2,    // its Update may do something
+        kLateUpdatePass = 4,
+        kGoing = 8,  // Destroy was called on it or its object is going (Component::IsGoing, once destroyed)
+    };
+    void SetStartPending(Component* c, bool pending);
+    // Brings the kGoing bits of an object's components in step with it.
+    void MarkGoing(GameObject* g);
 
     RoutineScheduler& routines_;
     std::unordered_map<GameObject*, std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // in creation order; nullptr where one has gone
+    std::vector<uint8_t> passes_;         // by slot: PassBits
+    size_t startsPending_ = 0;
+    uint64_t nextSerial_ = 0;
+    std::vector<ClassList> byClass_;  // by class index
     size_t deadComponents_ = 0;
     int deferDepth_ = 0;
     std::vector<Ref<Component>> deferred_;

@@ -56,20 +56,21 @@ DrawRoot makeRoot(Component* c, const DrawKind* kind, bool overlay, size_t order
 
 void collect(GameObject* g, bool insideGroup, bool overlayPass, std::vector<DrawRoot>& out) {
     if (!g->ActiveSelf() || g->IsPendingDestroy()) return;
-    for (auto& c : g->Components()) {
-        if (!c->Enabled()) continue;
-        const DrawKind* kind = DrawRegistry::Of(c.get()).root;
+    for (size_t i = 0; i < g->Components().size(); ++i) {
+        const DrawKind* kind = DrawRegistry::At(g, i).root;
         if (!kind) continue;
+        Component* c = g->Components()[i].get();
+        if (!c->Enabled()) continue;
         if (kind->root == DrawKind::Root::Group) {
             if (!insideGroup) {
                 overlayPass = kind->overlay && kind->overlay(*c);
-                out.push_back(makeRoot(c.get(), kind, overlayPass, out.size()));
+                out.push_back(makeRoot(c, kind, overlayPass, out.size()));
                 insideGroup = true;
             } else if (kind->sortsOnItsOwn && kind->sortsOnItsOwn(*c)) {
-                out.push_back(makeRoot(c.get(), kind, overlayPass, out.size()));
+                out.push_back(makeRoot(c, kind, overlayPass, out.size()));
             }
         } else if (!insideGroup) {
-            out.push_back(makeRoot(c.get(), kind, false, out.size()));
+            out.push_back(makeRoot(c, kind, false, out.size()));
         }
     }
     for (auto* child : g->transform->Children()) collect(child->gameObject, insideGroup, overlayPass, out);
@@ -77,10 +78,11 @@ void collect(GameObject* g, bool insideGroup, bool overlayPass, std::vector<Draw
 
 // What an object's own components do to the state its subtree is drawn with.
 void applyObject(GameObject* g, WalkState& s, bool pressLook) {
-    for (auto& c : g->Components()) {
-        const DrawKind* kind = DrawRegistry::Of(c.get()).modifier;
-        if (!kind || !c->Enabled()) continue;
-        kind->modify(*c, s, pressLook);
+    for (size_t i = 0; i < g->Components().size(); ++i) {
+        const DrawKind* kind = DrawRegistry::At(g, i).modifier;
+        if (!kind) continue;
+        Component* c = g->Components()[i].get();
+        if (c->Enabled()) kind->modify(*c, s, pressLook);
     }
 }
 

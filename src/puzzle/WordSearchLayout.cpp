@@ -1,6 +1,11 @@
 #include "puzzle/WordSearchLayout.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -20,6 +25,14 @@ void rowColumnStep(int dimen1, bool forward1, int& dr, int& dc) {
         dc = -dc;
     }
 }
+
+// The two letters of each number below 26 * 26, lowest base-26 digit first.
+constexpr auto kLetterPairs = [] {
+    std::array<std::array<char, 2>, 676> pairs{};
+    for (int v = 0; v < 676; ++v)
+        pairs[static_cast<size_t>(v)] = {static_cast<char>('A' + v % 26), static_cast<char>('A' + v / 26)};
+    return pairs;
+}();
 
 // Smallest and largest start index along one axis such that start + step * extent stays in [0, g).
 void axisRange(int step, int extent, int g, int& lo, int& hi) {
@@ -65,14 +78,19 @@ std::string WordSearchLayout::GenerateGrid(const LevelEntry& level) {
     }
     if (wordsCount < 1) return "wordsCount " + std::to_string(wordsCount) + " is not a positive number";
 
-    words = splitPool(questring);
-    if (static_cast<size_t>(wordsCount) > words.size()) {
+    const CleanPool& pool = cleanPoolOf(questring);
+    if (static_cast<size_t>(wordsCount) > pool.pieces) {
+        // Refused before the cleaning: the pool as split, and nothing reported.
+        words = splitPool(questring);
+        diagnostics.clear();
         return "wordsCount " + std::to_string(wordsCount) + " is larger than the pool of " +
-               std::to_string(words.size()) + " words";
+               std::to_string(pool.pieces) + " words";
     }
-    cleanWords(words);
-    if (words.empty()) return "the word pool \"" + questring + "\" holds no word that can be placed";
-    Mix(words);
+    if (pool.words.empty()) return "the word pool \"" + questring + "\" holds no word that can be placed";
+    // Mix(words) on a copy of the cleaned pool: the same draws, each word copied once into its place.
+    shuffledOrder(pool.words.size());
+    words.reserve(pool.words.size());
+    for (size_t i = 0; i < pool.words.size(); ++i) words.push_back(pool.words[order_[i]]);
 
     const size_t drawn = std::min(static_cast<size_t>(wordsCount), words.size());
     if (drawn < static_cast<size_t>(wordsCount)) {
@@ -82,10 +100,10 @@ std::string WordSearchLayout::GenerateGrid(const LevelEntry& level) {
     questionArray.assign(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(drawn));
     log(questionArray.front());
 
-    removeRepeatedWords();
+    // cleanWords has dropped every repeat: removeRepeatedWords would find none.
     sizeGrid();
     fillRandomLetters();
-    FetchResults();
+    placeAll(true);
     return {};
 }
 
@@ -104,11 +122,66 @@ std::string WordSearchLayout::GenerateUserGrid(const std::vector<std::string>& f
     if (questionArray.empty()) return "the make-your-own puzzle has no word that can be placed";
     log(questionArray.front());
 
-    removeRepeatedWords();
+    // cleanWords has dropped every repeat: removeRepeatedWords would find none.
     sizeGrid();
     fillRandomLetters();
-    FetchResults();
+    placeAll(true);
     return {};
+}
+
+const WordSearchLayout::CleanPool& WordSearchLayout::cleanPoolOf(const std::string& text) {
+    // The pools of the levels played so far on this thread, by their text (a handful; emptied if it ever
+    // grows large).
+    thread_local std::unordered_map<std::string, CleanPool> pools;
+    constexpr size_t kMaxPools = 64;
+    auto it = pools.find(text);
+    if (it == pools.end()) {
+        CleanPool pool;
+        pool.words = splitPool(text);
+        pool.pieces = pool.words.size();
+        // Cleaned with this object's diagnostics (empty at the start of a build), then kept.
+        std::vector<std::string> reported = std::move(diagnostics);
+        diagnostics.clear();
+        cleanWords(pool.words);
+        pool.diagnostics = std::move(diagnostics);
+        diagnostics = std::move(reported);
+        if (pools.size() >= kMaxPools) pools.clear();
+        it = pools.emplace(text, std::move(pool)).first;
+    }
+    const CleanPool& pool = it->second;
+    words.clear();
+    diagnostics.insert(diagnostics.end(), pool.diagnostics.begin(), pool.diagnostics.end());
+    return pool;
+}
+
+void WordSearchLayout::shuffledOrder(size_t n) {
+    order_.resize(n);
+    for (size_t i = 0; i < n; ++i) order_[i] = i;
+    const int count = static_cast<int>(n);
+    for (int i = 0; i < count; ++i) {
+        const int j = range_(i, count);
+        std::swap(order_[static_cast<size_t>(i)], order_[static_cast<size_t>(j)]);
+    }
+}
+
+void WordSearchLayout::permute(std::vector<std::string>& list) {
+    // Along each cycle of the order: every place takes the word that belongs there. A place done is marked
+    // in the order itself as taking its own word.
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (order_[i] == i) continue;
+        std::string first = std::move(list[i]);
+        size_t at = i;
+        while (true) {
+            const size_t from = order_[at];
+            order_[at] = at;
+            if (from == i) {
+                list[at] = std::move(first);
+                break;
+            }
+            list[at] = std::move(list[from]);
+            at = from;
+        }
+    }
 }
 
 std::vector<std::string> WordSearchLayout::splitPool(std::string_view pool) {
@@ -127,6 +200,9 @@ std::vector<std::string> WordSearchLayout::splitPool(std::string_view pool) {
 }
 
 void WordSearchLayout::cleanWords(std::vector<std::string>& list) {
+    // The words kept so far; they stay where they are in list, so the views stay good.
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(list.size());
     size_t kept = 0;
     for (size_t k = 0; k < list.size(); ++k) {
         std::string w = std::move(list[k]);
@@ -153,12 +229,13 @@ void WordSearchLayout::cleanWords(std::vector<std::string>& list) {
             diagnostics.push_back("dropped word \"" + w + "\": longer than " + std::to_string(kMaxGridSize) + " letters");
             continue;
         }
-        if (std::find(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(kept), w) !=
-            list.begin() + static_cast<std::ptrdiff_t>(kept)) {
+        if (seen.count(w)) {
             diagnostics.push_back("dropped repeated word \"" + w + "\"");
             continue;
         }
-        list[kept++] = std::move(w);
+        list[kept] = std::move(w);
+        seen.insert(list[kept]);
+        ++kept;
     }
     list.resize(kept);
 }
@@ -188,7 +265,22 @@ void WordSearchLayout::fillRandomLetters() {
     letters.resize(static_cast<size_t>(cells));
     for (int i = 0; i < cells; i += kLettersPerDraw) {
         int draw = range_(0, kDrawRange);
-        for (int k = i; k < std::min(cells, i + kLettersPerDraw); ++k) {
+        const int n = std::min(kLettersPerDraw, cells - i);
+        if (draw >= 0) {
+            // The base-26 digits, lowest first, two at a time (a draw in range is below 26^6).
+            const auto d = static_cast<uint32_t>(draw);
+            const uint32_t high = d / 676, top = high / 676;
+            char digits[kLettersPerDraw];
+            std::memcpy(digits, kLetterPairs[d - high * 676].data(), 2);
+            std::memcpy(digits + 2, kLetterPairs[high - top * 676].data(), 2);
+            std::memcpy(digits + 4, kLetterPairs[top].data(), 2);
+            if (n == kLettersPerDraw)
+                std::memcpy(letters.data() + i, digits, kLettersPerDraw);
+            else
+                std::memcpy(letters.data() + i, digits, static_cast<size_t>(n));
+            continue;
+        }
+        for (int k = i; k < i + n; ++k) {  // a source that broke its range: the same digits as ever
             letters[static_cast<size_t>(k)] = static_cast<char>(65 + draw % 26);
             draw /= 26;
         }
@@ -198,12 +290,21 @@ void WordSearchLayout::fillRandomLetters() {
 }
 
 void WordSearchLayout::FetchResults() {
-    // Words are upper case since cleanWords.
-    Shuffle(questionArray);
+    placeAll(false);
+}
+
+void WordSearchLayout::placeAll(bool freshGrid) {
+    // Words are upper case since cleanWords. Shuffle(questionArray), each word moved once.
+    shuffledOrder(questionArray.size());
+    permute(questionArray);
     placeStraight = false;
     restartCount = 0;
     placedWords.clear();
     placedWords.reserve(questionArray.size());
+    if (freshGrid)
+        clearBoard();
+    else
+        readBoard();
 
     std::vector<std::string> leftOut;
     size_t a = 0;
@@ -213,7 +314,7 @@ void WordSearchLayout::FetchResults() {
             ++a;
             continue;
         }
-        log("ultiCounter  ultiCounter  ");
+        if (logging()) log("ultiCounter  ultiCounter  ");
         if (restartCount < kMaxRestarts) {
             // Fallback: free every cell (the letters written so far stay as filler), stop rotating
             // the direction and place again from the first word.
@@ -222,6 +323,7 @@ void WordSearchLayout::FetchResults() {
             dimen = 1;
             std::fill(boolList.begin(), boolList.end(), 0);
             std::fill(startList.begin(), startList.end(), 0);
+            clearBoard();
             placedWords.clear();
             a = 0;
             continue;
@@ -264,14 +366,26 @@ bool WordSearchLayout::placeWord() {
         posOrNot = fitsAt(cell, step);
         if (posOrNot) {
             writeAt(cell, step, direction, forward);
-            log("call putWords 1");
+            if (logging()) log("call putWords 1");
             return true;
         }
         if (n == 1) {
-            log("using this condition because in if else we subtract 2 from length");
+            if (logging()) log("using this condition because in if else we subtract 2 from length");
             continue;
         }
-        // The scan walks the candidate rectangle in cell order from b, wrapping to its start.
+        // The scan walks the candidate rectangle in cell order from b, wrapping to its start: the first
+        // candidate that fits, found from the bits of the board at once (for words of capital letters).
+        if (std::all_of(word.begin(), word.end(), [](char ch) { return ch >= 'A' && ch <= 'Z'; })) {
+            const int found = firstFitAfter(b, direction, forward);
+            posOrNot1 = found >= 0;
+            attempCounter = found >= 0 ? (found - b + n) % n : n - 1;
+            if (found >= 0) {
+                writeAt(posAt(found), step, direction, forward);
+                if (logging()) log("call putWords 2");
+                return true;
+            }
+            continue;
+        }
         posOrNot1 = false;
         int candidateColumn = posColumn_ + b % posColumns_;
         while (attempCounter < n - 1) {
@@ -289,7 +403,7 @@ bool WordSearchLayout::placeWord() {
             posOrNot1 = fitsAt(cell, step);
             if (posOrNot1) {
                 writeAt(cell, step, direction, forward);
-                log("call putWords 2");
+                if (logging()) log("call putWords 2");
                 return true;
             }
         }
@@ -336,6 +450,91 @@ void WordSearchLayout::putWords(int input, int dimenTemp1, bool tempforward1) {
     writeAt(input, stepOf(dimenTemp1, tempforward1), dimenTemp1, tempforward1);
 }
 
+void WordSearchLayout::clearBoard() {
+    for (auto& letter : board_.letter) std::fill_n(letter.begin(), gridX, 0);
+    std::fill_n(board_.free.begin(), gridX, (uint64_t{1} << gridX) - 1);
+    std::fill_n(board_.starts.begin(), gridX, 0);
+}
+
+void WordSearchLayout::readBoard() {
+    for (auto& letter : board_.letter) std::fill_n(letter.begin(), gridX, 0);
+    const uint64_t wholeRow = (uint64_t{1} << gridX) - 1;
+    for (int r = 0; r < gridX; ++r) {
+        // A row with no letter and no first letter (every row of a fresh grid) is read at once.
+        const char* placedRow = boolList.data() + r * gridX;
+        const char* startRow = startList.data() + r * gridX;
+        char anyPlaced = 0, anyStart = 0;
+        for (int c = 0; c < gridX; ++c) {
+            anyPlaced |= placedRow[c];
+            anyStart |= startRow[c];
+        }
+        if (!anyPlaced && !anyStart) {
+            board_.free[static_cast<size_t>(r)] = wholeRow;
+            board_.starts[static_cast<size_t>(r)] = 0;
+            continue;
+        }
+        uint64_t free = 0, starts = 0;
+        for (int c = 0; c < gridX; ++c) {
+            const size_t at = static_cast<size_t>(r * gridX + c);
+            const char placed = boolList[at];
+            const uint64_t bit = uint64_t{1} << c;
+            if (!placed)
+                free |= bit;
+            else if (placed >= 'A' && placed <= 'Z')
+                board_.letter[static_cast<size_t>(placed - 'A')][static_cast<size_t>(r)] |= bit;
+            if (startList[at]) starts |= bit;
+        }
+        board_.free[static_cast<size_t>(r)] = free;
+        board_.starts[static_cast<size_t>(r)] = starts;
+    }
+}
+
+inline void WordSearchLayout::markCell(int row, int column, char before, char now) {
+    const size_t r = static_cast<size_t>(row);
+    const uint64_t bit = uint64_t{1} << column;
+    if (before >= 'A' && before <= 'Z') board_.letter[static_cast<size_t>(before - 'A')][r] &= ~bit;
+    if (now >= 'A' && now <= 'Z') board_.letter[static_cast<size_t>(now - 'A')][r] |= bit;
+    if (now)
+        board_.free[r] &= ~bit;
+    else
+        board_.free[r] |= bit;
+}
+
+int WordSearchLayout::firstFitAfter(int b, int dimen1, bool forward1) const {
+    int dr, dc;
+    rowColumnStep(dimen1, forward1, dr, dc);
+    const size_t length = word.size();
+    const uint64_t columns = ((uint64_t{1} << posColumns_) - 1) << posColumn_;
+    // The bit rows of each letter of the word.
+    const uint64_t* letterRows[kMaxGridSize];
+    for (size_t k = 0; k < length; ++k)
+        letterRows[k] = board_.letter[static_cast<size_t>(word[k] - 'A')].data();
+    // The starts of candidate row i at which every letter k (k steps on) finds its cell free or holding it.
+    auto fitsOfRow = [&](int i) {
+        const size_t r = static_cast<size_t>(posRow_ + i);
+        uint64_t fit = columns & ~board_.starts[r];
+        size_t rk = r;
+        for (size_t k = 0; k < length && fit; ++k, rk += static_cast<size_t>(dr)) {
+            const uint64_t ok = board_.free[rk] | letterRows[k][rk];
+            fit &= dc > 0 ? ok >> k : dc < 0 ? ok << k : ok;
+        }
+        return fit;
+    };
+    auto candidate = [&](int i, uint64_t fits) {
+        return i * posColumns_ + std::countr_zero(fits) - posColumn_;
+    };
+    // After b: the rest of its row, the rows below; then, wrapping, the rows above and its row before it.
+    const int row = b / posColumns_, column = posColumn_ + b % posColumns_;
+    const uint64_t own = fitsOfRow(row);
+    if (uint64_t after = own & (~uint64_t{0} << (column + 1))) return candidate(row, after);
+    for (int i = row + 1; i < posRows_; ++i)
+        if (uint64_t fits = fitsOfRow(i)) return candidate(i, fits);
+    for (int i = 0; i < row; ++i)
+        if (uint64_t fits = fitsOfRow(i)) return candidate(i, fits);
+    if (uint64_t before = own & ((uint64_t{1} << column) - 1)) return candidate(row, before);
+    return -1;
+}
+
 void WordSearchLayout::writeAt(int cell, int step, int dimen1, bool forward1) {
     PlacedWord& placed = placedWords.emplace_back();
     placed.word = word;
@@ -344,10 +543,21 @@ void WordSearchLayout::writeAt(int cell, int step, int dimen1, bool forward1) {
     placed.startCell = cell;
     placed.step = step;
     startList[static_cast<size_t>(cell)] = 1;
+    // The row and column of each letter, stepped along with the cell.
+    int dr, dc;
+    rowColumnStep(dimen1, forward1, dr, dc);
+    const bool stepped = dr * gridX + dc == step;
+    int row = cell / gridX, column = cell % gridX;
+    board_.starts[static_cast<size_t>(row)] |= uint64_t{1} << column;
+    char* const shown = letters.data();
+    char* const placedAt = boolList.data();
     for (char ch : word) {
-        const size_t at = static_cast<size_t>(cell);
-        letters[at] = ch;
-        boolList[at] = ch;
+        if (!stepped) row = cell / gridX, column = cell % gridX;
+        shown[cell] = ch;
+        if (const char before = placedAt[cell]; before != ch) markCell(row, column, before, ch);
+        placedAt[cell] = ch;
         cell += step;
+        row += dr;
+        column += dc;
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -65,14 +67,16 @@ public:
     std::vector<std::string> diagnostics;
 
     // ---- the steps of a build, in the order GenerateGrid runs them ----
-    std::vector<std::string> words;  // the level's pool, split, cleaned and shuffled
+    // The level's pool, split, cleaned and shuffled. A level's text does not change: it is split and
+    // cleaned once, and kept (with what cleaning it reported) for the next puzzle of the same text.
+    std::vector<std::string> words;
     std::string questring;           // the level's pool as read
 
     // Splits the pool at every ','; nothing is trimmed and empty pieces stay.
     static std::vector<std::string> splitPool(std::string_view pool);
     // Trims surrounding white space and upper-cases each word; drops empty words, words with
     // characters other than A-Z, words longer than kMaxGridSize and later copies of a word that
-    // differs only in letter case. Every drop is added to diagnostics.
+    // differs only in letter case (found through a hash set). Every drop is added to diagnostics.
     void cleanWords(std::vector<std::string>& list);
     // Fisher-Yates shuffle: for i from 0 to n - 1, swap element i with one drawn from [i, n).
     template <class T>
@@ -126,10 +130,47 @@ public:
     int restartCount = 0;
 
 private:
+    // A level's pool as split (the number of pieces) and cleaned, and what the cleaning reported.
+    struct CleanPool {
+        size_t pieces = 0;
+        std::vector<std::string> words;
+        std::vector<std::string> diagnostics;
+    };
+    // The cleaned pool of text, kept for this thread (good until the next call); what its cleaning
+    // reported is added to diagnostics.
+    const CleanPool& cleanPoolOf(const std::string& text);
+    // The order Shuffle would leave n things in (Shuffle(list) makes list[i] the old list[order_[i]]),
+    // with the same draws.
+    void shuffledOrder(size_t n);
+    // list[i] = the old list[order_[i]], each moved once.
+    void permute(std::vector<std::string>& list);
+    std::vector<size_t> order_;
+
     void resetPuzzle();
     bool placeWord();  // up to kTriesPerWord tries for `word`
     bool fitsAt(int cell, int step) const;
     void writeAt(int cell, int step, int dimen1, bool forward1);
+
+    // The grid as bits, a row to a word (bit c for column c), kept in step with boolList and startList
+    // while the words are placed, so that the scan for a fitting start tests a row of candidates at once.
+    using RowBits = std::array<uint64_t, kMaxGridSize>;
+    struct Board {
+        RowBits free;                    // no letter yet
+        RowBits starts;                  // the first letter of a placed word
+        std::array<RowBits, 26> letter;  // holding 'A' + i
+    };
+    // Takes the bits from boolList and startList.
+    void readBoard();
+    // The bits of an empty grid (boolList and startList all zero).
+    void clearBoard();
+    // FetchResults; freshGrid: boolList and startList are known to be all zero (just filled or cleared).
+    void placeAll(bool freshGrid);
+    // A cell's letter changes from before to now (0: none).
+    void markCell(int row, int column, char before, char now);
+    // The first candidate after b (in the scan's order, wrapping) at which the word fits in direction
+    // dimen1 and reading order forward1, or -1. The word is all capital letters.
+    int firstFitAfter(int b, int dimen1, bool forward1) const;
+    Board board_;
     void log(const std::string& line) const {
         if (log_) log_(line);
     }

@@ -5,9 +5,21 @@
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/physics/ColliderLayers.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
+
+BoxCollider2D::BoxCollider2D() {
+    ColliderLayers::Join(this);
+}
+BoxCollider2D::BoxCollider2D(const BoxCollider2D& other)
+    : Component(other), size(other.size), offset(other.offset), isTrigger(other.isTrigger) {
+    ColliderLayers::Join(this);
+}
+BoxCollider2D::~BoxCollider2D() {
+    ColliderLayers::Leave(this);
+}
 
 void BoxCollider2D::SyncTransform() const {
     if (auto* rt = gameObject ? gameObject->GetComponent<RectTransform>() : nullptr) rt->ForceUpdate();

@@ -7,22 +7,27 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/ColliderLayers.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 namespace {
 
+// The colliders a query sees, on the layers it asks for, in creation order.
 std::vector<BoxCollider2D*> candidates(int layerMask) {
     std::vector<BoxCollider2D*> out;
-    Engine* e = Engine::Current();
-    if (!e) return out;
-    for (auto* c : e->FindObjectsOfType<BoxCollider2D>()) {
-        if (!c->Enabled() || c->gameObject->IsPendingDestroy()) continue;
-        int layer = c->gameObject->layer;
-        if (layer < 0 || layer > 31 || !(static_cast<unsigned>(layerMask) & (1u << layer))) continue;
+    if (!Engine::Current()) return out;
+    ColliderLayers::Collect(static_cast<unsigned>(layerMask), out);
+    // The colliders' objects are brought up to date, and nothing else runs meanwhile.
+    RectTransform::LayoutScope layout;
+    size_t kept = 0;
+    for (BoxCollider2D* c : out) {
+        if (!c->IsActiveAndEnabled() || c->gameObject->IsPendingDestroy()) continue;
         if (c->isTrigger && !Physics2D::queriesHitTriggers) continue;
         c->SyncTransform();
-        out.push_back(c);
+        out[kept++] = c;
     }
+    out.resize(kept);
     return out;
 }
 
@@ -192,15 +197,17 @@ std::vector<BoxCollider2D*> Physics2D::OverlapCollider(const BoxCollider2D* coll
     Engine* e = Engine::Current();
     if (!e || !collider || !collider->IsActiveAndEnabled() || collider->gameObject->IsPendingDestroy())
         return out;
+    // The colliders' objects are brought up to date, and nothing else runs meanwhile.
+    RectTransform::LayoutScope layout;
     collider->SyncTransform();
     Vector2 quad[4];
     collider->WorldCorners(quad);
     const unsigned mask = filter.useLayerMask ? static_cast<unsigned>(filter.layerMask) : ~0u;
-    for (auto* c : e->FindObjectsOfType<BoxCollider2D>()) {
-        if (c == collider || !c->Enabled() || c->gameObject->IsPendingDestroy()) continue;
+    std::vector<BoxCollider2D*> seen;
+    ColliderLayers::Collect(mask, seen);
+    for (auto* c : seen) {
+        if (c == collider || !c->IsActiveAndEnabled() || c->gameObject->IsPendingDestroy()) continue;
         if (c->isTrigger && !filter.useTriggers) continue;
-        int layer = c->gameObject->layer;
-        if (layer < 0 || layer > 31 || !(mask & (1u << layer))) continue;
         c->SyncTransform();
         Vector2 corners[4];
         c->WorldCorners(corners);

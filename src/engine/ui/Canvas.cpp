@@ -31,10 +31,21 @@ void enterCanvas(Component& c) {
 // is visited; a nested canvas that sorts on its own is left for its own walk.
 bool prepareObject(Component& group, GameObject* g) {
     bool isRoot = g == group.gameObject;
-    auto* canvas = UIKinds::Find<Canvas>(g, UIKinds::kCanvas);
+    // What the object holds, in one look at its components.
+    Canvas* canvas = nullptr;
+    RectTransform* rt = nullptr;
+    bool groups = false;
+    for (size_t i = 0; i < g->Components().size(); ++i) {
+        const unsigned kinds = UIKinds::KindsAt(g, i);
+        if (!kinds) continue;
+        Component* c = g->Components()[i].get();
+        if (!canvas && (kinds & UIKinds::kCanvas)) canvas = static_cast<Canvas*>(c);
+        if (!rt && (kinds & UIKinds::kRectTransform)) rt = static_cast<RectTransform*>(c);
+        groups = groups || (kinds & UIKinds::kLayoutGroup);
+    }
     if (!isRoot && canvas && canvas->Enabled() && canvas->overrideSorting) return false;
-    if (auto* rt = UIKinds::Find<RectTransform>(g, UIKinds::kRectTransform))
-        rt->ApplyLayout();
+    if (rt)
+        rt->ApplyLayout(canvas, groups);
     else if (canvas && isRoot)
         canvas->ApplyScreen();
     return true;
@@ -69,6 +80,7 @@ void Canvas::Update() { EventSystem::Process(this); }
 void Canvas::LateUpdate() {
     if (!SortsOnItsOwn()) return;
     auto layoutOnly = [](GameObject*, const WalkState&) {};
+    RectTransform::LayoutScope scope;
     SceneWalker::Walk(SceneWalker::RootOf(this), layoutOnly, false);
 }
 

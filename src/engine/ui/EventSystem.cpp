@@ -57,7 +57,7 @@ State& state() {
 Selectable* handlerOf(GameObject* g) {
     for (; g; g = g->Parent())
         for (auto& c : g->Components())
-            if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->Enabled()) return s;
+            if (auto* s = ComponentClass::Cast<Selectable>(c.get()); s && s->Enabled()) return s;
     return nullptr;
 }
 
@@ -80,9 +80,9 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) {
             auto* rt = UIKinds::Find<RectTransform>(g, UIKinds::kRectTransform);
             if (!rt) return;
             bool tested = false, inside = false;
-            for (auto& c : g->Components()) {
-                if (!(UIKinds::KindsOf(c.get()) & UIKinds::kGraphic)) continue;
-                auto* graphic = static_cast<Graphic*>(c.get());
+            for (size_t i = 0; i < g->Components().size(); ++i) {
+                if (!(UIKinds::KindsAt(g, i) & UIKinds::kGraphic)) continue;
+                auto* graphic = static_cast<Graphic*>(g->Components()[i].get());
                 if (!graphic->Enabled() || !graphic->raycastTarget) continue;
                 if (!tested) {
                     Vector3 local = g->transform->InverseTransformPoint(s.FromScreen(screen));

@@ -15,7 +15,7 @@ namespace {
 Component* handlerAbove(GameObject* g, IPointerHandler*& handler) {
     for (; g; g = g->Parent())
         for (auto& c : g->Components())
-            if (auto* h = dynamic_cast<IPointerHandler*>(c.get()); h && c->IsActiveAndEnabled()) {
+            if (auto* h = ComponentClass::Cast<IPointerHandler>(c.get()); h && c->IsActiveAndEnabled()) {
                 handler = h;
                 return c.get();
             }

@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -20,9 +21,49 @@ RectTransform* RectTransform::Ensure(GameObject* obj) {
     return obj->AddComponent<RectTransform>();
 }
 
+namespace {
+
+// RectTransforms made and gone so far.
+uint64_t madeAndGone = 0;
+// The layout scope under way (its number while layoutScopes > 0), and the last number given.
+uint64_t currentScope = 0, lastScope = 0;
+int layoutScopes = 0;
+
+// Exactly the same value, bit for bit (so that a rectangle worked out again would come out the same).
+bool same(Vector2 a, Vector2 b) {
+    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
+
+}  // namespace
+
+RectTransform::Cache::Cache() {
+    ++madeAndGone;
+}
+RectTransform::Cache::~Cache() {
+    ++madeAndGone;
+}
+
+RectTransform::LayoutScope::LayoutScope() {
+    ++layoutScopes;
+    currentScope = ++lastScope;
+}
+
+RectTransform::LayoutScope::~LayoutScope() {
+    --layoutScopes;
+    // What an inner scope brought up to date is not taken as it is by the outer one.
+    currentScope = ++lastScope;
+}
+
 RectTransform* RectTransform::ParentRect() const {
     Transform* p = transform ? transform->Parent() : nullptr;
-    return p ? UIKinds::Find<RectTransform>(p->gameObject, UIKinds::kRectTransform) : nullptr;
+    if (!cache_.parentKnown || cache_.parentSeen != p || cache_.census != madeAndGone) {
+        cache_.parentRect =
+            p ? UIKinds::Find<RectTransform>(p->gameObject, UIKinds::kRectTransform) : nullptr;
+        cache_.parentSeen = p;
+        cache_.census = madeAndGone;
+        cache_.parentKnown = true;
+    }
+    return cache_.parentRect;
 }
 
 Canvas* RectTransform::GetCanvas() const { return gameObject ? gameObject->GetComponentInParent<Canvas>() : nullptr; }
@@ -31,7 +72,7 @@ namespace {
 // The size of the rectangle a child is placed in: the parent's rectangle, or a canvas's design size when the
 // canvas object has no RectTransform.
 Vector2 parentSize(const RectTransform& rt) {
-    if (auto* p = const_cast<RectTransform&>(rt).ParentRect()) {
+    if (auto* p = rt.ParentRect()) {
         Rect r = p->LocalRect();
         return {r.width, r.height};
     }
@@ -39,9 +80,24 @@ Vector2 parentSize(const RectTransform& rt) {
 }
 }  // namespace
 
-Rect RectTransform::LocalRect() {
+Vector2 RectTransform::CurrentSize() {
+    if (layoutScopes > 0 && cache_.scope == currentScope) return cache_.size;
     Vector2 ps = parentSize(*this);
-    Vector2 size{ps.x * (anchorMax.x - anchorMin.x) + sizeDelta.x, ps.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+    if (!cache_.sizeKnown || !same(ps, cache_.fromParent) || !same(anchorMin, cache_.fromAnchorMin) ||
+        !same(anchorMax, cache_.fromAnchorMax) || !same(sizeDelta, cache_.fromSizeDelta)) {
+        cache_.size = {ps.x * (anchorMax.x - anchorMin.x) + sizeDelta.x,
+                       ps.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+        cache_.fromParent = ps;
+        cache_.fromAnchorMin = anchorMin;
+        cache_.fromAnchorMax = anchorMax;
+        cache_.fromSizeDelta = sizeDelta;
+        cache_.sizeKnown = true;
+    }
+    return cache_.size;
+}
+
+Rect RectTransform::LocalRect() {
+    Vector2 size = CurrentSize();
     return {-size.x * pivot.x, -size.y * pivot.y, size.x, size.y};
 }
 
@@ -66,8 +122,23 @@ void RectTransform::SetTweenOffset(Vector2 offset) {
 
 void RectTransform::ApplyLayout() {
     if (!transform) return;
-    if (auto* canvas = UIKinds::Find<Canvas>(gameObject, UIKinds::kCanvas);
-        canvas && canvas->IsRootCanvas()) {
+    if (layoutScopes > 0 && cache_.scope == currentScope) return;
+    Canvas* canvas = nullptr;
+    bool groups = false;
+    for (size_t i = 0; i < gameObject->Components().size(); ++i) {
+        const unsigned kinds = UIKinds::KindsAt(gameObject, i);
+        if (!canvas && (kinds & UIKinds::kCanvas))
+            canvas = static_cast<Canvas*>(gameObject->Components()[i].get());
+        groups = groups || (kinds & UIKinds::kLayoutGroup);
+    }
+    ApplyLayout(canvas, groups);
+}
+
+void RectTransform::ApplyLayout(Canvas* canvas, bool hasLayoutGroups) {
+    if (!transform) return;
+    // Placed already in this layout scope, its layout groups too: placing it again would change nothing.
+    if (layoutScopes > 0 && cache_.scope == currentScope) return;
+    if (canvas && canvas->IsRootCanvas()) {
         canvas->ApplyScreen();
     } else if (ParentRect()) {
         Vector2 base = BasePosition();
@@ -86,16 +157,37 @@ void RectTransform::ApplyLayout() {
     lastAnchored_ = anchoredPosition;
     lastLocal_ = transform->localPosition.xy();
     synced_ = true;
-    for (auto& c : gameObject->Components())
-        if (UIKinds::KindsOf(c.get()) & UIKinds::kLayoutGroup)
-            if (auto* group = static_cast<LayoutGroup*>(c.get()); group->Enabled()) group->SetLayout();
+    if (layoutScopes > 0) {
+        CurrentSize();
+        cache_.scope = currentScope;
+    }
+    if (!hasLayoutGroups) return;
+    for (size_t i = 0; i < gameObject->Components().size(); ++i)
+        if (UIKinds::KindsAt(gameObject, i) & UIKinds::kLayoutGroup)
+            if (auto* group = static_cast<LayoutGroup*>(gameObject->Components()[i].get()); group->Enabled())
+                group->SetLayout();
 }
 
 void RectTransform::ForceUpdate() {
-    std::vector<RectTransform*> chain;
-    for (RectTransform* r = this; r; r = r->ParentRect()) chain.push_back(r);
-    // The canvas above may sit on an object with no RectTransform of its own.
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->ApplyLayout();
+    // The chain up to the top (the canvas above may sit on an object with no RectTransform of its own), or,
+    // in a layout scope, up to one brought up to date in it with everything above it.
+    constexpr size_t kOnStack = 16;
+    RectTransform* near[kOnStack];
+    std::vector<RectTransform*> far;
+    size_t n = 0;
+    for (RectTransform* r = this; r; r = r->ParentRect()) {
+        if (layoutScopes > 0 && r->cache_.chainScope == currentScope) break;
+        if (n < kOnStack)
+            near[n] = r;
+        else
+            far.push_back(r);
+        ++n;
+    }
+    for (size_t i = n; i-- > 0;) {
+        RectTransform* r = i < kOnStack ? near[i] : far[i - kOnStack];
+        r->ApplyLayout();
+        if (layoutScopes > 0) r->cache_.chainScope = currentScope;
+    }
 }
 
 void RectTransform::GetWorldCorners(Vector3 corners[4]) {

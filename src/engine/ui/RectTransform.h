@@ -11,6 +11,13 @@
 // and a world point on a world-space canvas. Moving the Transform directly (a tween, SetPosition) moves
 // the anchoredPosition with it; the layout is brought up to date each frame, before drawing, and by every
 // rectangle query (GetWorldRect, GetScreenRect, ForceUpdate).
+//
+// A rectangle is worked out again only when what it comes from has changed: its anchors and size, or its
+// parent's rectangle (each remembers what it was worked out from). During a canvas's layout walk, which
+// goes from the parents down, a rectangle brought up to date earlier in the same walk is taken as it is
+// (see LayoutScope).
+#include <cstdint>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -67,17 +74,55 @@ public:
 
     // Internal: places this object in its parent's rectangle (the parent already placed).
     void ApplyLayout();
+    // Internal: the same, with what the object holds known already: its first canvas (or nullptr) and
+    // whether it has layout groups.
+    void ApplyLayout(Canvas* canvasOnObject, bool hasLayoutGroups);
     // Internal: a displacement added to the placement and kept out of anchoredPosition (an Animator's shake
     // or hop), in the parent's units.
     void SetTweenOffset(Vector2 offset);
     Vector2 TweenOffset() const { return tweenOffset_; }
 
+    // Internal: while one lives, only the layout runs (a canvas's layout walk, which goes from the parents
+    // down; the bringing up to date of the colliders a physics query reads): nothing else changes a
+    // rectangle meanwhile. A rectangle brought up to date in the scope is taken as it is, and placing its
+    // object again is left out (it would change nothing).
+    class LayoutScope {
+    public:
+        LayoutScope();
+        ~LayoutScope();
+        LayoutScope(const LayoutScope&) = delete;
+        LayoutScope& operator=(const LayoutScope&) = delete;
+    };
+
 private:
+    // What the layout found last and what from. A copy starts afresh; making or destroying one tells every
+    // other that a parent's RectTransform may have changed.
+    struct Cache {
+        Cache();
+        Cache(const Cache&) : Cache() {}
+        ~Cache();
+        Cache& operator=(const Cache&) { return *this; }
+
+        // The parent's RectTransform, as found for the parent Transform and the count of RectTransforms
+        // made and gone then.
+        bool parentKnown = false;
+        const Transform* parentSeen = nullptr;
+        RectTransform* parentRect = nullptr;
+        uint64_t census = 0;
+        // The size of the rectangle and what it was worked out from.
+        bool sizeKnown = false;
+        Vector2 size, fromParent, fromAnchorMin, fromAnchorMax, fromSizeDelta;
+        uint64_t scope = 0;       // the layout scope that last brought it up to date
+        uint64_t chainScope = 0;  // the layout scope that brought it and everything above it up to date
+    };
+
+    Vector2 CurrentSize();
     Vector2 BasePosition();  // localPosition with anchoredPosition zero
     Vector2 tweenOffset_;
     bool synced_ = false;
     Vector2 lastAnchored_;
     Vector2 lastLocal_;
+    mutable Cache cache_;
 };
 
 }  // namespace engine

@@ -50,7 +50,7 @@ bool Selectable::IsInteractable() const {
     if (!interactable) return false;
     for (const GameObject* g = gameObject; g; g = g->Parent()) {
         for (auto& c : g->Components()) {
-            auto* group = dynamic_cast<CanvasGroup*>(c.get());
+            auto* group = ComponentClass::Cast<CanvasGroup>(c.get());
             if (!group || !group->Enabled()) continue;
             if (!group->interactable) return false;
             if (group->ignoreParentGroups) return true;
