@@ -186,13 +186,13 @@ async function notBlank(page) {
   });
 }
 
-async function run(launch, spec, base, figures) {
-  const { label, touch } = spec;
-  const context = await launch(spec.context);
+async function run(launch, plan, base, figures) {
+  const { label, touch } = plan;
+  const context = await launch(plan.context);
   const page = context.pages()[0] || await context.newPage();
   const cdp = await context.newCDPSession(page);
   const log = new Console(page);
-  const url = base + '?test=1&seed=' + spec.seed;
+  const url = base + '?test=1&seed=' + plan.seed;
   try {
     if (!(await openHome(page, log, url, label))) return;
     const stats = await page.evaluate(() => LexmoraWeb.stats);
@@ -201,7 +201,7 @@ async function run(launch, spec, base, figures) {
       Math.round(stats.homeFrame) + ' ms');
     await consent(page, touch);
     const hint = await solveWord(page, cdp, log, touch, label, figures);
-    if (hint && spec.screenshot) {
+    if (hint && plan.screenshot) {
       fs.mkdirSync(outDir, { recursive: true });
       const file = path.join(outDir, 'board-' + label + '.png');
       await page.locator('#game').screenshot({ path: file });
@@ -210,7 +210,7 @@ async function run(launch, spec, base, figures) {
         label + ': the board screenshot ' + path.relative(process.cwd(), file) + ' is not blank',
         look.colours + ' colours, the commonest covers ' + Math.round(look.largest * 100) + '%');
     }
-    if (spec.settings) {
+    if (plan.settings) {
       // The sound off in the settings of the home screen, then a reload.
       if (!(await openHome(page, log, url, label + ' (back home)'))) return;
       await consent(page, touch);

@@ -8,17 +8,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuilder.h"
 
 namespace BrelkPlugin::UI {
 
 using engine::GameObject;
 using engine::RectTransform;
-
-GameObject* PanelKit::Node(const std::string& name, GameObject* parent) {
-    GameObject* g = GameObject::Create(name, parent);
-    RectTransform::Ensure(g);
-    return g;
-}
 
 engine::Text* PanelKit::Label(GameObject* g, float size, bool bold, const std::string& value,
                               engine::TextAnchor alignment) {
@@ -38,36 +33,32 @@ engine::Text* PanelKit::Label(GameObject* g, float size, bool bold, const std::s
 GameObject* PanelKit::MakeButton(const std::string& name, GameObject* parent, engine::Color fill,
                                  engine::Vector2 position, engine::Vector2 size, const std::string& label,
                                  float labelSize) {
-    GameObject* b = Node(name, parent);
-    b->GetComponent<RectTransform>()->Place({0.5f, 1}, position, size);
+    GameObject* b = engine::UiBuilder::Create(name, parent, {0.5f, 1}, position, size);
     auto* image = b->AddComponent<engine::Image>();
     image->color = fill;
     image->cornerRadius = 40;
     b->AddComponent<engine::Button>();
-    GameObject* l = Node("Label", b);
-    l->GetComponent<RectTransform>()->Stretch();
+    GameObject* l = engine::UiBuilder::CreateStretched("Label", b);
     Label(l, labelSize, true, label);
     return b;
 }
 
 GameObject* PanelKit::MakeRingButton(const std::string& name, GameObject* parent, engine::Vector2 position,
                                      engine::Vector2 size, const std::string& label, float labelSize) {
-    GameObject* b = Node(name, parent);
-    b->GetComponent<RectTransform>()->Place({0.5f, 1}, position, size);
+    GameObject* b = engine::UiBuilder::Create(name, parent, {0.5f, 1}, position, size);
     auto* ring = b->AddComponent<engine::Image>();
     ring->color = kQuiet;
     ring->cornerRadius = 44;
     b->AddComponent<engine::Button>();
     const float width = 7;
-    GameObject* face = Node("Face", b);
+    GameObject* face = engine::UiBuilder::Create("Face", b);
     face->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0},
                                                {size.x - 2 * width, size.y - 2 * width});
     auto* faceImage = face->AddComponent<engine::Image>();
     faceImage->color = kPanel;
     faceImage->cornerRadius = 44 - width;
     faceImage->raycastTarget = false;
-    GameObject* l = Node("Label", b);
-    l->GetComponent<RectTransform>()->Stretch();
+    GameObject* l = engine::UiBuilder::CreateStretched("Label", b);
     Label(l, labelSize, true, label);
     return b;
 }
@@ -83,15 +74,13 @@ GameObject* PanelKit::Root(const std::string& name, GameObject* parent, int sort
     root->SetActive(false);  // a template: only its copies run
     RectTransform::Ensure(root);
     root->AddComponent<engine::Canvas>()->sortingOrder = sortingOrder;
-    GameObject* blocker = Node("Blocker", root);
-    blocker->GetComponent<RectTransform>()->Stretch();
+    GameObject* blocker = engine::UiBuilder::CreateStretched("Blocker", root);
     blocker->AddComponent<engine::Image>()->color = kDim;
     return root;
 }
 
 GameObject* PanelKit::Card(GameObject* root, engine::Vector2 size) {
-    GameObject* card = Node("Panel", root);
-    card->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, size);
+    GameObject* card = engine::UiBuilder::Create("Panel", root, {0.5f, 0.5f}, {0, 0}, size);
     auto* image = card->AddComponent<engine::Image>();
     image->color = kPanel;
     image->cornerRadius = kCorner;

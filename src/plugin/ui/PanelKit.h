@@ -43,8 +43,6 @@ public:
     static constexpr engine::Color kGood =
         engine::Color::FromHex(0x1D6B45);  // a success line, 6.6 : 1 on white
 
-    // A UI object under parent.
-    static engine::GameObject* Node(const std::string& name, engine::GameObject* parent);
     // A label on g: reading font, dark ink, no markup (texts come from tables and users), not a target.
     static engine::Text* Label(engine::GameObject* g, float size, bool bold, const std::string& value = "",
                                engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);

@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiBuilder.h"
 #include "plugin/ui/PanelKit.h"
 #include "plugin/ui/consent/ConsentDialog.h"
 
@@ -23,28 +24,26 @@ namespace {
 // the row's line beside it.
 engine::Toggle* toggleRow(const std::string& name, GameObject* panel, float y, const std::string& line,
                           engine::Text*& label, bool round) {
-    GameObject* row = PanelKit::Node(name, panel);
-    row->GetComponent<RectTransform>()->Place({0.5f, 1}, {0, y}, {860, ConsentDialogTemplate::kRowHeight});
+    GameObject* row =
+        engine::UiBuilder::Create(name, panel, {0.5f, 1}, {0, y}, {860, ConsentDialogTemplate::kRowHeight});
     auto* face = row->AddComponent<engine::Image>();
     face->color = PanelKit::kField;
     face->cornerRadius = 36;
     auto* toggle = row->AddComponent<engine::Toggle>();
 
-    GameObject* box = PanelKit::Node("Box", row);
-    box->GetComponent<RectTransform>()->Place({0, 0.5f}, {25, 0}, {100, 100});
+    GameObject* box = engine::UiBuilder::Create("Box", row, {0, 0.5f}, {25, 0}, {100, 100});
     auto* boxImage = box->AddComponent<engine::Image>();
     boxImage->color = engine::Color::White();
     boxImage->cornerRadius = round ? 50 : 22;
     boxImage->raycastTarget = false;
-    GameObject* tick = PanelKit::Node("Tick", box);
-    tick->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {76, 76});
+    GameObject* tick = engine::UiBuilder::Create("Tick", box, {0.5f, 0.5f}, {0, 0}, {76, 76});
     auto* tickImage = tick->AddComponent<engine::Image>();
     tickImage->sprite = "Icons/check";
     tickImage->preserveAspect = true;
     tickImage->raycastTarget = false;
     toggle->graphic = tickImage;
 
-    GameObject* text = PanelKit::Node("Label", row);
+    GameObject* text = engine::UiBuilder::Create("Label", row);
     text->GetComponent<RectTransform>()->Place({0, 0.5f}, {150, 0},
                                                {690, ConsentDialogTemplate::kRowHeight - 20});
     label = PanelKit::Label(text, 42, false, line, TextAnchor::MiddleLeft);
@@ -60,12 +59,10 @@ ConsentDialog* ConsentDialogTemplate::Build(GameObject* parent) {
     const float panelH = ConsentDialog::kFullHeight;
     GameObject* panel = PanelKit::Card(root, {PanelKit::kPanelWidth, panelH});
 
-    GameObject* title = PanelKit::Node("Title", panel);
-    title->GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -60}, {840, 100});
+    GameObject* title = engine::UiBuilder::Create("Title", panel, {0.5f, 1}, {0, -60}, {840, 100});
     PanelKit::Label(title, 64, true, "Privacy");
 
-    GameObject* about = PanelKit::Node("Text", panel);
-    about->GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -175}, {840, 240});
+    GameObject* about = engine::UiBuilder::Create("Text", panel, {0.5f, 1}, {0, -175}, {840, 240});
     dialog->privacyPolicyText = PanelKit::Label(about, 44, false, "", TextAnchor::UpperLeft);
     dialog->privacyPolicyText->color = PanelKit::kSoftInk;
     dialog->privacyPolicyText->resizeTextMinSize = 30;
@@ -79,8 +76,7 @@ ConsentDialog* ConsentDialogTemplate::Build(GameObject* parent) {
     dialog->termsLink = terms->GetComponent<engine::Button>();
     dialog->termsConditions = PanelKit::ButtonLabel(terms);
 
-    GameObject* ads = PanelKit::Node("AdsTitle", panel);
-    ads->GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -615}, {840, 60});
+    GameObject* ads = engine::UiBuilder::Create("AdsTitle", panel, {0.5f, 1}, {0, -615}, {840, 60});
     PanelKit::Label(ads, 44, true, "Ads", TextAnchor::MiddleLeft);
     engine::Text* line = nullptr;
     dialog->personalized = toggleRow("Personalized", panel, -685, "Personalised ads allowed", line, true);

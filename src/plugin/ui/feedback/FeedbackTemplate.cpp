@@ -6,6 +6,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuilder.h"
 #include "plugin/ui/PanelKit.h"
 #include "plugin/ui/feedback/Feedback.h"
 
@@ -21,46 +22,38 @@ Feedback* FeedbackTemplate::Build(GameObject* parent) {
     const float panelH = 1580;
     GameObject* panel = PanelKit::Card(root, {PanelKit::kPanelWidth, panelH});
 
-    GameObject* title = PanelKit::Node("Title", panel);
-    title->GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -60}, {840, 100});
+    GameObject* title = engine::UiBuilder::Create("Title", panel, {0.5f, 1}, {0, -60}, {840, 100});
     PanelKit::Label(title, 64, true, "Write to us");
 
-    GameObject* to = PanelKit::Node("Recipient", panel);
-    to->GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -165}, {840, 60});
+    GameObject* to = engine::UiBuilder::Create("Recipient", panel, {0.5f, 1}, {0, -165}, {840, 60});
     form->recipient = PanelKit::Label(to, 40, false);
     form->recipient->color = PanelKit::kSoftInk;
 
-    GameObject* box = PanelKit::Node("Message", panel);
-    box->GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -245}, {860, 520});
+    GameObject* box = engine::UiBuilder::Create("Message", panel, {0.5f, 1}, {0, -245}, {860, 520});
     auto* boxImage = box->AddComponent<engine::Image>();
     boxImage->color = PanelKit::kField;
     boxImage->cornerRadius = 32;
     auto* field = box->AddComponent<engine::InputField>();
     field->characterLimit = Feedback::kMaxMessageLength;
-    GameObject* text = PanelKit::Node("Text", box);
-    text->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {800, 470});
+    GameObject* text = engine::UiBuilder::Create("Text", box, {0.5f, 0.5f}, {0, 0}, {800, 470});
     field->textComponent = PanelKit::Label(text, 46, false, "", TextAnchor::UpperLeft);
     field->textComponent->resizeTextForBestFit = false;
-    GameObject* hint = PanelKit::Node("Placeholder", box);
-    hint->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {800, 470});
+    GameObject* hint = engine::UiBuilder::Create("Placeholder", box, {0.5f, 0.5f}, {0, 0}, {800, 470});
     auto* hintText = PanelKit::Label(hint, 46, false, "Type your message here.", TextAnchor::UpperLeft);
     hintText->color = PanelKit::kSoftInk;
     field->placeholder = hintText;
     form->feedback = field;
 
-    GameObject* count = PanelKit::Node("Counter", panel);
-    count->GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -775}, {860, 50});
+    GameObject* count = engine::UiBuilder::Create("Counter", panel, {0.5f, 1}, {0, -775}, {860, 50});
     form->counter = PanelKit::Label(count, 36, false, "", TextAnchor::MiddleRight);
     form->counter->color = PanelKit::kSoftInk;
 
-    GameObject* device = PanelKit::Node("Device", panel);
-    device->GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -840}, {860, 380});
+    GameObject* device = engine::UiBuilder::Create("Device", panel, {0.5f, 1}, {0, -840}, {860, 380});
     form->deviceLines = PanelKit::Label(device, 32, false, "", TextAnchor::UpperLeft);
     form->deviceLines->color = PanelKit::kSoftInk;
     form->deviceLines->resizeTextMinSize = 24;
 
-    GameObject* notice = PanelKit::Node("Notice", panel);
-    notice->GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -1235}, {860, 100});
+    GameObject* notice = engine::UiBuilder::Create("Notice", panel, {0.5f, 1}, {0, -1235}, {860, 100});
     form->notice = PanelKit::Label(notice, 40, true);
 
     const float w = 400, y = -(panelH - 70 - PanelKit::kButtonHeight);

@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuilder.h"
 #include "plugin/ui/PanelKit.h"
 #include "plugin/ui/rateus/RateUsDialog.h"
 
@@ -30,11 +31,9 @@ RateUsDialog* RateUsDialogTemplate::Build(GameObject* parent) {
     dialog->rateNowButton = ok->GetComponent<engine::Button>();
     dialog->laterButton = later->GetComponent<engine::Button>();
 
-    GameObject* title = PanelKit::Node("Title", panel);
-    title->GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -60}, {840, 100});
+    GameObject* title = engine::UiBuilder::Create("Title", panel, {0.5f, 1}, {0, -60}, {840, 100});
     PanelKit::Label(title, 64, true, "Do you like this game?");
-    GameObject* message = PanelKit::Node("Message", panel);
-    message->GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -180}, {840, 180});
+    GameObject* message = engine::UiBuilder::Create("Message", panel, {0.5f, 1}, {0, -180}, {840, 180});
     PanelKit::Label(message, 48, false, "Would you rate it in the store?")->color = PanelKit::kSoftInk;
 
     if (auto* blocker = root->transform->Find("Blocker"))

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuilder.h"
 #include "plugin/ui/PanelKit.h"
 #include "plugin/ui/rateus/RateUs.h"
 
@@ -31,19 +32,17 @@ RateUs* RateUsTemplate::Build(GameObject* parent) {
     const float panelH = 930;
     GameObject* panel = PanelKit::Card(root, {PanelKit::kPanelWidth, panelH});
 
-    GameObject* title = PanelKit::Node("Title", panel);
-    title->GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -60}, {840, 100});
+    GameObject* title = engine::UiBuilder::Create("Title", panel, {0.5f, 1}, {0, -60}, {840, 100});
     PanelKit::Label(title, 64, true, "Do you like this game?");
 
-    GameObject* message = PanelKit::Node("Message", panel);
-    message->GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -170}, {840, 90});
+    GameObject* message = engine::UiBuilder::Create("Message", panel, {0.5f, 1}, {0, -170}, {840, 90});
     PanelKit::Label(message, 46, false, "Tap a star to rate it.")->color = PanelKit::kSoftInk;
 
-    GameObject* row = PanelKit::Node("Stars", panel);
+    GameObject* row = engine::UiBuilder::Create("Stars", panel);
     const float gap = 22;
     row->GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -290}, {5 * kStarSize + 4 * gap, kStarSize});
     for (int i = 0; i < 5; ++i) {
-        GameObject* star = PanelKit::Node("Star" + std::to_string(i + 1), row);
+        GameObject* star = engine::UiBuilder::Create("Star" + std::to_string(i + 1), row);
         star->GetComponent<RectTransform>()->Place({0.5f, 1}, {(i - 2) * (kStarSize + gap), 0},
                                                    {kStarSize, kStarSize});
         auto* image = star->AddComponent<engine::Image>();
