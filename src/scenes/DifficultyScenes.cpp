@@ -29,7 +29,7 @@ void buildLevelScreen(int family, const std::string& title, const std::string& m
     const int category = GameManager::difficulty;
     if (topicCard && category >= 1 && category <= static_cast<int>(categories.size()))
         choice.topic = LevelChoice::Topic{categories[static_cast<size_t>(category - 1)].picture,
-                                    categories[static_cast<size_t>(category - 1)].name};
+                                          categories[static_cast<size_t>(category - 1)].name};
     choice.labels = labels;
     BuildLevelChoice(choice);
 }
@@ -79,11 +79,13 @@ void BuildLevelChoice(const LevelChoice& c) {
             UiBuilder::AddImage(star, "Icons/star");
         }
     }
-    // The owl waits below the buttons, clear of the banner.
-    MakeMascot(canvas, {0.5f, 0}, {0, kBannerSpace + 40}, 280);
+    // The owl waits below the buttons, clear of the banner and of the unsafe bottom border.
+    MakeMascot(MakeSafePanel(canvas, "BottomPanel"), {0.5f, 0}, {0, kBannerSpace + 40}, 280);
 }
 
-const char* const* LevelNumberLabels() { return kNumbers; }
+const char* const* LevelNumberLabels() {
+    return kNumbers;
+}
 
 void BuildKidsDifficultyLevel(Scene&) {
     buildLevelScreen(0, "Pick a level", "Icons/abc", true, kNumbers);

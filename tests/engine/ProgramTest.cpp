@@ -42,7 +42,7 @@ TEST_F(Program, HelpListsEveryOption) {
     EXPECT_EQ(r.exitCode, 0);
     for (const char* option :
          {"--help", "--version", "--headless", "--scene", "--level", "--seed", "--frames", "--screenshot",
-          "--autoplay", "--demo", "--data-dir", "--list-scenes", "--monkey"})
+          "--autoplay", "--demo", "--data-dir", "--list-scenes", "--monkey", "--safe-area"})
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
 }
 
@@ -77,6 +77,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{"FramesZero", {"--frames", "0"}, "--frames needs a whole number of at least 1, not '0'"},
         BadArgs{"FramesOutOfRange", {"--frames", "99999999999999999999"}, "of at least 1, not"},
         BadArgs{"FramesMissing", {"--frames"}, "--frames"},
+        BadArgs{"SafeAreaThreeInsets", {"--safe-area", "0,0,120"}, "--safe-area needs four insets"},
+        BadArgs{"SafeAreaFiveInsets", {"--safe-area", "0,0,120,0,0"}, "'0,0,120,0,0'"},
+        BadArgs{"SafeAreaNegative", {"--safe-area", "0,0,-5,0"}, "--safe-area needs four insets"},
+        BadArgs{
+            "SafeAreaCoversTheScreen", {"--safe-area", "1000,0,1000,0", "--frames", "1"}, "leaves nothing"},
         BadArgs{"SeedTooLarge", {"--seed", "99999999999"}, "--seed"},
         BadArgs{"SeedNegative", {"--seed", "-1"}, "--seed"},
         BadArgs{"DataDirEmpty", {"--frames", "3", "--data-dir", ""}, "--data-dir needs a folder"},
