@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UiBuilder.h"
 
 namespace {
@@ -199,6 +200,45 @@ TEST(SafeAreaRoad, EveryScreensBottomButtonsAndListStandClearOfAHomeBar) {
         }
         // The button or list along the bottom edge rises by the bar's height.
         EXPECT_NEAR(after.named[0]->yMin(), before.named[0]->yMin() + kBar, 0.5f);
+    }
+}
+
+bool Under(const engine::GameObject* g, const char* name) {
+    for (; g; g = g->Parent())
+        if (g->name == name) return true;
+    return false;
+}
+
+// With a notch and a home bar, every button, card and field of a screen lies inside the safe area, and
+// what is not one of the header's own buttons lies below the header.
+TEST(SafeAreaRoad, EveryScreensTapTargetsStayInsideTheSafeAreaAndBelowTheHeader) {
+    constexpr float kBar = 160, kNotch = 90;
+    for (const char* scene :
+         {"HomeScene", "categorySelectionCanvas", "KidsCategory", "BigKidsCategory", "ImageClueCategory",
+          "ZigZagCategorySelect", "KidsDifficultyLevel", "GeneratorDifficulty", "MoreWords", "GeneratorEasy",
+          "GeneratorHard", "Kids", "ImageClueHard", "ZigZag"}) {
+        SCOPED_TRACE(scene);
+        road_test::Game game;
+        game.h.Backend().SetSafeArea(Rect{0, kBar, 1080, 1920 - kBar - kNotch});
+        game.Open(scene);
+        game.h.Step(2);
+        engine::GameObject* header = game.h.Find("Header");
+        const float headerBottom = header && header->ActiveInHierarchy()
+                                       ? header->GetComponent<engine::RectTransform>()->GetScreenRect().yMin()
+                                       : 1920 - kNotch;
+        int checked = 0;
+        for (auto* t : engine::Engine::Get().FindObjectsOfType<engine::Selectable>()) {
+            if (!t->IsActiveAndEnabled() || !t->IsInteractable()) continue;
+            const Rect r = t->gameObject->GetComponent<engine::RectTransform>()->GetScreenRect();
+            if (r.width * r.height >= 0.9f * 1080 * 1920) continue;  // a catch-all behind the screen
+            SCOPED_TRACE(t->gameObject->name);
+            ++checked;
+            EXPECT_GE(r.yMin(), kBar - 0.5f) << "under the home bar";
+            EXPECT_LE(r.yMax(), 1920 - kNotch + 0.5f) << "under the notch";
+            if (!Under(t->gameObject, "TopPanel") && !Under(t->gameObject, "TopBar"))
+                EXPECT_LE(r.yMax(), headerBottom + 0.5f) << "under the header";
+        }
+        EXPECT_GT(checked, 0);
     }
 }
 
