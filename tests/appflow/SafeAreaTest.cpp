@@ -235,8 +235,9 @@ TEST(SafeAreaRoad, EveryScreensTapTargetsStayInsideTheSafeAreaAndBelowTheHeader)
             ++checked;
             EXPECT_GE(r.yMin(), kBar - 0.5f) << "under the home bar";
             EXPECT_LE(r.yMax(), 1920 - kNotch + 0.5f) << "under the notch";
-            if (!Under(t->gameObject, "TopPanel") && !Under(t->gameObject, "TopBar"))
+            if (!Under(t->gameObject, "TopPanel") && !Under(t->gameObject, "TopBar")) {
                 EXPECT_LE(r.yMax(), headerBottom + 0.5f) << "under the header";
+            }
         }
         EXPECT_GT(checked, 0);
     }

@@ -247,6 +247,27 @@ TEST_F(MoreAppsDisplay, TheStripOnTheHomeScreenHasThreeIconsBehindTheGate) {
     EXPECT_NE(Opened()[0].find("&referrer=utm_source%3D%26utm_medium%3Dicon_style"), std::string::npos);
 }
 
+TEST_F(MoreAppsDisplay, TheStripStandsClearOfAHomeBar) {
+    scene.harness.Backend().SetSafeArea(engine::Rect{0, 120, 1080, 1920 - 120});
+    const std::string png = plugintest::PictureBytes();
+    std::vector<std::pair<std::string, std::string>> bottoms;
+    for (int i = 0; i < 3; ++i) {
+        server.Serve("/i/" + std::to_string(i) + ".png", png, "image/png");
+        bottoms.push_back({"/i/" + std::to_string(i) + ".png",
+                           "https://store.example.org/details?id=app" + std::to_string(i)});
+    }
+    ServeList("1", List({ImgEntry{}}, bottoms));
+    Thumb().DisplayMoreAppsThumb(canvas.Get(), ActiveBuildIndex());
+    Thumb().DisplayMoreAppsThumbBottom(canvas.Get());
+    ASSERT_TRUE(scene.StepUntil([&] {
+        auto* bg = scene.harness.Find("Background");
+        return bg && bg->ActiveSelf();
+    }));
+    auto* rect = scene.harness.FindComponent<engine::RectTransform>("Background");
+    EXPECT_EQ(rect->anchoredPosition, (engine::Vector2{0, 130})) << "10 above the bar";
+    EXPECT_NEAR(rect->GetScreenRect().yMin(), 130, 0.5f);
+}
+
 TEST(MoreAppsStrip, OnlyTheHomeScreenByNameCarriesTheStripAndFewerEntriesShowFewerIcons) {
     struct Case {
         const char* scene;

@@ -189,21 +189,6 @@ private:
     testsupport::LoopbackHttp http_;
 };
 
-// A port on 127.0.0.1 that nothing listens on.
-int ClosedPort() {
-    int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    int port = 0;
-    if (::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-        ::getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
-        port = ntohs(addr.sin_port);
-    ::close(s);
-    return port;
-}
-
 struct Fault {
     const char* name;
     std::optional<Raw> raw;  // served by a raw server; otherwise by the HTTP server, under `prefix`
@@ -244,7 +229,8 @@ protected:
             ASSERT_TRUE(http_->bound());
             server_ = http_->Url(std::string(f.prefix) + "/files");
         } else {
-            server_ = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/files";
+            server_ =
+                "http://127.0.0.1:" + std::to_string(testsupport::LoopbackHttp::ClosedPort()) + "/files";
         }
         ASSERT_EQ(BrelkPluginConfig::Set("request_timeout", std::to_string(kTimeout)), "");
         ASSERT_EQ(BrelkPluginConfig::Set("max_download_bytes", std::to_string(kLimit)), "");

@@ -1,5 +1,10 @@
 #include "support/LoopbackHttp.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 
 namespace testsupport {
@@ -27,6 +32,23 @@ void LoopbackHttp::Stop() {
     if (!thread_.joinable()) return;
     server_.stop();
     thread_.join();
+}
+
+int LoopbackHttp::ClosedPort() {
+    // A port the system hands out for a socket that is closed again at once.
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (s < 0) return 0;
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    socklen_t len = sizeof addr;
+    int port = 0;
+    if (::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+        ::getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
+        port = ntohs(addr.sin_port);
+    ::close(s);
+    return port;
 }
 
 std::string LoopbackHttp::Url(const std::string& path) const {

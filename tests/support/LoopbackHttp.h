@@ -24,6 +24,9 @@ public:
     // Stops serving and joins the thread; waits for the handlers that are running. Idempotent.
     void Stop();
 
+    // A port on 127.0.0.1 that nothing listens on (0 when none could be found).
+    static int ClosedPort();
+
     bool bound() const { return port_ > 0; }
     int port() const { return port_; }
     std::string Url(const std::string& path = "") const;
