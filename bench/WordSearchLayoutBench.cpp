@@ -14,15 +14,13 @@
 #include <string>
 
 #include "puzzle/WordSearchLayout.h"
+#include "support/SeededRange.h"
 
 namespace {
 
 const LevelEntry kLargestLevel{"ELEPHANT,GIRAFFE,PENGUIN,OCTOPUS,CHICKEN,TURTLE,MONKEY,RABBIT,TIGER", 12, 9};
 
-WordSearchLayout::RandomRange rangeOf(std::mt19937& engine) {
-    return
-        [&engine](int a, int b) { return b <= a ? a : std::uniform_int_distribution<int>(a, b - 1)(engine); };
-}
+using testsupport::RangeOf;
 
 // The first `count` words of the word list (its first column after the header), joined by commas;
 // empty when the list cannot be read or is shorter.
@@ -44,7 +42,7 @@ std::string poolOfWordList(int count) {
 void BM_WordSearchLayout_Build12x12With9Words(benchmark::State& state) {
     std::mt19937 engine(12345);
     for (auto _ : state) {
-        WordSearchLayout layout(rangeOf(engine));
+        WordSearchLayout layout(RangeOf(engine));
         layout.IsKidsScene = false;
         const std::string error = layout.GenerateGrid(kLargestLevel);
         benchmark::DoNotOptimize(error);
@@ -57,7 +55,7 @@ BENCHMARK(BM_WordSearchLayout_Build12x12With9Words);
 // The same core reused, so its buffers are already allocated.
 void BM_WordSearchLayout_Rebuild12x12With9Words(benchmark::State& state) {
     std::mt19937 engine(12345);
-    WordSearchLayout layout(rangeOf(engine));
+    WordSearchLayout layout(RangeOf(engine));
     for (auto _ : state) {
         const std::string error = layout.GenerateGrid(kLargestLevel);
         benchmark::DoNotOptimize(error);
@@ -75,7 +73,7 @@ void BM_WordSearchLayout_Build12x12With9WordsFromPool(benchmark::State& state) {
     }
     std::mt19937 engine(12345);
     for (auto _ : state) {
-        WordSearchLayout layout(rangeOf(engine));
+        WordSearchLayout layout(RangeOf(engine));
         const std::string error = layout.GenerateGrid(level);
         benchmark::DoNotOptimize(error);
         benchmark::DoNotOptimize(layout.letters.data());

@@ -14,6 +14,7 @@
 
 #include "appflow/ZigZagLayout.h"
 #include "puzzle/LevelData.h"
+#include "support/SeededRange.h"
 
 namespace {
 
@@ -40,9 +41,7 @@ std::vector<LevelEntry> loadLevels(std::string& error) {
 
 void BM_ZigZagLayout_OpenLevel(benchmark::State& state, LevelEntry level) {
     std::mt19937 engine(static_cast<unsigned>(state.range(0)));
-    const ZigZagLayout::RandomRange range = [&engine](int a, int b) {
-        return b <= a ? a : std::uniform_int_distribution<int>(a, b - 1)(engine);
-    };
+    const ZigZagLayout::RandomRange range = testsupport::RangeOf(engine);
     std::vector<double> micros;
     micros.reserve(kOpenings);
     int wordIndex = 0, maxRestarts = 0, partial = 0;
@@ -81,11 +80,12 @@ const bool kRegistered = [] {
     std::string error;
     const std::vector<LevelEntry> levels = loadLevels(error);
     if (!error.empty() || levels.empty()) {
-        benchmark::RegisterBenchmark("BM_ZigZagLayout_OpenLevel/level_document", [error](benchmark::State& state) {
-            for (auto _ : state) {
-            }
-            state.SkipWithError(error.empty() ? "the level document has no level" : error.c_str());
-        });
+        benchmark::RegisterBenchmark(
+            "BM_ZigZagLayout_OpenLevel/level_document", [error](benchmark::State& state) {
+                for (auto _ : state) {
+                }
+                state.SkipWithError(error.empty() ? "the level document has no level" : error.c_str());
+            });
         return false;
     }
     for (size_t i = 0; i < levels.size(); ++i) {

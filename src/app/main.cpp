@@ -1,4 +1,7 @@
 // The lexmora program: command line, choice of backend, start-up.
+#include <unistd.h>
+
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -10,8 +13,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "backends/headless/HeadlessBackend.h"
 #include "backends/sdl/SdlBackend.h"
@@ -58,6 +59,9 @@ const char* kUsage =
     "  --fullscreen        start the window in full screen (F11 switches)\n"
     "  --size WxH          the window's size in pixels (540x960 by default), or with --headless the\n"
     "                      screen's (1080x1920 by default); screenshots are taken at that size\n"
+    "  --safe-area T,R,B,L with --headless: the screen's unsafe borders (a notch, rounded corners, a\n"
+    "                      system bar), in pixels from the top, right, bottom and left edges, such\n"
+    "                      as 0,0,120,0 for a home bar; the screens keep their buttons clear of them\n"
     "  --list-scenes       list the scenes and exit\n"
     "  --monkey N          throw N random taps, drags, touches, back presses and keys at the game, then\n"
     "                      print a summary; exits with 1 when an error was logged (use with --seed)\n"
@@ -79,7 +83,8 @@ struct Options {
     int puzzles = 0;
     bool demo = false;
     bool fullscreen = false;
-    std::optional<engine::Vector2Int> size;  // --size WxH
+    std::optional<engine::Vector2Int> size;              // --size WxH
+    std::optional<std::array<long long, 4>> safeInsets;  // --safe-area T,R,B,L
     bool listScenes = false;
     long long monkey = 0;  // events to throw, 0: no monkey
     bool logSaves = false;
@@ -186,6 +191,28 @@ int parse(int argc, char** argv, Options& o) {
                 return 3;
             }
             o.size = engine::Vector2Int{static_cast<int>(w), static_cast<int>(h)};
+        } else if (a == "--safe-area") {
+            const char* v = value("four insets such as 0,0,120,0");
+            if (!v) return 3;
+            std::array<long long, 4> insets{};
+            std::string rest = v;
+            bool ok = true;
+            for (size_t k = 0; k < 4 && ok; ++k) {
+                const size_t comma = rest.find(',');
+                const bool last = k == 3;
+                if (last != (comma == std::string::npos)) ok = false;
+                const std::string part = last ? rest : rest.substr(0, comma);
+                ok = ok && parseNumber(part.c_str(), insets[k]) && insets[k] >= 0 && insets[k] <= 8192;
+                if (!last && ok) rest = rest.substr(comma + 1);
+            }
+            if (!ok) {
+                std::fprintf(stderr,
+                             "lexmora: --safe-area needs four insets in pixels from 0 to 8192 (top, right, "
+                             "bottom, left), such as 0,0,120,0, not '%s'\n",
+                             v);
+                return 3;
+            }
+            o.safeInsets = insets;
         } else if (a == "--list-scenes") {
             o.listScenes = true;
         } else if (a == "--set") {
@@ -272,9 +299,8 @@ int endDemo(const DemoReport& report) {
     engine::Debug::RemoveListener(report.logListener);
     engine::Debug::SetEcho(true);
     const int seconds = static_cast<int>(engine::Time::TimeSinceStart());
-    std::string problems = report.problems
-                               ? ", " + std::to_string(report.problems) + " errors (above)"
-                               : std::string();
+    std::string problems =
+        report.problems ? ", " + std::to_string(report.problems) + " errors (above)" : std::string();
     if (report.finished) {
         std::printf(
             "demo: every mode played (%s): %d screens, %d words found, %d puzzles solved in %d min %02d s "
@@ -368,6 +394,17 @@ int main(int argc, char** argv) {
         if (o.monkey > 0) headless->SetWallClock(std::floor(headless->LocalUnixTime()));
         // The record of sounds played is for tests; in a long self-playing run it would only grow.
         headless->Sounds().SetRecording(false);
+        if (o.safeInsets) {
+            const auto [top, right, bottom, left] = *o.safeInsets;
+            const engine::Vector2Int screen = headless->ScreenSize();
+            const float width = float(screen.x - left - right), height = float(screen.y - top - bottom);
+            if (width < 1 || height < 1) {
+                std::fprintf(stderr, "lexmora: --safe-area leaves nothing of a %dx%d screen\n", screen.x,
+                             screen.y);
+                return 2;
+            }
+            headless->SetSafeArea(engine::Rect{float(left), float(bottom), width, height});
+        }
         // Headless screenshots: the last frame is drawn once, offscreen, by the software renderer.
         if (!o.screenshot.empty()) headless->SetFrameWriter(&engine::SoftwareCanvas::WriteFramePNG);
         // Labels are fitted with the metrics of the fonts the software renderer draws with.

@@ -13,7 +13,9 @@
 
 engine::Ref<SceneBuilder> SceneBuilder::instance;
 
-SceneBuilder* SceneBuilder::Instance() { return instance.Get(); }
+SceneBuilder* SceneBuilder::Instance() {
+    return instance.Get();
+}
 
 int SceneBuilder::ColorIndexOf(const std::string& n) {
     if (n == "Kids" || n == "KidsCategory" || n == "KidsDifficultyLevel") return 0;
@@ -22,8 +24,8 @@ int SceneBuilder::ColorIndexOf(const std::string& n) {
         n == "ImageClueDifficultyLevel")
         return 2;
     if (n == "ZigZag" || n == "ZigZagCategorySelect" || n == "ZigZagDifficulty") return 3;
-    if (n == "GeneratorDifficulty" || n == "GeneratorEasy" || n == "GeneratorMedium" || n == "GeneratorHard" ||
-        n == "GeneratorGamePlay")
+    if (n == "GeneratorDifficulty" || n == "GeneratorEasy" || n == "GeneratorMedium" ||
+        n == "GeneratorHard" || n == "GeneratorGamePlay")
         return 5;
     if (n == "StickerRoom") return 4;
     return 6;
@@ -128,14 +130,7 @@ bool SceneBuilder::EarlierFinished(uint64_t change) const {
 
 engine::Routine SceneBuilder::ReloadSceneRoutine(std::string sceneName, int sceneHandle, double delaySeconds,
                                                  uint64_t change) {
-    // However the routine ends (run through, stopped, left by an exception), the change holds up no other.
-    struct ChangeEnds {
-        engine::Ref<SceneBuilder> loader;
-        uint64_t change;
-        ~ChangeEnds() {
-            if (loader) loader->Finished(change);
-        }
-    } ends{this, change};
+    const ChangeEnds ends{this, change};
     if (delaySeconds > 0) co_await engine::WaitForSeconds{delaySeconds};
     // A change asked for earlier decides which screen is showing first.
     if (!EarlierSwitched(change))
@@ -157,14 +152,7 @@ engine::Routine SceneBuilder::ReloadSceneRoutine(std::string sceneName, int scen
 }
 
 engine::Routine SceneBuilder::LoadSceneRoutine(std::string sceneName, uint64_t change) {
-    // However the routine ends (run through, stopped, left by an exception), the change holds up no other.
-    struct ChangeEnds {
-        engine::Ref<SceneBuilder> loader;
-        uint64_t change;
-        ~ChangeEnds() {
-            if (loader) loader->Finished(change);
-        }
-    } ends{this, change};
+    const ChangeEnds ends{this, change};
     // Two changes side by side would unload each other's scenes: this one waits its turn.
     if (!EarlierFinished(change))
         co_await engine::WaitUntil{[this, change] { return EarlierFinished(change); }};
@@ -191,8 +179,8 @@ engine::Routine SceneBuilder::LoadSceneRoutine(std::string sceneName, uint64_t c
     co_await load;
     if (!load->succeeded()) {
         // Nothing new to show: uncover the screen that is still there.
-        engine::Debug::LogError("SceneBuilder: could not load the scene \"" + sceneName + "\"; staying on \"" +
-                                previousName + "\"");
+        engine::Debug::LogError("SceneBuilder: could not load the scene \"" + sceneName +
+                                "\"; staying on \"" + previousName + "\"");
         if (GameManager* gm = GameManager::Existing()) gm->OnSceneLoadFailed(sceneName);
         if (Transition) Transition->SetActive(false);
         if (touchControl) touchControl->SetActive(false);

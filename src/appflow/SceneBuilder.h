@@ -81,6 +81,15 @@ private:
     void Finished(uint64_t change);
     bool EarlierSwitched(uint64_t change) const;
     bool EarlierFinished(uint64_t change) const;
+    // Held by a change's routine: however the routine ends (run through, stopped, left by an exception),
+    // the change is finished and holds up no other.
+    struct ChangeEnds {
+        engine::Ref<SceneBuilder> loader;
+        uint64_t change;
+        ~ChangeEnds() {
+            if (loader) loader->Finished(change);
+        }
+    };
 
     engine::RoutineHandle loading_;
     uint64_t nextChange_ = 1;

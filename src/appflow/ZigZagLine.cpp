@@ -233,7 +233,7 @@ void ZigZagLine::CheckHitObject(GameObject* hitObj, std::vector<Ref<GameObject>>
     if (taken && hitObj != hitObject.Get()) engine::Destroy(hitObj);
 }
 
-void ZigZagLine::EndTrace() {
+void ZigZagLine::LetGo() {
     if (trail) trail->SetActive(false);
     startPointDone = false;
     for (const auto& tile : colliderObjects) setCollider(tile.Get(), true);
@@ -241,18 +241,16 @@ void ZigZagLine::EndTrace() {
     ++nameCounter;
     if (hitObject) engine::Destroy(hitObject.Get());
     hitObject.Reset();
+}
+
+void ZigZagLine::EndTrace() {
+    LetGo();
     Verify(firstLetter + dispString);
 }
 
 void ZigZagLine::CancelTrace() {
     engine::Debug::Log("The trace is let go: the board is covered");
-    if (trail) trail->SetActive(false);
-    startPointDone = false;
-    for (const auto& tile : colliderObjects) setCollider(tile.Get(), true);
-    colliderObjects.clear();
-    ++nameCounter;
-    if (hitObject) engine::Destroy(hitObject.Get());
-    hitObject.Reset();
+    LetGo();
     if (go) engine::Destroy(go.Get());
     go.Reset();
     lineList.clear();

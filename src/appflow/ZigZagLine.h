@@ -77,13 +77,16 @@ protected:
     void OnDestroy() override;
 
 private:
-    std::vector<int> foundColors_;  // palette indices of the found words' traces
+    std::vector<int> foundColors_;              // palette indices of the found words' traces
     std::vector<std::vector<int>> foundCells_;  // their cells, parallel to foundColors_
     engine::GameObject* TileUnder(engine::Vector2 world) const;
     void StartTrace(engine::GameObject* tile);
     void DrawLineObject(engine::GameObject* tile);
     void FollowTo(engine::Vector3 p);
     void CheckHitObject(engine::GameObject* hitObj, std::vector<engine::Ref<engine::GameObject>>& tempHitObj);
+    // The finger is lifted or the trace let go: the trail hides, the traced tiles take the finger again
+    // and the probe under it goes.
+    void LetGo();
     void EndTrace();
     // Ends the trace under way without an answer: no sound, its segments gone, every tile takeable again.
     void CancelTrace();

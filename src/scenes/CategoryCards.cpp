@@ -32,15 +32,25 @@ struct Card {
 
 }  // namespace
 
-float CategoryCards::CardHeight(int cards) {
+float CategoryCards::CardHeight(int cards, float insets) {
     const int rows = (cards + 1) / 2;
     if (rows <= 0) return kTallCard;
-    return std::min(kTallCard, (kRoom - (rows - 1) * kRowGap) / rows);
+    return std::max(0.f, std::min(kTallCard, (kRoom - std::max(0.f, insets) - (rows - 1) * kRowGap) / rows));
 }
+
+namespace {
+
+float heightInsets() {
+    const SafeInsets in = DesignSafeInsets();
+    return in.top + in.bottom;
+}
+
+}  // namespace
 
 void CategoryCards::Update() {
     WordPacks* packs = WordPacks::Existing();
-    if (showsPacks && packs && packs->Revision() != builtRevision_) Rebuild();
+    if ((showsPacks && packs && packs->Revision() != builtRevision_) || heightInsets() != builtInsets_)
+        Rebuild();
 }
 
 void CategoryCards::Rebuild() {
@@ -61,7 +71,8 @@ void CategoryCards::Rebuild() {
         }
     }
 
-    const float height = CardHeight(static_cast<int>(cards.size()));
+    builtInsets_ = heightInsets();
+    const float height = CardHeight(static_cast<int>(cards.size()), builtInsets_);
     const float s = height / kTallCard;
     for (size_t i = 0; i < cards.size(); ++i) {
         const Card& c = cards[i];

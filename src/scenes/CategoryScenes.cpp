@@ -34,7 +34,8 @@ void buildCategoryScreen(int family, const std::string& title, const std::string
     MakeBackground(canvas, family);
     MakeHeader(canvas, family, title, modePicture);
 
-    GameObject* holder = UiBuilder::CreateStretched("Cards", canvas);
+    // The cards hang below the header, in the safe area.
+    GameObject* holder = MakeSafePanel(canvas, "Cards");
     auto* cards = holder->AddComponent<CategoryCards>();
     cards->family = family;
     cards->levelScreen = levelScreen;

@@ -1,6 +1,8 @@
 // The level choices ("KidsDifficultyLevel", "BigKidsDifficultyLevel", "ImageClueDifficultyLevel",
 // "ZigZagDifficulty") and the make-your-own difficulty choice ("GeneratorDifficulty"): the chosen topic
 // under the header, then three large buttons, 1 to 3 (easy, medium, hard), with one to three stars.
+#include <algorithm>
+
 #include "appflow/GameManager.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -29,7 +31,7 @@ void buildLevelScreen(int family, const std::string& title, const std::string& m
     const int category = GameManager::difficulty;
     if (topicCard && category >= 1 && category <= static_cast<int>(categories.size()))
         choice.topic = LevelChoice::Topic{categories[static_cast<size_t>(category - 1)].picture,
-                                    categories[static_cast<size_t>(category - 1)].name};
+                                          categories[static_cast<size_t>(category - 1)].name};
     choice.labels = labels;
     BuildLevelChoice(choice);
 }
@@ -44,14 +46,15 @@ void BuildLevelChoice(const LevelChoice& c) {
     MakeCamera(c.family);
     GameObject* canvas = MakeCanvas("DifficultyCanvas");
     MakeBackground(canvas, c.family);
-    MakeHeader(canvas, c.family, c.title, c.modePicture);
+    // The topic and the level buttons hang below the header, from the top of the safe area.
+    GameObject* panel = MakeHeader(canvas, c.family, c.title, c.modePicture)->Parent();
     auto* levels = canvas->AddComponent<LevelGenerator>();
     levels->levelScreen = c.levelScreen;
 
     float top = -(kHeaderHeight + 40);
     if (c.topic) {
         // What the child picked on the screen before, as a reminder.
-        GameObject* topic = UiBuilder::Create("Topic", canvas, {0.5f, 1}, {0, top}, {600, 200});
+        GameObject* topic = UiBuilder::Create("Topic", panel, {0.5f, 1}, {0, top}, {600, 200});
         UiBuilder::AddImage(topic, "", Color::FromHex(0xFFFFFF, 0.8f), 50);
         GameObject* picture = UiBuilder::Create("TopicPicture", topic, {0, 0.5f}, {30, 0}, {160, 160});
         UiBuilder::AddImage(picture, c.topic->picture);
@@ -63,7 +66,7 @@ void BuildLevelChoice(const LevelChoice& c) {
     }
 
     for (int n = 1; n <= 3; ++n) {
-        GameObject* button = UiBuilder::Create("Level" + std::to_string(n), canvas, {0.5f, 1}, {0, top},
+        GameObject* button = UiBuilder::Create("Level" + std::to_string(n), panel, {0.5f, 1}, {0, top},
                                                {kButtonWidth, kButtonHeight});
         top -= kButtonHeight + kGap;
         UiBuilder::AddImage(button, "", Tint(FamilyColor(c.family), 0.1f * (3 - n)), 70, true);
@@ -79,11 +82,18 @@ void BuildLevelChoice(const LevelChoice& c) {
             UiBuilder::AddImage(star, "Icons/star");
         }
     }
-    // The owl waits below the buttons, clear of the banner.
-    MakeMascot(canvas, {0.5f, 0}, {0, kBannerSpace + 40}, 280);
+    // The owl waits below the buttons, clear of the banner and of the unsafe bottom border; smaller when
+    // the safe area's insets leave less room between them, and away when there is none.
+    const SafeInsets insets = DesignSafeInsets();
+    const float room = 1920 - insets.top - insets.bottom + (top + kGap) - (kBannerSpace + 40) - 20;
+    if (room >= 140)
+        MakeMascot(MakeSafePanel(canvas, "BottomPanel"), {0.5f, 0}, {0, kBannerSpace + 40},
+                   std::min(room, 280.f));
 }
 
-const char* const* LevelNumberLabels() { return kNumbers; }
+const char* const* LevelNumberLabels() {
+    return kNumbers;
+}
 
 void BuildKidsDifficultyLevel(Scene&) {
     buildLevelScreen(0, "Pick a level", "Icons/abc", true, kNumbers);

@@ -93,8 +93,12 @@ void BuildGeneratorInputScene(Scene& scene, DifficultyLecvel difficulty, int fie
     cam->orthographicSize = 960;
     cam->backgroundColor = Color::Lerp(mode, Color::White(), 0.85f);
 
-    GameObject* hud = UiBuilder::Create("HUD", nullptr);
-    hud->AddComponent<Canvas>()->renderMode = RenderMode::ScreenSpaceOverlay;
+    GameObject* canvas = UiBuilder::Create("HUD", nullptr);
+    canvas->AddComponent<Canvas>()->renderMode = RenderMode::ScreenSpaceOverlay;
+    // The header, the instructions and the fields hang from the top of the safe area, the submit button
+    // stands on its bottom; the fields share what room the insets leave between them.
+    GameObject* hud = road::MakeSafePanel(canvas, "TopPanel");
+    const road::SafeInsets insets = road::DesignSafeInsets();
 
     // ---- header: back button and title
     GameObject* header = UiBuilder::Create("Header", hud, {0.5f, 1}, {0, 0}, {1080, kHeaderHeight});
@@ -128,7 +132,7 @@ void BuildGeneratorInputScene(Scene& scene, DifficultyLecvel difficulty, int fie
     const float top = kHeaderHeight + 150;  // below the instructions
     // Room for the submit button, which stays above the bottom banner.
     const float bottom = kSubmitBottom + kSubmitHeight + 30;
-    const float available = 1920 - top - bottom;
+    const float available = 1920 - insets.top - insets.bottom - top - bottom;
     const float row = std::min(200.f, available / static_cast<float>(fields));
     const float fieldHeight = std::min(150.f, row - 22);
     const float blockHeight = row * static_cast<float>(fields);
@@ -184,8 +188,8 @@ void BuildGeneratorInputScene(Scene& scene, DifficultyLecvel difficulty, int fie
     }
 
     // ---- submit
-    GameObject* submit =
-        UiBuilder::Create("SubmitButton", hud, {0.5f, 0}, {0, kSubmitBottom}, {820, kSubmitHeight});
+    GameObject* submit = UiBuilder::Create("SubmitButton", road::MakeSafePanel(canvas, "BottomPanel"),
+                                           {0.5f, 0}, {0, kSubmitBottom}, {820, kSubmitHeight});
     UiBuilder::AddImage(submit, "", mode, kSubmitHeight / 2, true);
     submit->AddComponent<Button>()->onClick.AddListener([generator] { generator->SubmitButton(); });
     Ref<Generator> entry = generator;

@@ -50,8 +50,10 @@ void BuildHomeScene(Scene&) {
         UiBuilder::AddImage(g, f.picture);
     }
 
-    // The sticker book: bottom right, clear of the play button, in the sticker room's colour.
-    GameObject* book = UiBuilder::Create("StickerBookButton", canvas, {1, 0}, {-40, 40}, {260, 260});
+    // The sticker book: bottom right of the safe area, clear of the play button, in the sticker room's
+    // colour.
+    GameObject* bottom = MakeSafePanel(canvas, "BottomPanel");
+    GameObject* book = UiBuilder::Create("StickerBookButton", bottom, {1, 0}, {-40, 40}, {260, 260});
     UiBuilder::AddImage(book, "", FamilyColor(4), 130, true);
     Ref<Animator> pop(AddTweens(book));
     GameObject* bookIcon = UiBuilder::Create("StickerBookIcon", book, {0.5f, 0.5f}, {0, 34}, {140, 140});

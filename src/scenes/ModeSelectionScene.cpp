@@ -2,6 +2,9 @@
 // family's colour with the mode's picture, its name and a character that hops when the screen opens;
 // a tap pops the picture and opens the mode's next screen. Below them, a smaller card for grown-ups:
 // "More words", the word-pack shop behind the parental gate.
+#include <algorithm>
+#include <iterator>
+
 #include "appflow/CategoryAnimationScreen.h"
 #include "appflow/CategorySelectionButton.h"
 #include "appflow/MoreWordsCard.h"
@@ -43,14 +46,25 @@ void BuildCategorySelectionCanvas(Scene&) {
     MakeCamera(kFamily);
     GameObject* canvas = MakeCanvas("CategorySelectionCanvas");
     MakeBackground(canvas, kFamily);
-    MakeHeader(canvas, kFamily, "Choose a game", "Icons/star");
+    // The cards hang below the header, from the top of the safe area.
+    GameObject* top = MakeHeader(canvas, kFamily, "Choose a game", "Icons/star")->Parent();
 
     auto* screen = canvas->AddComponent<CategoryAnimationScreen>();
-    float y = -(kHeaderHeight + 50);
+    const float first = kHeaderHeight + 50;
+    // The cards and their gaps, a little lower when the safe area's insets leave less room above the
+    // banner than the design has.
+    const float modes = static_cast<float>(std::size(kModes));
+    const float needed = modes * (kCardHeight + kCardGap) - kCardGap + kMoreWordsGap + kMoreWordsHeight;
+    const SafeInsets insets = DesignSafeInsets();
+    const float room = 1920 - insets.top - insets.bottom - first - (kBannerSpace + 10);
+    // The grown-ups' card keeps its height (a tap target no smaller than 140).
+    const float k = std::clamp((room - kMoreWordsHeight) / (needed - kMoreWordsHeight), 0.5f, 1.f);
+    const float cardHeight = kCardHeight * k, cardGap = kCardGap * k;
+    float y = -first;
     for (const Mode& m : kModes) {
-        GameObject* card = UiBuilder::Create(std::string("Mode_") + m.object, canvas, {0.5f, 1}, {0, y},
-                                             {kCardWidth, kCardHeight});
-        y -= kCardHeight + kCardGap;
+        GameObject* card = UiBuilder::Create(std::string("Mode_") + m.object, top, {0.5f, 1}, {0, y},
+                                             {kCardWidth, cardHeight});
+        y -= cardHeight + cardGap;
         UiBuilder::AddImage(card, "", Tint(FamilyColor(m.family), 0.15f), 60, true);
         auto* button = card->AddComponent<Button>();
 
@@ -80,7 +94,7 @@ void BuildCategorySelectionCanvas(Scene&) {
     }
 
     // For grown-ups: quieter than the mode cards, with the gate's lock beside its label.
-    GameObject* more = UiBuilder::Create("MoreWords", canvas, {0.5f, 1}, {0, y + kCardGap - kMoreWordsGap},
+    GameObject* more = UiBuilder::Create("MoreWords", top, {0.5f, 1}, {0, y + cardGap - kMoreWordsGap * k},
                                          {kCardWidth, kMoreWordsHeight});
     UiBuilder::AddImage(more, "", Color::FromHex(0xFFFFFF, 0.85f), 70, true);
     auto* card = more->AddComponent<MoreWordsCard>();

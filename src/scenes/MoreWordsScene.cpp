@@ -60,19 +60,19 @@ void BuildMoreWords(Scene&) {
     MakeCamera(kFamily);
     GameObject* canvas = MakeCanvas("MoreWordsCanvas");
     MakeBackground(canvas, kFamily);
-    MakeHeader(canvas, kFamily, "More words", "Icons/books");
+    // The text and the list hang below the header, from the top of the safe area.
+    GameObject* top = MakeHeader(canvas, kFamily, "More words", "Icons/books")->Parent();
 
-    GameObject* intro = UiBuilder::Create("Intro", canvas, {0.5f, 1}, {0, -(kHeaderHeight + 30)}, {940, 130});
+    GameObject* intro = UiBuilder::Create("Intro", top, {0.5f, 1}, {0, -(kHeaderHeight + 30)}, {940, 130});
     AddText(intro, "Word packs bring new words, with their pictures and voices.", 46);
     GameObject* statusObject =
-        UiBuilder::Create("Status", canvas, {0.5f, 1}, {0, -(kHeaderHeight + 170)}, {940, 80});
+        UiBuilder::Create("Status", top, {0.5f, 1}, {0, -(kHeaderHeight + 170)}, {940, 80});
     Text* status = AddText(statusObject, "", 46, true);
 
     GameObject* list =
-        UiBuilder::Create("Packs", canvas, {0.5f, 1}, {0, -(kHeaderHeight + 280)}, {kRowWidth, 1200});
+        UiBuilder::Create("Packs", top, {0.5f, 1}, {0, -(kHeaderHeight + 280)}, {kRowWidth, 1200});
 
-    GameObject* retry =
-        UiBuilder::Create("Retry", canvas, {0.5f, 1}, {0, -(kHeaderHeight + 300)}, {420, 160});
+    GameObject* retry = UiBuilder::Create("Retry", top, {0.5f, 1}, {0, -(kHeaderHeight + 300)}, {420, 160});
     UiBuilder::AddImage(retry, "", FamilyColor(kFamily), 80, true);
     auto* retryButton = retry->AddComponent<Button>();
     AddTweens(retry);

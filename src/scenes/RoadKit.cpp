@@ -1,9 +1,11 @@
 #include "scenes/RoadKit.h"
 
-#include "appflow/SafeAreaSetter.h"
+#include <algorithm>
 
+#include "appflow/SafeAreaSetter.h"
 #include "appflow/SceneBuilder.h"
 #include "engine/Camera.h"
+#include "engine/Screen.h"
 #include "engine/animation/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -68,6 +70,18 @@ GameObject* MakeSafePanel(GameObject* canvas, const std::string& name) {
     GameObject* panel = UiBuilder::CreateStretched(name, canvas);
     panel->AddComponent<SafeAreaSetter>();
     return panel;
+}
+
+SafeInsets DesignSafeInsets(Vector2 design) {
+    const int w = Screen::Width(), h = Screen::Height();
+    if (w <= 0 || h <= 0 || !(design.x > 0) || !(design.y > 0)) return {};
+    const float s = std::min(static_cast<float>(w) / design.x, static_cast<float>(h) / design.y);
+    const Rect canvas{(w - design.x * s) / 2, (h - design.y * s) / 2, design.x * s, design.y * s};
+    const Rect safe = Screen::SafeArea();
+    return {std::clamp((safe.x - canvas.x) / s, 0.f, design.x),
+            std::clamp((safe.y - canvas.y) / s, 0.f, design.y),
+            std::clamp((canvas.xMax() - safe.xMax()) / s, 0.f, design.x),
+            std::clamp((canvas.yMax() - safe.yMax()) / s, 0.f, design.y)};
 }
 
 GameObject* MakeHeader(GameObject* canvas, int family, const std::string& title, const std::string& picture) {

@@ -34,10 +34,13 @@ namespace {
 
 constexpr float kBoardSide = 1040;
 constexpr float kBoardBottom = 640;  // design units from the bottom of the screen
+constexpr float kHeaderHeight = 210;
+// The board's band: from the top of the word list to the bottom of the header.
+constexpr float kBandBottom = kBoardBottom - 30, kBandTop = 1920 - kHeaderHeight;
 constexpr int kTileLayer = 8;
 const Color kInk = Color::FromHex(0x263238);
 const Color kCard = Color::FromHex(0xFFFFFF, 0.92f);
-constexpr float kWordInset = 22;  // from each end of a word card to its word
+constexpr float kWordInset = 22;   // from each end of a word card to its word
 constexpr float kLetterSize = 84;  // of a tile of 100
 
 Color lighter(Color c, float towardsWhite) {
@@ -110,7 +113,8 @@ WordSearchScreenParts BuildWordSearchScreen(Scene& scene, const WordSearchScreen
     auto* cam = cameraObject->AddComponent<Camera>();
     cam->orthographicSize = 960;
     cam->backgroundColor = lighter(mode, 0.82f);
-    cameraObject->AddComponent<BoardCameraFit>();
+    // The header and the word list follow the safe area; the board keeps to the band between them.
+    cameraObject->AddComponent<BoardCameraFit>()->boardBand = {kBandBottom, kBandTop};
 
     GameObject* board = UiBuilder::Create("BoardCanvas", nullptr);
     auto* boardCanvas = board->AddComponent<Canvas>();
@@ -149,28 +153,30 @@ WordSearchScreenParts BuildWordSearchScreen(Scene& scene, const WordSearchScreen
     templates->SetActive(false);
     GameObject* tileTemplate = makeTileTemplate(templates);
 
-    // ---- header, word list (screen space)
+    // ---- header, word list (screen space): the header and its buttons hang from the top of the safe
+    // area, the word list stands on its bottom.
     GameObject* hud = UiBuilder::Create("HUD", nullptr);
     hud->AddComponent<Canvas>()->renderMode = RenderMode::ScreenSpaceOverlay;
+    GameObject* top = road::MakeSafePanel(hud, "TopPanel");
 
-    GameObject* header = UiBuilder::Create("Header", hud, {0.5f, 1}, {0, 0}, {1080, 210});
+    GameObject* header = UiBuilder::Create("Header", top, {0.5f, 1}, {0, 0}, {1080, kHeaderHeight});
     UiBuilder::AddImage(header, "", mode);
 
-    GameObject* back = iconButton("BackButton", hud, {0, 1}, {30, -30}, "Icons/back");
+    GameObject* back = iconButton("BackButton", top, {0, 1}, {30, -30}, "Icons/back");
     back->GetComponent<Button>()->onClick.AddListener([] {
         if (GameManager* gm = GameManager::Existing()) gm->OnBack();
     });
 
-    GameObject* mascot = UiBuilder::Create("Mascot", hud, {0.5f, 1}, {-60, -20}, {170, 170});
+    GameObject* mascot = UiBuilder::Create("Mascot", top, {0.5f, 1}, {-60, -20}, {170, 170});
     UiBuilder::AddImage(mascot, "Icons/mascot");
     auto* mascotAnim = mascot->AddComponent<Animator>();
     mascotAnim->AddTween("wrong", TweenKind::Shake, 0.5f, 18);
     mascotAnim->AddTween("thumbsUp", TweenKind::Hop, 0.55f, 45);
     mascotAnim->AddTween("dance", TweenKind::Dance, 2.2f, 14);
 
-    GameObject* newPuzzle = iconButton("NewPuzzleButton", hud, {1, 1}, {-210, -30}, "Icons/shuffle");
+    GameObject* newPuzzle = iconButton("NewPuzzleButton", top, {1, 1}, {-210, -30}, "Icons/shuffle");
 
-    GameObject* hintButton = UiBuilder::Create("HintButton", hud, {1, 1}, {-30, -30}, {150, 150});
+    GameObject* hintButton = UiBuilder::Create("HintButton", top, {1, 1}, {-30, -30}, {150, 150});
     auto* hintImage = UiBuilder::AddImage(hintButton, "Icons/hint", Color::White(), 0, true);
     auto* hint = hintButton->AddComponent<ShowHint>();
     hint->hint_on = "Icons/hint";
@@ -196,12 +202,13 @@ WordSearchScreenParts BuildWordSearchScreen(Scene& scene, const WordSearchScreen
     gp->CharacterAnim = mascotAnim;
     newPuzzle->GetComponent<Button>()->onClick.AddListener([gp] { gp->NewPuzzle(); });
 
-    GameObject* list = UiBuilder::Create("WordList", hud, {0.5f, 0}, {0, 40}, {1040, kBoardBottom - 70});
+    GameObject* bottom = road::MakeSafePanel(hud, "BottomPanel");
+    GameObject* list = UiBuilder::Create("WordList", bottom, {0.5f, 0}, {0, 40}, {1040, kBandBottom - 40});
     if (o.imageClue) {
         // The picture cards, as large as the puzzle's number of words allows, above the banner's strip
         // (PictureCardGrid lays them out once the words are known; until then two rows of five).
         list->GetComponent<RectTransform>()->Place({0.5f, 0}, {0, road::kBannerSpace},
-                                                   {1040, kBoardBottom - 30 - road::kBannerSpace});
+                                                   {1040, kBandBottom - road::kBannerSpace});
         auto* grid = list->AddComponent<PictureCardGrid>();
         const int columns = 5;
         for (int i = 0; i < o.pictureHolders; ++i) {

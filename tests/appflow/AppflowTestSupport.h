@@ -10,22 +10,17 @@
 
 #include "appflow/ZigZagLayout.h"
 #include "appflow/ZigZagTrace.h"
+#include "support/SeededRange.h"
 
 namespace appflow_test {
 
-// A seeded uniform source with the engine's contract: [a, b), a when the range is empty.
-inline ZigZagLayout::RandomRange seededRange(unsigned seed) {
-    auto engine = std::make_shared<std::mt19937>(seed);
-    return [engine](int a, int b) {
-        if (b <= a) return a;
-        return std::uniform_int_distribution<int>(a, b - 1)(*engine);
-    };
-}
+using testsupport::SeededRange;
 
 // Plays a puzzle start the way the zigzag screen does: every NeedsRestart is a reload, which
 // picks the words again and counts one restart. Returns the final status; restarts receives
 // the number of reloads.
-inline ZigZagLayout::Status openScreen(ZigZagLayout& layout, const LevelEntry& level, int& wordIndex, int& restarts) {
+inline ZigZagLayout::Status openScreen(ZigZagLayout& layout, const LevelEntry& level, int& wordIndex,
+                                       int& restarts) {
     restarts = 0;
     while (true) {
         const std::string error = layout.GenerateGrid(level, wordIndex);
@@ -67,8 +62,10 @@ inline void expectSoundLayout(const ZigZagLayout& layout) {
             EXPECT_TRUE(used.insert(cell).second) << word << " shares cell " << cell;
             read += layout.letters[static_cast<size_t>(cell)];
             if (k > 0) {
-                const int dr = std::abs(cell / n - cells[k - 1] / n), dc = std::abs(cell % n - cells[k - 1] % n);
-                EXPECT_EQ(dr + dc, 1) << word << ": cells " << cells[k - 1] << " and " << cell << " are not neighbours";
+                const int dr = std::abs(cell / n - cells[k - 1] / n),
+                          dc = std::abs(cell % n - cells[k - 1] % n);
+                EXPECT_EQ(dr + dc, 1)
+                    << word << ": cells " << cells[k - 1] << " and " << cell << " are not neighbours";
             }
         }
         EXPECT_EQ(read, word);

@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "RoadTestSupport.h"
 #include "appflow/SafeAreaSetter.h"
+#include "engine/Camera.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UiBuilder.h"
 
 namespace {
@@ -96,6 +102,144 @@ TEST(SafeAreaRoad, EveryScreensHeaderAndCornerButtonsStayClearOfANotch) {
             if (!g || !g->ActiveInHierarchy()) continue;
             EXPECT_LE(g->GetComponent<engine::RectTransform>()->GetScreenRect().yMax(), 1830.5f) << name;
         }
+    }
+}
+
+// Where a screen's objects are on the screen: the named ones, and the board's tiles through the camera.
+struct ScreenPlaces {
+    std::vector<std::optional<Rect>> named;
+    std::vector<Rect> tiles;
+};
+
+ScreenPlaces PlacesOn(road_test::Game& game, const std::vector<std::string>& names) {
+    ScreenPlaces out;
+    for (const std::string& name : names) {
+        engine::GameObject* g = game.h.Find(name);
+        if (g && g->ActiveInHierarchy())
+            out.named.push_back(g->GetComponent<engine::RectTransform>()->GetScreenRect());
+        else
+            out.named.push_back(std::nullopt);
+    }
+    engine::Camera* cam = engine::Camera::Main();
+    for (auto* c : engine::Engine::Get().FindObjectsOfType<engine::BoxCollider2D>()) {
+        if (!cam || !c->IsActiveAndEnabled() || c->gameObject->tag != "block") continue;
+        const Rect b = c->Bounds();
+        const engine::Vector3 lo = cam->WorldToScreenPoint({b.x, b.y, 0});
+        const engine::Vector3 hi = cam->WorldToScreenPoint({b.xMax(), b.yMax(), 0});
+        out.tiles.push_back({lo.x, lo.y, hi.x - lo.x, hi.y - lo.y});
+    }
+    return out;
+}
+
+// A home bar of 160 pixels at the bottom (and a notch of 90 at the top): what stands along the bottom
+// edge of each screen rises by the bar's height, clear of it; the board's tiles shrink into the room
+// left between the word list and the header. Without unsafe borders nothing moves.
+TEST(SafeAreaRoad, EveryScreensBottomButtonsAndListStandClearOfAHomeBar) {
+    constexpr float kBar = 160, kNotch = 90;
+    struct Case {
+        const char* scene;
+        std::vector<std::string> bottom;  // along the bottom edge
+        bool board;
+    };
+    const Case cases[] = {
+        {"Kids", {"WordList"}, true},
+        {"BigKids", {"WordList"}, true},
+        {"ImageClueEasy", {"WordList"}, true},
+        {"ZigZag", {"WordList"}, true},
+        {"GeneratorGamePlay", {"WordList"}, true},
+        {"GeneratorEasy", {"SubmitButton"}, false},
+        {"GeneratorHard", {"SubmitButton", "WordField9"}, false},
+        {"HomeScene", {"StickerBookButton"}, false},
+        {"KidsDifficultyLevel", {"Mascot"}, false},
+        {"ZigZagDifficulty", {"Mascot"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        ScreenPlaces before, after;
+        {
+            road_test::Game game;
+            game.Open(c.scene);
+            game.h.Step(2);
+            before = PlacesOn(game, c.bottom);
+            if (c.board) {
+                engine::Camera* cam = engine::Camera::Main();
+                ASSERT_NE(cam, nullptr);
+                EXPECT_FLOAT_EQ(cam->orthographicSize, 960) << "no inset: the board is where it always was";
+                EXPECT_FLOAT_EQ(cam->transform->Position().y, 0);
+            }
+        }
+        {
+            road_test::Game game;
+            game.h.Backend().SetSafeArea(Rect{0, kBar, 1080, 1920 - kBar - kNotch});
+            game.Open(c.scene);
+            game.h.Step(2);
+            after = PlacesOn(game, c.bottom);
+            if (c.board) {
+                const float listTop = after.named[0] ? after.named[0]->yMax() : 0;
+                engine::GameObject* header = game.h.Find("Header");
+                ASSERT_NE(header, nullptr);
+                const Rect headerRect = header->GetComponent<engine::RectTransform>()->GetScreenRect();
+                EXPECT_LE(headerRect.yMax(), 1920 - kNotch + 0.5f) << "the header hangs below the notch";
+                ASSERT_FALSE(after.tiles.empty());
+                ASSERT_EQ(after.tiles.size(), before.tiles.size());
+                for (const Rect& t : after.tiles) {
+                    EXPECT_GE(t.yMin(), listTop - 0.5f) << "a tile under the word list";
+                    EXPECT_LE(t.yMax(), headerRect.yMin() + 0.5f) << "a tile under the header";
+                    EXPECT_GE(t.xMin(), -0.5f);
+                    EXPECT_LE(t.xMax(), 1080.5f);
+                }
+                // Smaller, but still a finger's size.
+                EXPECT_LT(after.tiles[0].height, before.tiles[0].height);
+                EXPECT_GT(after.tiles[0].height, 0.7f * before.tiles[0].height);
+            }
+        }
+        for (size_t i = 0; i < c.bottom.size(); ++i) {
+            SCOPED_TRACE(c.bottom[i]);
+            ASSERT_TRUE(before.named[i] && after.named[i]) << "on the screen";
+            EXPECT_GE(after.named[i]->yMin(), kBar - 0.5f) << "clear of the home bar";
+        }
+        // The button or list along the bottom edge rises by the bar's height.
+        EXPECT_NEAR(after.named[0]->yMin(), before.named[0]->yMin() + kBar, 0.5f);
+    }
+}
+
+bool Under(const engine::GameObject* g, const char* name) {
+    for (; g; g = g->Parent())
+        if (g->name == name) return true;
+    return false;
+}
+
+// With a notch and a home bar, every button, card and field of a screen lies inside the safe area, and
+// what is not one of the header's own buttons lies below the header.
+TEST(SafeAreaRoad, EveryScreensTapTargetsStayInsideTheSafeAreaAndBelowTheHeader) {
+    constexpr float kBar = 160, kNotch = 90;
+    for (const char* scene :
+         {"HomeScene", "categorySelectionCanvas", "KidsCategory", "BigKidsCategory", "ImageClueCategory",
+          "ZigZagCategorySelect", "KidsDifficultyLevel", "GeneratorDifficulty", "MoreWords", "GeneratorEasy",
+          "GeneratorHard", "Kids", "ImageClueHard", "ZigZag"}) {
+        SCOPED_TRACE(scene);
+        road_test::Game game;
+        game.h.Backend().SetSafeArea(Rect{0, kBar, 1080, 1920 - kBar - kNotch});
+        game.Open(scene);
+        game.h.Step(2);
+        engine::GameObject* header = game.h.Find("Header");
+        const float headerBottom = header && header->ActiveInHierarchy()
+                                       ? header->GetComponent<engine::RectTransform>()->GetScreenRect().yMin()
+                                       : 1920 - kNotch;
+        int checked = 0;
+        for (auto* t : engine::Engine::Get().FindObjectsOfType<engine::Selectable>()) {
+            if (!t->IsActiveAndEnabled() || !t->IsInteractable()) continue;
+            const Rect r = t->gameObject->GetComponent<engine::RectTransform>()->GetScreenRect();
+            if (r.width * r.height >= 0.9f * 1080 * 1920) continue;  // a catch-all behind the screen
+            SCOPED_TRACE(t->gameObject->name);
+            ++checked;
+            EXPECT_GE(r.yMin(), kBar - 0.5f) << "under the home bar";
+            EXPECT_LE(r.yMax(), 1920 - kNotch + 0.5f) << "under the notch";
+            if (!Under(t->gameObject, "TopPanel") && !Under(t->gameObject, "TopBar")) {
+                EXPECT_LE(r.yMax(), headerBottom + 0.5f) << "under the header";
+            }
+        }
+        EXPECT_GT(checked, 0);
     }
 }
 

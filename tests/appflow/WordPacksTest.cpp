@@ -25,12 +25,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "plugin/AssetManager.h"
-#include "plugin/BundleServer.h"
 #include "plugin/ui/parentalgate/ParentalGate.h"
 #include "puzzle/GamePlay.h"
 #include "puzzle/LevelData.h"
 #include "puzzle/WordSearchGenerator.h"
 #include "puzzle/XmlReader.h"
+#include "support/FileServer.h"
 
 namespace {
 
@@ -123,7 +123,7 @@ protected:
     }
 
     DataFolder data;
-    BundleServer server;
+    testsupport::FileServer server;
 };
 
 // The whole road: the shop behind the gate, the download with its progress bar, the pack as a category
@@ -378,7 +378,7 @@ TEST(WordPackLevels, APackIsACategoryOfItsOwnAfterTheLevelData) {
 }
 
 TEST(WordPackCheck, TheBuiltPackPassesAndBrokenPacksSayWhy) {
-    engine::Harness h;  // the desktop services, for reading archives
+    engine::Harness h;     // the desktop services, for reading archives
     RegisterGameScenes();  // the pack builder the packs' scenes name
     engine::BundleSceneBuilders::Register("OtherBoard", [](engine::Scene&, const engine::BundleScene&) {});
     std::string error;

@@ -11,7 +11,7 @@
 
 using appflow_test::expectSoundLayout;
 using appflow_test::openScreen;
-using appflow_test::seededRange;
+using appflow_test::SeededRange;
 using Status = ZigZagLayout::Status;
 
 namespace {
@@ -34,18 +34,28 @@ class MoveTest : public ::testing::TestWithParam<MoveCase> {};
 
 TEST_P(MoveTest, AsTheCellsAroundSay) {
     const MoveCase& tc = GetParam();
-    ZigZagLayout layout(seededRange(1));
+    ZigZagLayout layout(SeededRange(1));
     layout.gridX = layout.gridY = tc.n;
     layout.occupied.assign(static_cast<size_t>(tc.n * tc.n), false);
     for (int cell : tc.occupiedCells) layout.occupied[static_cast<size_t>(cell)] = true;
     layout.currentIndex = tc.current;
     bool result = false;
     switch (tc.test) {
-        case Probe::Right: result = layout.CanMoveRight(tc.cell); break;
-        case Probe::Left: result = layout.CanMoveLeft(tc.cell); break;
-        case Probe::Up: result = layout.CanMoveUp(tc.cell); break;
-        case Probe::Down: result = layout.CanMoveDown(tc.cell); break;
-        case Probe::Surrounding: result = layout.CheckSurrounding(tc.cell); break;
+        case Probe::Right:
+            result = layout.CanMoveRight(tc.cell);
+            break;
+        case Probe::Left:
+            result = layout.CanMoveLeft(tc.cell);
+            break;
+        case Probe::Up:
+            result = layout.CanMoveUp(tc.cell);
+            break;
+        case Probe::Down:
+            result = layout.CanMoveDown(tc.cell);
+            break;
+        case Probe::Surrounding:
+            result = layout.CheckSurrounding(tc.cell);
+            break;
     }
     EXPECT_EQ(result, tc.expected);
 }
@@ -85,7 +95,13 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"LookAheadNegativeCell", 5, 2, {2}, Probe::Surrounding, -3, false},
         // 6 and 8 beside the candidate are free, yet the look-ahead sees the current cell's
         // sides (11, 13) taken, above the candidate (2) taken and below it the current cell
-        MoveCase{"LookAheadSeesCurrentSidesNotCandidateSides", 5, 12, {2, 11, 12, 13}, Probe::Surrounding, 7, false},
+        MoveCase{"LookAheadSeesCurrentSidesNotCandidateSides",
+                 5,
+                 12,
+                 {2, 11, 12, 13},
+                 Probe::Surrounding,
+                 7,
+                 false},
         // 6 and 8 both taken, yet the current cell's right side (13) is free: accepted
         MoveCase{"LookAheadAcceptsThroughCurrentSide", 5, 12, {2, 6, 8, 12}, Probe::Surrounding, 7, true},
         // candidate 0 in the corner with 5 below it taken is a dead end; the look-ahead still says
@@ -122,7 +138,9 @@ private:
     std::shared_ptr<std::deque<int>> draws_;
 };
 
-std::deque<int> zeros(int count) { return std::deque<int>(static_cast<size_t>(count), 0); }
+std::deque<int> zeros(int count) {
+    return std::deque<int>(static_cast<size_t>(count), 0);
+}
 
 std::deque<int> operator+(std::deque<int> a, const std::deque<int>& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -185,7 +203,7 @@ TEST_P(SoundLayoutTest, EveryWordReadsAlongNeighbouringCells) {
     const LevelEntry& level = GetParam().level;
     for (unsigned seed = 1; seed <= 200; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        ZigZagLayout layout(seededRange(seed));
+        ZigZagLayout layout(SeededRange(seed));
         int wordIndex = 0, restarts = 0;
         const Status status = openScreen(layout, level, wordIndex, restarts);
         ASSERT_NE(status, Status::NeedsRestart);
@@ -197,15 +215,15 @@ TEST_P(SoundLayoutTest, EveryWordReadsAlongNeighbouringCells) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ZigZagLayout, SoundLayoutTest,
-                         ::testing::Values(LevelCase{"Small", {"CAT,DOG,COW,PIG,FOX,OWL,BEE", 5, 3}},
-                                           LevelCase{"Medium", {"LION,TIGER,HORSE,MOUSE,ZEBRA,SHEEP,PANDA", 7, 5}},
-                                           LevelCase{"Large", {"ELEPHANT,GIRAFFE,PENGUIN,OCTOPUS,CHICKEN,TURTLE", 8, 6}},
-                                           LevelCase{"Crowded", {"ABCDE,FGHIJ,KLMNO", 4, 3}},
-                                           LevelCase{"EveryUsableCell", {"ABCDEFGH,IJKLMNOP,QRSTUVWX", 5, 3}},
-                                           LevelCase{"OneWord", {"RAINBOW", 3, 1}},
-                                           LevelCase{"WideGrid", {"CAT,DOG", 12, 2}}),
-                         [](const ::testing::TestParamInfo<LevelCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    ZigZagLayout, SoundLayoutTest,
+    ::testing::Values(LevelCase{"Small", {"CAT,DOG,COW,PIG,FOX,OWL,BEE", 5, 3}},
+                      LevelCase{"Medium", {"LION,TIGER,HORSE,MOUSE,ZEBRA,SHEEP,PANDA", 7, 5}},
+                      LevelCase{"Large", {"ELEPHANT,GIRAFFE,PENGUIN,OCTOPUS,CHICKEN,TURTLE", 8, 6}},
+                      LevelCase{"Crowded", {"ABCDE,FGHIJ,KLMNO", 4, 3}},
+                      LevelCase{"EveryUsableCell", {"ABCDEFGH,IJKLMNOP,QRSTUVWX", 5, 3}},
+                      LevelCase{"OneWord", {"RAINBOW", 3, 1}}, LevelCase{"WideGrid", {"CAT,DOG", 12, 2}}),
+    [](const ::testing::TestParamInfo<LevelCase>& info) { return std::string(info.param.name); });
 
 TEST(ZigZagLayout, EveryLevelOfTheLevelDocumentLaysOutCompletely) {
     std::ifstream file(std::string(LEXMORA_CONTENT_DIR) + "/wordSearch.xml");
@@ -220,7 +238,7 @@ TEST(ZigZagLayout, EveryLevelOfTheLevelDocumentLaysOutCompletely) {
         ASSERT_EQ(data.levelAt(number, level), "");
         for (unsigned seed = 1; seed <= 30; ++seed) {
             SCOPED_TRACE("level " + std::to_string(number) + " seed " + std::to_string(seed));
-            ZigZagLayout layout(seededRange(seed));
+            ZigZagLayout layout(SeededRange(seed));
             int wordIndex = 0, restarts = 0;
             ASSERT_EQ(openScreen(layout, level, wordIndex, restarts), Status::Complete);
             // the only diagnostic allowed says that the restarts ran out before all words fitted
@@ -246,7 +264,7 @@ TEST_P(BoundTest, EndsWithTheWordsThatFitAndADiagnostic) {
     const BoundCase& tc = GetParam();
     for (unsigned seed = 1; seed <= 50; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        ZigZagLayout layout(seededRange(seed));
+        ZigZagLayout layout(SeededRange(seed));
         int wordIndex = 0, restarts = 0;
         EXPECT_EQ(openScreen(layout, tc.level, wordIndex, restarts), Status::Partial);
         EXPECT_LE(restarts, ZigZagLayout::kMaxRestarts);
@@ -255,8 +273,9 @@ TEST_P(BoundTest, EndsWithTheWordsThatFitAndADiagnostic) {
         ASSERT_FALSE(layout.diagnostics.empty());
         for (const std::string& word : tc.mustBeLeftOut) {
             EXPECT_EQ(std::count(layout.questionArray.begin(), layout.questionArray.end(), word), 0);
-            EXPECT_TRUE(std::any_of(layout.diagnostics.begin(), layout.diagnostics.end(),
-                                    [&word](const std::string& d) { return d.find(word) != std::string::npos; }))
+            EXPECT_TRUE(
+                std::any_of(layout.diagnostics.begin(), layout.diagnostics.end(),
+                            [&word](const std::string& d) { return d.find(word) != std::string::npos; }))
                 << "no diagnostic names " << word;
         }
         expectSoundLayout(layout);
@@ -277,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ZigZagLayout, AtTheRestartBoundTheLayoutNeverAsksForAnotherRestart) {
     for (unsigned seed = 1; seed <= 100; ++seed) {
-        ZigZagLayout layout(seededRange(seed));
+        ZigZagLayout layout(SeededRange(seed));
         int wordIndex = 0;
         ASSERT_EQ(layout.GenerateGrid({"ABCDE,FGHIJ,KLMNO", 4, 3}, wordIndex), "");
         const Status status = layout.IsGridsAvailable(ZigZagLayout::kMaxRestarts);
@@ -293,7 +312,7 @@ TEST(ZigZagLayout, AtTheRestartBoundTheLayoutNeverAsksForAnotherRestart) {
 
 TEST(ZigZagLayout, OneWordLevelPlaysItsWordsInOrderAndWrapsAndStartsAgainAfterBack) {
     std::vector<std::string> lines;
-    ZigZagLayout layout(seededRange(3), [&lines](const std::string& line) { lines.push_back(line); });
+    ZigZagLayout layout(SeededRange(3), [&lines](const std::string& line) { lines.push_back(line); });
     const LevelEntry level{"cat,DOG,Sun", 5, 1};
     int wordIndex = 0;
     std::vector<std::string> played;
@@ -313,7 +332,7 @@ TEST(ZigZagLayout, SeveralWordLevelPlaysDifferentUpperCaseWordsAndRepeatsMayMake
     std::set<std::string> seen;
     bool fewer = false;
     for (unsigned seed = 1; seed <= 100; ++seed) {
-        ZigZagLayout layout(seededRange(seed));
+        ZigZagLayout layout(SeededRange(seed));
         int wordIndex = 5;
         ASSERT_EQ(layout.GenerateGrid({"cat,cat,Dog,SUN, owl ", 6, 3}, wordIndex), "");
         EXPECT_EQ(wordIndex, 1);
@@ -330,15 +349,15 @@ TEST(ZigZagLayout, SeveralWordLevelPlaysDifferentUpperCaseWordsAndRepeatsMayMake
 struct BadLevelCase {
     const char* name;
     LevelEntry level;
-    bool builds;            // a puzzle can still be made
-    size_t questionCount;   // words picked when it builds
+    bool builds;           // a puzzle can still be made
+    size_t questionCount;  // words picked when it builds
 };
 
 class BadLevelTest : public ::testing::TestWithParam<BadLevelCase> {};
 
 TEST_P(BadLevelTest, IsReportedAndNeverCrashes) {
     const BadLevelCase& tc = GetParam();
-    ZigZagLayout layout(seededRange(7));
+    ZigZagLayout layout(SeededRange(7));
     int wordIndex = 0;
     const std::string error = layout.GenerateGrid(tc.level, wordIndex);
     EXPECT_EQ(error.empty(), tc.builds) << error;
@@ -369,7 +388,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ZigZagLayout, TileNamesUseFullDecimalRowAndColumn) {
     EXPECT_EQ(ZigZagLayout::tileName(2, 11), "2_11");
     EXPECT_EQ(ZigZagLayout::tileName(0, 0), "0_0");
-    ZigZagLayout layout(seededRange(1));
+    ZigZagLayout layout(SeededRange(1));
     layout.gridX = layout.gridY = 12;
     EXPECT_EQ(layout.tileName(2 * 12 + 11), "2_11");
     EXPECT_EQ(layout.tileName(143), "11_11");
@@ -383,7 +402,7 @@ TEST(ZigZagLayout, TileNamesUseFullDecimalRowAndColumn) {
 }
 
 TEST(ZigZagLayout, RemoveFoundKeepsWordsCellsAndHintTilesInStep) {
-    ZigZagLayout layout(seededRange(11));
+    ZigZagLayout layout(SeededRange(11));
     int wordIndex = 0, restarts = 0;
     ASSERT_EQ(openScreen(layout, {"CAT,DOG,SUN", 6, 3}, wordIndex, restarts), Status::Complete);
     const std::string middle = layout.questionArray[1];

@@ -6,7 +6,7 @@
 #include "appflow/ZigZagTrace.h"
 
 using appflow_test::openScreen;
-using appflow_test::seededRange;
+using appflow_test::SeededRange;
 using Verdict = ZigZagTrace::Verdict;
 
 namespace {
@@ -18,7 +18,7 @@ namespace {
 // bottom row backwards, and diagonally from the corner through the centre.
 class ZigZagTraceTest : public ::testing::Test {
 protected:
-    ZigZagTraceTest() : layout(seededRange(1)) {
+    ZigZagTraceTest() : layout(SeededRange(1)) {
         layout.gridX = layout.gridY = 3;
         layout.letters = "CATAAATAC";
         layout.questionArray = {"TAC", "CAT"};
@@ -50,21 +50,22 @@ TEST_P(TraceVerdictTest, OnlyAProperTraceOfARemainingWordIsFound) {
 
 INSTANTIATE_TEST_SUITE_P(
     ZigZagTrace, TraceVerdictTest,
-    ::testing::Values(TraceCase{"PathLaidOut", {0, 1, 2}, false, Verdict::Found, "CAT", 1},
-                      TraceCase{"AnotherPathDownTheColumn", {0, 3, 6}, false, Verdict::Found, "CAT", 1},
-                      TraceCase{"AnotherPathThroughTheCentre", {0, 1, 4, 5, 8}, false, Verdict::NotAWord, "CAAAC", -1},
-                      TraceCase{"BottomRowBackwardsIsCat", {8, 7, 6}, false, Verdict::Found, "CAT", 1},
-                      TraceCase{"TopRowBackwardsIsTac", {2, 1, 0}, false, Verdict::Found, "TAC", 0},
-                      TraceCase{"WrongLetters", {0, 1, 4}, false, Verdict::NotAWord, "CAA", -1},
-                      TraceCase{"PrefixOnly", {0, 1}, false, Verdict::NotAWord, "CA", -1},
-                      TraceCase{"RightLettersNotNeighbours", {0, 1, 6}, false, Verdict::NotAdjacent, "CAT", -1},
-                      TraceCase{"DiagonalRefusedByDefault", {0, 4, 6}, false, Verdict::NotAdjacent, "CAT", -1},
-                      TraceCase{"DiagonalWhenAsked", {0, 4, 6}, true, Verdict::Found, "CAT", 1},
-                      TraceCase{"RowWrapIsNoNeighbour", {2, 3}, true, Verdict::NotAdjacent, "TA", -1},
-                      TraceCase{"CellTakenTwice", {0, 1, 0}, false, Verdict::RepeatedCell, "CAC", -1},
-                      TraceCase{"OutsideTheGrid", {0, 1, 9}, false, Verdict::OutsideGrid, "CA", -1},
-                      TraceCase{"NegativeCell", {-1}, false, Verdict::OutsideGrid, "", -1},
-                      TraceCase{"NothingTraced", {}, false, Verdict::Empty, "", -1}),
+    ::testing::Values(
+        TraceCase{"PathLaidOut", {0, 1, 2}, false, Verdict::Found, "CAT", 1},
+        TraceCase{"AnotherPathDownTheColumn", {0, 3, 6}, false, Verdict::Found, "CAT", 1},
+        TraceCase{"AnotherPathThroughTheCentre", {0, 1, 4, 5, 8}, false, Verdict::NotAWord, "CAAAC", -1},
+        TraceCase{"BottomRowBackwardsIsCat", {8, 7, 6}, false, Verdict::Found, "CAT", 1},
+        TraceCase{"TopRowBackwardsIsTac", {2, 1, 0}, false, Verdict::Found, "TAC", 0},
+        TraceCase{"WrongLetters", {0, 1, 4}, false, Verdict::NotAWord, "CAA", -1},
+        TraceCase{"PrefixOnly", {0, 1}, false, Verdict::NotAWord, "CA", -1},
+        TraceCase{"RightLettersNotNeighbours", {0, 1, 6}, false, Verdict::NotAdjacent, "CAT", -1},
+        TraceCase{"DiagonalRefusedByDefault", {0, 4, 6}, false, Verdict::NotAdjacent, "CAT", -1},
+        TraceCase{"DiagonalWhenAsked", {0, 4, 6}, true, Verdict::Found, "CAT", 1},
+        TraceCase{"RowWrapIsNoNeighbour", {2, 3}, true, Verdict::NotAdjacent, "TA", -1},
+        TraceCase{"CellTakenTwice", {0, 1, 0}, false, Verdict::RepeatedCell, "CAC", -1},
+        TraceCase{"OutsideTheGrid", {0, 1, 9}, false, Verdict::OutsideGrid, "CA", -1},
+        TraceCase{"NegativeCell", {-1}, false, Verdict::OutsideGrid, "", -1},
+        TraceCase{"NothingTraced", {}, false, Verdict::Empty, "", -1}),
     [](const ::testing::TestParamInfo<TraceCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ZigZagTraceTest, FoundWordIsRefusedTheSecondTime) {
@@ -89,7 +90,7 @@ TEST_F(ZigZagTraceTest, SpacesNeverReachTheComparison) {
 // reads the same.
 TEST(ZigZagTrace, LaidOutWordsAreFoundAlongTheirCells) {
     for (unsigned seed = 1; seed <= 50; ++seed) {
-        ZigZagLayout layout(seededRange(seed));
+        ZigZagLayout layout(SeededRange(seed));
         int wordIndex = 0, restarts = 0;
         ASSERT_EQ(openScreen(layout, {"LION,TIGER,HORSE,MOUSE,ZEBRA,SHEEP,ANNA", 7, 5}, wordIndex, restarts),
                   ZigZagLayout::Status::Complete);
@@ -99,9 +100,10 @@ TEST(ZigZagTrace, LaidOutWordsAreFoundAlongTheirCells) {
             EXPECT_EQ(result.wordIndex, static_cast<int>(w));
             std::vector<int> backwards(layout.wordCells[w].rbegin(), layout.wordCells[w].rend());
             std::string reversed(layout.questionArray[w].rbegin(), layout.questionArray[w].rend());
-            const bool other = std::find(layout.questionArray.begin(), layout.questionArray.end(), reversed) !=
-                               layout.questionArray.end();
-            EXPECT_EQ(ZigZagTrace::Verify(layout, backwards).verdict, other ? Verdict::Found : Verdict::NotAWord);
+            const bool other = std::find(layout.questionArray.begin(), layout.questionArray.end(),
+                                         reversed) != layout.questionArray.end();
+            EXPECT_EQ(ZigZagTrace::Verify(layout, backwards).verdict,
+                      other ? Verdict::Found : Verdict::NotAWord);
         }
     }
 }

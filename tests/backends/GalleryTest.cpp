@@ -1,9 +1,9 @@
 // The Gallery scene driven on the headless backend, and its screenshot taken by the real program: headless
 // (drawn offscreen by the software renderer) and, where a virtual display is at hand, through a window.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -11,9 +11,6 @@
 #include <fstream>
 #include <set>
 #include <string>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "backends/sdl/PixelImage.h"
 #include "engine/GameObject.h"
@@ -24,11 +21,14 @@
 #include "scenes/GalleryScene.h"
 #include "scenes/SceneCatalog.h"
 #include "support/Harness.h"
+#include "support/ProgramRun.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::ProgramRun;
+using testsupport::ShellQuote;
 
 void RegisterOnce() {
     static bool done = false;
@@ -125,25 +125,6 @@ TEST_F(GalleryScene, TapsPlaySoundsAndTheMascotReacts) {
 // ---------------------------------------------------------------------------------------------------------
 // Screenshots by the program
 
-struct ProgramRun {
-    int exitCode = -1;
-    std::string output;
-};
-
-ProgramRun RunProgram(const std::string& args) {
-    ProgramRun r;
-    std::string command = args + " 2>&1";
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.output.append(buf.data(), n);
-    int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
-
 // Width and height from a PNG's signature and IHDR chunk; {0, 0} when the file is no PNG.
 std::pair<uint32_t, uint32_t> PngSize(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -152,7 +133,9 @@ std::pair<uint32_t, uint32_t> PngSize(const fs::path& file) {
     const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (!std::equal(signature, signature + 8, h) || std::string(reinterpret_cast<char*>(h + 12), 4) != "IHDR")
         return {0, 0};
-    auto be = [&](int o) { return uint32_t(h[o]) << 24 | uint32_t(h[o + 1]) << 16 | uint32_t(h[o + 2]) << 8 | h[o + 3]; };
+    auto be = [&](int o) {
+        return uint32_t(h[o]) << 24 | uint32_t(h[o + 1]) << 16 | uint32_t(h[o + 2]) << 8 | h[o + 3];
+    };
     return {be(16), be(20)};
 }
 
@@ -195,7 +178,8 @@ protected:
         const DrawCommand* title = nullptr;
         for (auto& c : list.commands) {
             if (c.image == "Pictures/cat") cat = &c;
-            if (c.kind == DrawCommand::Kind::Text && !c.runs.empty() && c.runs[0].text == "Lexmora Gallery") title = &c;
+            if (c.kind == DrawCommand::Kind::Text && !c.runs.empty() && c.runs[0].text == "Lexmora Gallery")
+                title = &c;
         }
         ASSERT_NE(cat, nullptr);
         ASSERT_NE(title, nullptr);
@@ -219,8 +203,9 @@ protected:
 
 TEST_F(GalleryScreenshot, HeadlessScreenshotIsAPictureOfTheGallery) {
     fs::path shot = dir / "gallery.png";
-    ProgramRun r = RunProgram(std::string(Quote(LEXMORA_EXE)) + " --headless --scene Gallery --screenshot " + Quote(shot) +
-                       " --data-dir " + Quote(dir / "data"));
+    ProgramRun r =
+        ProgramRun::Shell(std::string(ShellQuote(LEXMORA_EXE)) + " --headless --scene Gallery --screenshot " +
+                          ShellQuote(shot) + " --data-dir " + ShellQuote(dir / "data"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("screenshot written to"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find(shot.filename().string()), std::string::npos) << r.output;
@@ -231,22 +216,23 @@ TEST_F(GalleryScreenshot, HeadlessScreenshotIsAPictureOfTheGallery) {
 // refused before anything starts.
 TEST_F(GalleryScreenshot, HeadlessScreenshotAtTheSizeAskedFor) {
     fs::path shot = dir / "small.png";
-    ProgramRun r = RunProgram(std::string(Quote(LEXMORA_EXE)) +
-                              " --headless --size 540x960 --scene Gallery --screenshot " + Quote(shot) +
-                              " --data-dir " + Quote(dir / "data"));
+    ProgramRun r = ProgramRun::Shell(std::string(ShellQuote(LEXMORA_EXE)) +
+                                     " --headless --size 540x960 --scene Gallery --screenshot " +
+                                     ShellQuote(shot) + " --data-dir " + ShellQuote(dir / "data"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     CheckGalleryPicture(shot, 540, 960);
     for (const char* bad : {"540", "0x960", "540x", "axb", "540x960x2"}) {
-        ProgramRun refused =
-            RunProgram(std::string(Quote(LEXMORA_EXE)) + " --headless --size " + bad + " --frames 1");
+        ProgramRun refused = ProgramRun::Shell(std::string(ShellQuote(LEXMORA_EXE)) + " --headless --size " +
+                                               bad + " --frames 1");
         EXPECT_EQ(refused.exitCode, 2) << bad << ": " << refused.output;
         EXPECT_NE(refused.output.find("--size needs"), std::string::npos) << refused.output;
     }
 }
 
 TEST_F(GalleryScreenshot, UnwritableScreenshotIsAnErrorNotACrash) {
-    ProgramRun r = RunProgram(std::string(Quote(LEXMORA_EXE)) + " --headless --scene Gallery --frames 3 --screenshot " +
-                       Quote(dir / "no-such-folder" / "x.png") + " --data-dir " + Quote(dir / "data"));
+    ProgramRun r = ProgramRun::Shell(
+        std::string(ShellQuote(LEXMORA_EXE)) + " --headless --scene Gallery --frames 3 --screenshot " +
+        ShellQuote(dir / "no-such-folder" / "x.png") + " --data-dir " + ShellQuote(dir / "data"));
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find("no screenshot"), std::string::npos) << r.output;
 }
@@ -254,11 +240,14 @@ TEST_F(GalleryScreenshot, UnwritableScreenshotIsAnErrorNotACrash) {
 TEST_F(GalleryScreenshot, WindowScreenshotUnderAVirtualDisplay) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     fs::path shot = dir / "window.png";
-    // The display's system libraries (D-Bus) keep allocations to the end; a sanitizer build must not count them.
-    ProgramRun r = RunProgram("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' " +
-                              std::string(Quote(LEXMORA_EXE)) +
-                       " --scene Gallery --frames 20 --screenshot " + Quote(shot) + " --data-dir " + Quote(dir / "data"));
-    if (r.output.find("no window") != std::string::npos) GTEST_SKIP() << "no window under xvfb-run: " << r.output;
+    // The display's system libraries (D-Bus) keep allocations to the end; a sanitizer build must not count
+    // them.
+    ProgramRun r = ProgramRun::Shell("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' " +
+                                     std::string(ShellQuote(LEXMORA_EXE)) +
+                                     " --scene Gallery --frames 20 --screenshot " + ShellQuote(shot) +
+                                     " --data-dir " + ShellQuote(dir / "data"));
+    if (r.output.find("no window") != std::string::npos)
+        GTEST_SKIP() << "no window under xvfb-run: " << r.output;
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("screenshot written to"), std::string::npos) << r.output;
     // The default window is 540 x 960: the viewport fills it.
@@ -266,10 +255,10 @@ TEST_F(GalleryScreenshot, WindowScreenshotUnderAVirtualDisplay) {
 
     // A full-HD window.
     fs::path large = dir / "window-large.png";
-    ProgramRun big = RunProgram("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1200x2000x24' " +
-                                std::string(Quote(LEXMORA_EXE)) +
-                                " --size 1080x1920 --scene Gallery --frames 20 --screenshot " + Quote(large) +
-                                " --data-dir " + Quote(dir / "data"));
+    ProgramRun big = ProgramRun::Shell(
+        "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1200x2000x24' " +
+        std::string(ShellQuote(LEXMORA_EXE)) + " --size 1080x1920 --scene Gallery --frames 20 --screenshot " +
+        ShellQuote(large) + " --data-dir " + ShellQuote(dir / "data"));
     ASSERT_EQ(big.exitCode, 0) << big.output;
     CheckGalleryPicture(large, 1080, 1920);
 }

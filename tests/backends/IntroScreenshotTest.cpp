@@ -2,10 +2,8 @@
 // video follows the virtual clock, so the moment is exact) and through a window on a virtual display; and
 // the clip's chime coming out of the window program's sound device.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,31 +14,14 @@
 
 #include "appflow/SceneBuilder.h"
 #include "backends/sdl/PixelImage.h"
+#include "support/ProgramRun.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ProgramRun {
-    int exitCode = -1;
-    std::string output;
-};
-
-ProgramRun RunProgram(const std::string& args) {
-    ProgramRun r;
-    FILE* p = popen((args + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.output.append(buf.data(), n);
-    int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-std::string Quote(const fs::path& p) {
-    return "'" + p.string() + "'";
-}
+using testsupport::ProgramRun;
+using testsupport::ShellQuote;
 
 // Pixels in a box of the 1080 x 1920 design (y from the top) that pass a test.
 template <class Test>
@@ -96,9 +77,9 @@ protected:
 TEST_F(IntroScreenshot, HeadlessAtOneAndAHalfSecondsTheOwlHasLandedAndTheNameIsComing) {
     fs::path shot = dir / "intro.png";
     // Frame 90 is 89/60 s into the video: the owl stands, "L", "e" and "x" are there, "o", "r", "a" not yet.
-    ProgramRun r =
-        RunProgram(Quote(LEXMORA_EXE) + " --headless --scene SplashScene --frames 90 --screenshot " +
-                   Quote(shot) + " --data-dir " + Quote(dir / "data"));
+    ProgramRun r = ProgramRun::Shell(ShellQuote(LEXMORA_EXE) +
+                                     " --headless --scene SplashScene --frames 90 --screenshot " +
+                                     ShellQuote(shot) + " --data-dir " + ShellQuote(dir / "data"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     PixelImage img = Load(shot, 1080);
     if (img.width == 0) return;
@@ -118,9 +99,10 @@ TEST_F(IntroScreenshot, WindowInTheMiddleOfTheClipShowsTheOwl) {
     fs::path shot = dir / "window.png";
     // 75 frames at 60 a second: about 1.25 s into the clip. The display's system libraries keep allocations
     // to the end; a sanitizer build must not count them.
-    ProgramRun r = RunProgram("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' " +
-                              Quote(LEXMORA_EXE) + " --scene SplashScene --frames 75 --screenshot " +
-                              Quote(shot) + " --data-dir " + Quote(dir / "data"));
+    ProgramRun r =
+        ProgramRun::Shell("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' " +
+                          ShellQuote(LEXMORA_EXE) + " --scene SplashScene --frames 75 --screenshot " +
+                          ShellQuote(shot) + " --data-dir " + ShellQuote(dir / "data"));
     if (r.output.find("no window") != std::string::npos)
         GTEST_SKIP() << "no window under xvfb-run: " << r.output;
     ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -133,10 +115,10 @@ TEST_F(IntroScreenshot, TheWindowProgramPlaysTheChimeThroughItsSoundDevice) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     // SDL's disk driver: the sound device is a file, 44.1 kHz 16-bit stereo as the mixer opens it.
     fs::path sound = dir / "sound.raw";
-    ProgramRun r =
-        RunProgram("ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + Quote(sound) +
-                   " xvfb-run -a -s '-screen 0 1280x1024x24' " + Quote(LEXMORA_EXE) +
-                   " --scene SplashScene --frames 120 --data-dir " + Quote(dir / "data"));
+    ProgramRun r = ProgramRun::Shell(
+        "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + ShellQuote(sound) +
+        " xvfb-run -a -s '-screen 0 1280x1024x24' " + ShellQuote(LEXMORA_EXE) +
+        " --scene SplashScene --frames 120 --data-dir " + ShellQuote(dir / "data"));
     if (r.output.find("no window") != std::string::npos)
         GTEST_SKIP() << "no window under xvfb-run: " << r.output;
     ASSERT_EQ(r.exitCode, 0) << r.output;

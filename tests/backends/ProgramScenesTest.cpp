@@ -1,59 +1,24 @@
 // Every scene the program lists opens, from the command line, into a screen that shows something: the
 // real program, headless, drawing its last frame with the software renderer.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <future>
 #include <map>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "backends/sdl/PixelImage.h"
+#include "support/ProgramRun.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ProgramRun {
-    int exitCode = -1;
-    std::string output;  // stdout and stderr together
-};
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-ProgramRun Lexmora(const std::vector<std::string>& args) {
-    std::string cmd = Quote(LEXMORA_EXE);
-    for (const auto& a : args) cmd += " " + Quote(a);
-    cmd += " 2>&1 </dev/null";
-    ProgramRun r;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    const int status = ::pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return r;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) out.push_back(line);
-    return out;
-}
+using testsupport::ProgramRun;
 
 // What one scene showed after a second and a half.
 struct Opened {
@@ -68,8 +33,8 @@ Opened Open(const std::string& scene, const fs::path& dir) {
     Opened o;
     o.scene = scene;
     const fs::path shot = dir / (scene + ".png");
-    o.run = Lexmora({"--headless", "--seed", "1", "--data-dir", (dir / scene).string(), "--scene", scene,
-                     "--frames", "90", "--screenshot", shot.string()});
+    o.run = ProgramRun::Lexmora({"--headless", "--seed", "1", "--data-dir", (dir / scene).string(), "--scene",
+                                 scene, "--frames", "90", "--screenshot", shot.string()});
     auto image = PixelImage::Load(shot.string(), o.pictureError);
     if (!image) return o;
     std::map<uint32_t, size_t> counts;
@@ -86,9 +51,9 @@ TEST(ProgramScenes, EveryListedSceneOpensIntoADrawnScreenWithoutErrors) {
                                                       std::to_string(std::random_device{}()));
     fs::create_directories(dir);
 
-    const ProgramRun list = Lexmora({"--list-scenes"});
+    const ProgramRun list = ProgramRun::Lexmora({"--list-scenes"});
     ASSERT_EQ(list.exitCode, 0) << list.output;
-    const std::vector<std::string> scenes = Lines(list.output);
+    const std::vector<std::string> scenes = list.Lines();
     ASSERT_GE(scenes.size(), 10u) << list.output;
     EXPECT_NE(std::find(scenes.begin(), scenes.end(), "SplashScene"), scenes.end());
 
@@ -104,7 +69,7 @@ TEST(ProgramScenes, EveryListedSceneOpensIntoADrawnScreenWithoutErrors) {
     for (const Opened& o : opened) {
         SCOPED_TRACE("--scene " + o.scene);
         EXPECT_EQ(o.run.exitCode, 0) << o.run.output;
-        for (const std::string& line : Lines(o.run.output)) {
+        for (const std::string& line : o.run.Lines()) {
             EXPECT_NE(line.rfind("error: ", 0), 0u) << line;
             EXPECT_NE(line.rfind("exception: ", 0), 0u) << line;
         }

@@ -11,19 +11,11 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "support/Harness.h"
+#include "support/Journal.h"
 
 namespace enginetest {
 
-struct Journal {
-    std::vector<std::string> calls;
-    void Add(std::string s) { calls.push_back(std::move(s)); }
-    // The calls so far, forgetting them.
-    std::vector<std::string> Take() {
-        auto out = std::move(calls);
-        calls.clear();
-        return out;
-    }
-};
+using Journal = testsupport::Journal;
 
 // Records "<label>.<callback>" for every life-cycle call; a hook, when set, runs after the record.
 class Probe : public engine::Component {

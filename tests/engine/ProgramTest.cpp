@@ -1,57 +1,22 @@
 // The lexmora program itself: its command line, exit codes and messages.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/ProgramRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;  // stdout and stderr together
-};
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-RunResult Shell(const std::string& command) {
-    const std::string cmd = command + " 2>&1 </dev/null";
-    RunResult r;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    int status = ::pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return r;
-}
-
-RunResult Lexmora(const std::vector<std::string>& args) {
-    std::string cmd = Quote(LEXMORA_EXE);
-    for (const auto& a : args) cmd += " " + Quote(a);
-    return Shell(cmd);
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
+using testsupport::ProgramRun;
+using testsupport::ShellQuote;
 
 class Program : public ::testing::Test {
 protected:
@@ -68,21 +33,21 @@ protected:
 };
 
 TEST_F(Program, RunsTenHeadlessFramesAndExitsCleanly) {
-    RunResult r = Lexmora({"--headless", "--frames", "10", "--data-dir", dir.string()});
+    ProgramRun r = ProgramRun::Lexmora({"--headless", "--frames", "10", "--data-dir", dir.string()});
     EXPECT_EQ(r.exitCode, 0) << r.output;
 }
 
 TEST_F(Program, HelpListsEveryOption) {
-    RunResult r = Lexmora({"--help"});
+    ProgramRun r = ProgramRun::Lexmora({"--help"});
     EXPECT_EQ(r.exitCode, 0);
     for (const char* option :
          {"--help", "--version", "--headless", "--scene", "--level", "--seed", "--frames", "--screenshot",
-          "--autoplay", "--demo", "--data-dir", "--list-scenes", "--monkey"})
+          "--autoplay", "--demo", "--data-dir", "--list-scenes", "--monkey", "--safe-area"})
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
 }
 
 TEST_F(Program, VersionPrintsTheVersion) {
-    RunResult r = Lexmora({"--version"});
+    ProgramRun r = ProgramRun::Lexmora({"--version"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_NE(r.output.find(std::string("lexmora ") + LEXMORA_VERSION), std::string::npos) << r.output;
 }
@@ -98,7 +63,7 @@ class ProgramRejects : public Program, public ::testing::WithParamInterface<BadA
 TEST_P(ProgramRejects, ExitsNonZeroWithAMessage) {
     std::vector<std::string> args = {"--headless", "--data-dir", dir.string()};
     for (const auto& a : GetParam().args) args.push_back(a);
-    RunResult r = Lexmora(args);
+    ProgramRun r = ProgramRun::Lexmora(args);
     EXPECT_NE(r.exitCode, 0) << r.output;
     EXPECT_LT(r.exitCode, 128) << "killed by a signal: " << r.output;
     EXPECT_NE(r.output.find(GetParam().message), std::string::npos) << r.output;
@@ -106,20 +71,24 @@ TEST_P(ProgramRejects, ExitsNonZeroWithAMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProgramRejects,
-    ::testing::Values(BadArgs{"FramesNotANumber", {"--frames", "x"}, "--frames"},
-                      BadArgs{"FramesPartlyANumber", {"--frames", "10x"}, "'10x'"},
-                      BadArgs{"FramesZero",
-                              {"--frames", "0"},
-                              "--frames needs a whole number of at least 1, not '0'"},
-                      BadArgs{"FramesOutOfRange", {"--frames", "99999999999999999999"}, "of at least 1, not"},
-                      BadArgs{"FramesMissing", {"--frames"}, "--frames"},
-                      BadArgs{"SeedTooLarge", {"--seed", "99999999999"}, "--seed"},
-                      BadArgs{"SeedNegative", {"--seed", "-1"}, "--seed"},
-                      BadArgs{"DataDirEmpty", {"--frames", "3", "--data-dir", ""}, "--data-dir needs a folder"},
-                      BadArgs{"UnknownOption", {"--no-such-option"}, "--no-such-option"},
-                      BadArgs{"UnknownScene", {"--frames", "3", "--scene", "NoSuchScene"}, "NoSuchScene"},
-                      BadArgs{"DemoOfOneScene", {"--demo", "--scene", "Kids"}, "--demo"},
-                      BadArgs{"DemoWithAPuzzleCount", {"--demo", "--puzzles", "3"}, "--demo"}),
+    ::testing::Values(
+        BadArgs{"FramesNotANumber", {"--frames", "x"}, "--frames"},
+        BadArgs{"FramesPartlyANumber", {"--frames", "10x"}, "'10x'"},
+        BadArgs{"FramesZero", {"--frames", "0"}, "--frames needs a whole number of at least 1, not '0'"},
+        BadArgs{"FramesOutOfRange", {"--frames", "99999999999999999999"}, "of at least 1, not"},
+        BadArgs{"FramesMissing", {"--frames"}, "--frames"},
+        BadArgs{"SafeAreaThreeInsets", {"--safe-area", "0,0,120"}, "--safe-area needs four insets"},
+        BadArgs{"SafeAreaFiveInsets", {"--safe-area", "0,0,120,0,0"}, "'0,0,120,0,0'"},
+        BadArgs{"SafeAreaNegative", {"--safe-area", "0,0,-5,0"}, "--safe-area needs four insets"},
+        BadArgs{
+            "SafeAreaCoversTheScreen", {"--safe-area", "1000,0,1000,0", "--frames", "1"}, "leaves nothing"},
+        BadArgs{"SeedTooLarge", {"--seed", "99999999999"}, "--seed"},
+        BadArgs{"SeedNegative", {"--seed", "-1"}, "--seed"},
+        BadArgs{"DataDirEmpty", {"--frames", "3", "--data-dir", ""}, "--data-dir needs a folder"},
+        BadArgs{"UnknownOption", {"--no-such-option"}, "--no-such-option"},
+        BadArgs{"UnknownScene", {"--frames", "3", "--scene", "NoSuchScene"}, "NoSuchScene"},
+        BadArgs{"DemoOfOneScene", {"--demo", "--scene", "Kids"}, "--demo"},
+        BadArgs{"DemoWithAPuzzleCount", {"--demo", "--puzzles", "3"}, "--demo"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // `make run` on a machine with no display: scripts/run-game plays the demo, which walks from the splash
@@ -127,10 +96,11 @@ INSTANTIATE_TEST_SUITE_P(
 // summary and exit code 0.
 TEST_F(Program, WithoutADisplayTheGamePlaysAShortDemoAndEnds) {
     const std::string script = std::string(LEXMORA_CONTENT_DIR) + "/../scripts/run-game";
-    RunResult r = Shell("env -u DISPLAY -u WAYLAND_DISPLAY bash " + Quote(script) + " " + Quote(LEXMORA_EXE) +
-                        " --seed 1 --data-dir " + Quote(dir.string()));
+    ProgramRun r =
+        ProgramRun::Shell("env -u DISPLAY -u WAYLAND_DISPLAY bash " + ShellQuote(script) + " " +
+                          ShellQuote(LEXMORA_EXE) + " --seed 1 --data-dir " + ShellQuote(dir.string()));
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    std::vector<std::string> lines = Lines(r.output);
+    std::vector<std::string> lines = r.Lines(true);
     ASSERT_GE(lines.size(), 3u) << r.output;
     EXPECT_NE(lines.front().find("No display"), std::string::npos) << lines.front();
     EXPECT_EQ(lines.back().rfind("demo: every mode played", 0), 0u) << lines.back();
@@ -155,10 +125,10 @@ TEST_F(Program, WithoutADisplayTheGamePlaysAShortDemoAndEnds) {
 
 TEST_F(Program, ADemoThatCannotFinishSaysSoAndFails) {
     // Ten seconds of play are not enough for the road.
-    RunResult r =
-        Lexmora({"--headless", "--demo", "--frames", "600", "--seed", "1", "--data-dir", dir.string()});
+    ProgramRun r = ProgramRun::Lexmora(
+        {"--headless", "--demo", "--frames", "600", "--seed", "1", "--data-dir", dir.string()});
     EXPECT_EQ(r.exitCode, 1) << r.output;
-    std::vector<std::string> lines = Lines(r.output);
+    std::vector<std::string> lines = r.Lines(true);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back().rfind("demo: stopped before the end", 0), 0u) << lines.back();
 }

@@ -1,10 +1,5 @@
 // WebRequest against a real HTTP server on 127.0.0.1 and against local files.
-#include "engine/WebRequest.h"
-
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +20,7 @@
 #include "engine/LoopbackServer.h"
 #include "engine/MainThreadDispatcher.h"
 #include "engine/PercentEncoding.h"
+#include "engine/WebRequest.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/Platform.h"
 #include "platform/desktop/DesktopPlatform.h"
@@ -32,29 +28,13 @@
 
 namespace {
 
-using enginetest::BinaryPayload;
-using enginetest::LoopbackServer;
 using engine::MainThreadDispatcher;
 using engine::WebRequest;
+using enginetest::BinaryPayload;
+using enginetest::LoopbackServer;
 using Result = engine::WebRequestResult;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
-
-// A port on 127.0.0.1 that nothing listens on.
-int ClosedPort() {
-    int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    socklen_t len = sizeof addr;
-    int port = 0;
-    if (::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-        ::getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
-        port = ntohs(addr.sin_port);
-    ::close(s);
-    return port;
-}
 
 // Drains the dispatcher on this thread until the condition holds or the deadline passes.
 bool DrainUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 10s) {
@@ -120,10 +100,12 @@ struct SuccessCase {
 TEST_F(WebRequestTest, SuccessfulRequestsDeliverTheirBody) {
     auto text = [](std::string s) { return [s] { return std::vector<uint8_t>(s.begin(), s.end()); }; };
     const SuccessCase cases[] = {
-        {"get text", [](WebRequestTest& t) { return WebRequest::Get(t.server.Url("/text")); }, text("hello, world"), 200},
+        {"get text", [](WebRequestTest& t) { return WebRequest::Get(t.server.Url("/text")); },
+         text("hello, world"), 200},
         {"get bytes", [](WebRequestTest& t) { return WebRequest::Get(t.server.Url("/bytes")); },
          [] { return BinaryPayload(3000); }, 200},
-        {"texture keeps the raw bytes", [](WebRequestTest& t) { return WebRequest::GetTexture(t.server.Url("/bytes")); },
+        {"texture keeps the raw bytes",
+         [](WebRequestTest& t) { return WebRequest::GetTexture(t.server.Url("/bytes")); },
          [] { return BinaryPayload(3000); }, 200},
         {"redirect is followed", [](WebRequestTest& t) { return WebRequest::Get(t.server.Url("/redirect")); },
          text("hello, world"), 200},
@@ -135,13 +117,14 @@ TEST_F(WebRequestTest, SuccessfulRequestsDeliverTheirBody) {
              return r;
          },
          text("replaced"), 200},
-        {"file read", [](WebRequestTest& t) { return WebRequest::Get(t.WriteFile("words.txt", "CAT\nDOG\n")); },
+        {"file read",
+         [](WebRequestTest& t) { return WebRequest::Get(t.WriteFile("words.txt", "CAT\nDOG\n")); },
          text("CAT\nDOG\n"), 0},
         {"file with an escaped name",
          [](WebRequestTest& t) {
              t.WriteFile("two words 100%.txt", "FOX");
-             return WebRequest::Get("file://" +
-                                    engine::PercentEncoding::Encode((t.dir / "two words 100%.txt").string(), "/"));
+             return WebRequest::Get(
+                 "file://" + engine::PercentEncoding::Encode((t.dir / "two words 100%.txt").string(), "/"));
          },
          text("FOX"), 0},
         {"file on localhost, query left out",
@@ -150,7 +133,8 @@ TEST_F(WebRequestTest, SuccessfulRequestsDeliverTheirBody) {
              return WebRequest::Get("file://localhost" + (t.dir / "local.txt").string() + "?v=2");
          },
          text("OWL"), 0},
-        {"empty file", [](WebRequestTest& t) { return WebRequest::Get(t.WriteFile("empty.txt", "")); }, text(""), 0},
+        {"empty file", [](WebRequestTest& t) { return WebRequest::Get(t.WriteFile("empty.txt", "")); },
+         text(""), 0},
         {"body exactly at the limit",
          [](WebRequestTest& t) {
              auto r = WebRequest::Get(t.server.Url("/text"));
@@ -226,12 +210,16 @@ TEST_F(WebRequestTest, FailuresReportTheirKind) {
         {"not found", [](WebRequestTest& t) { return WebRequest::Get(t.server.Url("/missing")); },
          Result::ProtocolError, 404, "404"},
         {"closed port",
-         [](WebRequestTest&) { return WebRequest::Get("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/"); },
+         [](WebRequestTest&) {
+             return WebRequest::Get(
+                 "http://127.0.0.1:" + std::to_string(testsupport::LoopbackHttp::ClosedPort()) + "/");
+         },
          Result::ConnectionError, 0, ""},
         {"redirect loop", [](WebRequestTest& t) { return WebRequest::Get(t.server.Url("/loop")); },
          Result::ConnectionError, 302, "redirect"},
-        {"redirect to a local file is refused", [](WebRequestTest& t) { return WebRequest::Get(t.server.Url("/to-file")); },
-         Result::ConnectionError, 302, ""},
+        {"redirect to a local file is refused",
+         [](WebRequestTest& t) { return WebRequest::Get(t.server.Url("/to-file")); }, Result::ConnectionError,
+         302, ""},
         {"oversized body with a length",
          [](WebRequestTest& t) {
              auto r = WebRequest::Get(t.server.Url("/big"));
@@ -246,7 +234,8 @@ TEST_F(WebRequestTest, FailuresReportTheirKind) {
              return r;
          },
          Result::DataProcessingError, 200, "11 bytes"},
-        {"missing file", [](WebRequestTest& t) { return WebRequest::Get("file://" + (t.dir / "nope.txt").string()); },
+        {"missing file",
+         [](WebRequestTest& t) { return WebRequest::Get("file://" + (t.dir / "nope.txt").string()); },
          Result::ConnectionError, 0, ""},
         {"oversized file",
          [](WebRequestTest& t) {
@@ -255,7 +244,8 @@ TEST_F(WebRequestTest, FailuresReportTheirKind) {
              return r;
          },
          Result::DataProcessingError, 0, "1000 bytes"},
-        {"folder instead of a file", [](WebRequestTest& t) { return WebRequest::Get("file://" + t.dir.string()); },
+        {"folder instead of a file",
+         [](WebRequestTest& t) { return WebRequest::Get("file://" + t.dir.string()); },
          Result::ConnectionError, 0, "Not a regular file"},
         // Reading a pipe would wait for a writer, for ever.
         {"named pipe",
@@ -265,12 +255,16 @@ TEST_F(WebRequestTest, FailuresReportTheirKind) {
              return WebRequest::Get("file://" + fifo.string());
          },
          Result::ConnectionError, 0, "Not a regular file"},
-        {"file on another host", [](WebRequestTest&) { return WebRequest::Get("file://example.org/etc/hostname"); },
+        {"file on another host",
+         [](WebRequestTest&) { return WebRequest::Get("file://example.org/etc/hostname"); },
          Result::ConnectionError, 0, "local absolute path"},
         {"cut-short escape in a file address",
          [](WebRequestTest& t) { return WebRequest::Get("file://" + t.dir.string() + "/a%2"); },
          Result::ConnectionError, 0, "Malformed escape"},
-        {"post to a file", [](WebRequestTest& t) { return WebRequest::Post(t.WriteFile("f.txt", "x"), {{"a", "b"}}); },
+        {"post to a file",
+         [](WebRequestTest& t) {
+             return WebRequest::Post(t.WriteFile("f.txt", "x"), {{"a", "b"}});
+         },
          Result::ConnectionError, 0, "file://"},
         {"ftp scheme", [](WebRequestTest&) { return WebRequest::Get("ftp://127.0.0.1/words.txt"); },
          Result::ConnectionError, 0, "Unsupported URL scheme 'ftp'"},
@@ -278,7 +272,8 @@ TEST_F(WebRequestTest, FailuresReportTheirKind) {
          Result::ConnectionError, 0, "Unsupported URL scheme 'javascript'"},
         {"no scheme", [](WebRequestTest&) { return WebRequest::Get("127.0.0.1/words.txt"); },
          Result::ConnectionError, 0, "no scheme"},
-        {"empty address", [](WebRequestTest&) { return WebRequest::Get(""); }, Result::ConnectionError, 0, "Empty URL"},
+        {"empty address", [](WebRequestTest&) { return WebRequest::Get(""); }, Result::ConnectionError, 0,
+         "Empty URL"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -629,7 +624,8 @@ TEST_F(WebRequestTest, SettingsAreFixedOnceSentAndBadValuesRefused) {
 
 TEST_F(WebRequestTest, LoggedAddressesCarryNoCredentialsOrQuery) {
     engine::LogCapture log;
-    std::string url = "http://robin:hunter2@127.0.0.1:" + std::to_string(server.port()) + "/missing?token=s3cret#x";
+    std::string url =
+        "http://robin:hunter2@127.0.0.1:" + std::to_string(server.port()) + "/missing?token=s3cret#x";
     auto r = WebRequest::Get(url);
     r->SendWebRequest();
     ASSERT_TRUE(DrainUntilDone(*r));

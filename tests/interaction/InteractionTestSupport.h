@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "support/Harness.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -16,6 +15,8 @@
 #include "interaction/entities/IEntity.h"
 #include "interaction/entities/IObject.h"
 #include "interaction/systems/InteractiveSystem.h"
+#include "support/Harness.h"
+#include "support/Journal.h"
 
 namespace interactiontest {
 
@@ -23,15 +24,7 @@ using engine::GameObject;
 using engine::Vector2;
 using engine::Vector3;
 
-struct Journal {
-    std::vector<std::string> calls;
-    void Add(std::string s) { calls.push_back(std::move(s)); }
-    std::vector<std::string> Take() {
-        auto out = std::move(calls);
-        calls.clear();
-        return out;
-    }
-};
+using Journal = testsupport::Journal;
 
 // An entity that notes Init, OnRegistered and the objects offered to it; handles them when told to.
 class TestEntity : public IEntity {

@@ -21,8 +21,8 @@
 #include "engine/Scene.h"
 #include "plugin/AssetManager.h"
 #include "plugin/BrelkPluginConfig.h"
-#include "plugin/BundleServer.h"
 #include "plugin/PluginManager.h"
+#include "support/FileServer.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ protected:
     engine::LogCapture& Log() { return scene.harness.Log(); }
 
     plugintest::PluginScene scene;
-    BundleServer server;
+    testsupport::FileServer server;
 };
 
 TEST_F(AssetManagerTest, ABundleIsFetchedOnceAndLoadedFromTheCacheAfterwards) {
@@ -152,16 +152,19 @@ TEST_F(AssetManagerTest, ANameThatMatchesACachedFileOnlyInLetterCaseIsAbsent) {
 TEST_F(AssetManagerTest, AFailedOrCutDownloadLeavesNothingInTheCache) {
     struct Case {
         const char* name;
-        std::function<void(BundleServer&)> serve;
+        std::function<void(testsupport::FileServer&)> serve;
     };
     const Case cases[] = {
-        {"missing", [](BundleServer&) {}},
+        {"missing", [](testsupport::FileServer&) {}},
         {"cut",
-         [](BundleServer& s) {
-             s.Serve("/bundles/cut", Sample().Bytes());
+         [](testsupport::FileServer& s) {
+             // A bundle that would load whole: only the cut makes the download fail.
+             Bundle whole = Sample();
+             whole.name = "cut";
+             s.Serve("/bundles/cut", whole.Bytes());
              s.Cut("/bundles/cut");
          }},
-        {"empty", [](BundleServer& s) { s.Serve("/bundles/empty", ""); }},
+        {"empty", [](testsupport::FileServer& s) { s.Serve("/bundles/empty", ""); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

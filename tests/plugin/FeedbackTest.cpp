@@ -2,11 +2,8 @@
 // fields and their order as the server receives them, the device lines shown before sending, a failed
 // send that keeps the text, one send at a time, and the length limit.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
-#include <condition_variable>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "PanelTestSupport.h"
@@ -19,6 +16,8 @@
 #include "plugin/ui/UIManager.h"
 #include "plugin/ui/feedback/Feedback.h"
 #include "plugin/ui/native/NativeAlertView.h"
+#include "support/LoopbackHttp.h"
+#include "support/ReleaseGate.h"
 
 namespace {
 
@@ -34,43 +33,31 @@ constexpr const char* kPath = "/zorvik/tovi_feedback.php";
 // released when one is set.
 class FeedbackServer {
 public:
-    FeedbackServer() {
-        server_.set_keep_alive_max_count(1);
-        server_.Post(kPath, [this](const httplib::Request& req, httplib::Response& res) {
-            std::unique_lock lock(mutex_);
-            bodies_.push_back(req.body);
-            fields_.push_back({req.get_param_value("message"), req.get_param_value("mail")});
-            cv_.wait_for(lock, 10s, [this] { return !hold_; });
+    FeedbackServer() : gate_(true) {
+        http_.Routes().Post(kPath, [this](const httplib::Request& req, httplib::Response& res) {
+            {
+                std::lock_guard lock(mutex_);
+                bodies_.push_back(req.body);
+                fields_.push_back({req.get_param_value("message"), req.get_param_value("mail")});
+            }
+            gate_.Wait(10s);
+            std::lock_guard lock(mutex_);
             res.status = status_;
             res.set_content(status_ == 200 ? "ok" : "down", "text/plain");
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (!server_.is_running() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(1ms);
+        http_.Start();
     }
     ~FeedbackServer() {
-        Release();
-        server_.stop();
-        thread_.join();
+        gate_.Release();
+        http_.Stop();
     }
-    std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string Base() const { return http_.Url(); }
     void SetStatus(int s) {
         std::lock_guard lock(mutex_);
         status_ = s;
     }
-    void Hold() {
-        std::lock_guard lock(mutex_);
-        hold_ = true;
-    }
-    void Release() {
-        {
-            std::lock_guard lock(mutex_);
-            hold_ = false;
-        }
-        cv_.notify_all();
-    }
+    void Hold() { gate_.Hold(); }
+    void Release() { gate_.Release(); }
     std::vector<std::string> Bodies() {
         std::lock_guard lock(mutex_);
         return bodies_;
@@ -79,18 +66,15 @@ public:
         std::lock_guard lock(mutex_);
         return fields_;
     }
-    bool bound() const { return port_ > 0; }
+    bool bound() const { return http_.bound(); }
 
 private:
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
     std::mutex mutex_;
-    std::condition_variable cv_;
-    bool hold_ = false;
     int status_ = 200;
     std::vector<std::string> bodies_;
     std::vector<std::pair<std::string, std::string>> fields_;
+    testsupport::ReleaseGate gate_;
+    testsupport::LoopbackHttp http_;
 };
 
 engine::SystemInfo::Facts fixedDevice() {

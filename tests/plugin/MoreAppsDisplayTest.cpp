@@ -32,6 +32,24 @@ protected:
     engine::GameObject* ShowButton() { return ShowButton(ActiveBuildIndex()); }
     engine::Image* ButtonImage() { return scene.harness.FindComponent<engine::Image>("MoreApps"); }
     const std::vector<std::string>& Opened() { return scene.harness.Backend().OpenedURLs(); }
+    // Serves a list with `icons` icons for the strip, shows the button and the strip, and waits until the
+    // strip's panel is shown; returns whether it was.
+    bool ShowStrip(int icons) {
+        const std::string png = plugintest::PictureBytes();
+        std::vector<std::pair<std::string, std::string>> bottoms;
+        for (int i = 0; i < icons; ++i) {
+            server.Serve("/i/" + std::to_string(i) + ".png", png, "image/png");
+            bottoms.push_back({"/i/" + std::to_string(i) + ".png",
+                               "https://store.example.org/details?id=app" + std::to_string(i)});
+        }
+        ServeList("1", List({ImgEntry{}}, bottoms));
+        Thumb().DisplayMoreAppsThumb(canvas.Get(), ActiveBuildIndex());
+        Thumb().DisplayMoreAppsThumbBottom(canvas.Get());
+        return scene.StepUntil([&] {
+            auto* bg = scene.harness.Find("Background");
+            return bg && bg->ActiveSelf();
+        });
+    }
 };
 
 TEST(MoreAppsCorner, TheCornerButtonSitsInItsEntrysCornerSizedByTheScreenHeight) {
@@ -198,20 +216,7 @@ TEST_F(MoreAppsDisplay, TheClosedViewShowsTheButtonAgainWhenOnline) {
 }
 
 TEST_F(MoreAppsDisplay, TheStripOnTheHomeScreenHasThreeIconsBehindTheGate) {
-    const std::string png = plugintest::PictureBytes();
-    std::vector<std::pair<std::string, std::string>> bottoms;
-    for (int i = 0; i < 4; ++i) {
-        server.Serve("/i/" + std::to_string(i) + ".png", png, "image/png");
-        bottoms.push_back({"/i/" + std::to_string(i) + ".png",
-                           "https://store.example.org/details?id=app" + std::to_string(i)});
-    }
-    ServeList("1", List({ImgEntry{}}, bottoms));
-    Thumb().DisplayMoreAppsThumb(canvas.Get(), ActiveBuildIndex());
-    Thumb().DisplayMoreAppsThumbBottom(canvas.Get());
-    ASSERT_TRUE(scene.StepUntil([&] {
-        auto* bg = scene.harness.Find("Background");
-        return bg && bg->ActiveSelf();
-    }));
+    ASSERT_TRUE(ShowStrip(4));
     // On a 1080-pixel-wide screen: 270 x 90, left padding 101, the others and the spacing 8.
     auto* rect = scene.harness.FindComponent<engine::RectTransform>("Background");
     EXPECT_EQ(rect->sizeDelta, (engine::Vector2{270, 90}));
@@ -245,6 +250,14 @@ TEST_F(MoreAppsDisplay, TheStripOnTheHomeScreenHasThreeIconsBehindTheGate) {
     ASSERT_EQ(Opened().size(), 1u);
     EXPECT_EQ(Opened()[0].rfind("https://store.example.org/details?id=app", 0), 0u);
     EXPECT_NE(Opened()[0].find("&referrer=utm_source%3D%26utm_medium%3Dicon_style"), std::string::npos);
+}
+
+TEST_F(MoreAppsDisplay, TheStripStandsClearOfAHomeBar) {
+    scene.harness.Backend().SetSafeArea(engine::Rect{0, 120, 1080, 1920 - 120});
+    ASSERT_TRUE(ShowStrip(3));
+    auto* rect = scene.harness.FindComponent<engine::RectTransform>("Background");
+    EXPECT_EQ(rect->anchoredPosition, (engine::Vector2{0, 130})) << "10 above the bar";
+    EXPECT_NEAR(rect->GetScreenRect().yMin(), 130, 0.5f);
 }
 
 TEST(MoreAppsStrip, OnlyTheHomeScreenByNameCarriesTheStripAndFewerEntriesShowFewerIcons) {

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "PluginTestSupport.h"
-#include "PromotionServer.h"
 #include "engine/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "plugin/PluginManager.h"
 #include "plugin/PluginPrefab.h"
 #include "plugin/moreapps/MoreAppsThumb.h"
+#include "support/FileServer.h"
 
 namespace plugintest {
 
@@ -111,7 +111,7 @@ public:
 
     int ActiveBuildIndex() { return engine::SceneManager::GetActiveScene()->BuildIndex(); }
 
-    PromotionServer server;
+    testsupport::FileServer server;
     PluginScene scene;
     engine::Ref<engine::GameObject> canvas;
 };

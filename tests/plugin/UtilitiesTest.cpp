@@ -1,22 +1,18 @@
 // The fetch from cache, network and built-in assets, GET and the internet check, against a real HTTP
 // server on 127.0.0.1.
-#include "plugin/Utilities.h"
-
 #include <gtest/gtest.h>
-#include <httplib.h>
 
-#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <mutex>
 #include <optional>
-#include <thread>
 
 #include "PluginTestSupport.h"
 #include "engine/Application.h"
 #include "plugin/BrelkPluginConfig.h"
 #include "plugin/NetworkReachability.h"
+#include "plugin/Utilities.h"
+#include "support/FileServer.h"
 
 namespace {
 
@@ -26,79 +22,6 @@ using BrelkPlugin::NetworkReachability;
 using BrelkPlugin::Utilities;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
-// Serves the files of a map, a 404 for anything else, one path that never answers and one that is
-// large; counts the requests per path.
-class FileServer {
-public:
-    FileServer() {
-        server_.set_keep_alive_max_count(1);
-        server_.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
-            {
-                std::lock_guard lock(mutex_);
-                ++hits_[req.path];
-            }
-            if (req.path == "/silent") {
-                std::unique_lock lock(mutex_);
-                cv_.wait_for(lock, 10s, [this] { return released_; });
-                res.set_content("too late", "text/plain");
-                return;
-            }
-            if (req.path == "/big") {
-                res.set_content(std::string(64 * 1024, 'x'), "text/plain");
-                return;
-            }
-            std::lock_guard lock(mutex_);
-            auto it = files_.find(req.path);
-            if (it == files_.end()) {
-                res.status = 404;
-                res.set_content("not here", "text/plain");
-            } else {
-                res.set_content(it->second, "text/plain");
-            }
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        // A stop() that comes before the server listens is lost, and join() would wait forever.
-        auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (!server_.is_running() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
-    }
-    ~FileServer() {
-        {
-            std::lock_guard lock(mutex_);
-            released_ = true;
-        }
-        cv_.notify_all();
-        server_.stop();
-        thread_.join();
-    }
-    std::string Url(const std::string& path = "") const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-    void Serve(const std::string& path, const std::string& body) {
-        std::lock_guard lock(mutex_);
-        files_[path] = body;
-    }
-    int Hits(const std::string& path) {
-        std::lock_guard lock(mutex_);
-        return hits_[path];
-    }
-    int TotalHits() {
-        std::lock_guard lock(mutex_);
-        int n = 0;
-        for (auto& [p, c] : hits_) n += c;
-        return n;
-    }
-    bool bound() const { return port_ > 0; }
-
-private:
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
-    std::mutex mutex_;
-    std::condition_variable cv_;
-    bool released_ = false;
-    std::map<std::string, std::string> files_;
-    std::map<std::string, int> hits_;
-};
 
 void writeFile(const fs::path& p, const std::string& content) {
     fs::create_directories(p.parent_path());
@@ -127,10 +50,11 @@ protected:
     };
     Outcome Fetch(const std::string& path) {
         Outcome out;
-        Utilities::GetDataFromCacheOrInternetOrAssets(server.Url("/files"), path, [&](std::shared_ptr<engine::WebRequest> r) {
-            ++out.calls;
-            if (r) out.text = r->text();
-        });
+        Utilities::GetDataFromCacheOrInternetOrAssets(server.Url("/files"), path,
+                                                      [&](std::shared_ptr<engine::WebRequest> r) {
+                                                          ++out.calls;
+                                                          if (r) out.text = r->text();
+                                                      });
         EXPECT_TRUE(scene.StepUntil([&] { return out.calls > 0; }));
         scene.harness.Step(5);  // a second call would come within these frames
         return out;
@@ -139,7 +63,7 @@ protected:
     fs::path Cache(const std::string& path) const { return engine::Application::PersistentDataPath() / path; }
 
     plugintest::PluginScene scene;
-    FileServer server;
+    testsupport::FileServer server;
     fs::path assets;
 };
 
@@ -152,7 +76,8 @@ TEST_F(UtilitiesTest, FetchPrefersCacheThenNetworkThenBuiltInAssets) {
         bool cachedAfterwards;
     };
     const Case cases[] = {
-        {"cache hit makes no request, however new the server's copy", true, true, true, true, "cached", 0, true},
+        {"cache hit makes no request, however new the server's copy", true, true, true, true, "cached", 0,
+         true},
         {"offline goes straight to the assets", false, false, true, true, "builtin", 0, false},
         {"a download is handed over and cached", false, true, true, true, "fresh", 1, true},
         {"a failed download falls back to the assets", false, true, false, true, "builtin", 1, false},
@@ -166,7 +91,8 @@ TEST_F(UtilitiesTest, FetchPrefersCacheThenNetworkThenBuiltInAssets) {
         if (c.cached) writeFile(Cache(path), "cached");
         if (c.onServer) server.Serve("/files/" + path, "fresh");
         if (c.inAssets) writeFile(assets / path, "builtin");
-        DeviceNetwork::SetOverride(c.online ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable);
+        DeviceNetwork::SetOverride(c.online ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                            : NetworkReachability::NotReachable);
 
         Outcome out = Fetch(path);
         EXPECT_EQ(out.calls, 1);
@@ -189,7 +115,8 @@ TEST_F(UtilitiesTest, DownloadedFileServesTheNextFetchFromTheCache) {
 TEST_F(UtilitiesTest, FileNamesThatLeaveTheFoldersAreRefused) {
     DeviceNetwork::SetOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
     writeFile(scene.harness.DataDir() / "secret.txt", "secret");
-    for (const char* path : {"../secret.txt", "a/../../secret.txt", "/etc/hostname", "", "dir\\..\\x", "./x"}) {
+    for (const char* path :
+         {"../secret.txt", "a/../../secret.txt", "/etc/hostname", "", "dir\\..\\x", "./x"}) {
         SCOPED_TRACE(path);
         scene.harness.Log().Clear();
         Outcome out = Fetch(path);
@@ -205,6 +132,7 @@ TEST_F(UtilitiesTest, OversizedBodyIsRefusedAndNotCached) {
     ASSERT_EQ(BrelkPluginConfig::Set("max_download_bytes", "1000"), "");
     DeviceNetwork::SetOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
 
+    server.Serve("/big", std::string(64 * 1024, 'x'));
     std::shared_ptr<engine::WebRequest> got;
     Utilities::SendGetRequest(server.Url("/big"), [&](std::shared_ptr<engine::WebRequest> r) { got = r; });
     ASSERT_TRUE(scene.StepUntil([&] { return got != nullptr; }));
@@ -220,6 +148,7 @@ TEST_F(UtilitiesTest, OversizedBodyIsRefusedAndNotCached) {
 
 TEST_F(UtilitiesTest, SilentServerHitsTheTimeOut) {
     ASSERT_EQ(BrelkPluginConfig::Set("request_timeout", "1"), "");
+    server.Silence("/silent");
     std::shared_ptr<engine::WebRequest> got;
     auto start = std::chrono::steady_clock::now();
     Utilities::SendGetRequest(server.Url("/silent"), [&](std::shared_ptr<engine::WebRequest> r) { got = r; });

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "PluginTestSupport.h"
-#include "PromotionServer.h"
 #include "plugin/PluginManager.h"
 #include "plugin/webview/WebViewManager.h"
 #include "plugin/webview/native/WebViewHost.h"
+#include "support/FileServer.h"
 
 extern char** environ;
 
@@ -98,7 +98,7 @@ TEST(WebViewHelper, ALinkOfTheShownPageReachesTheGameAsRedirectURL) {
     ScopedEnv env("DISPLAY", display.Name());
     ScopedEnv noWayland("WAYLAND_DISPLAY", "");
 
-    plugintest::PromotionServer server;
+    testsupport::FileServer server;
     ASSERT_TRUE(server.bound());
     const std::string page = server.Url("/promo.html");
     const std::string link = server.Url("/elsewhere/app?id=7");

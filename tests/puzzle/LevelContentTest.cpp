@@ -19,9 +19,9 @@ using ::testing::IsEmpty;
 
 namespace {
 
-constexpr int kWordHolders = 9;   // word holders on the game-play screens
-constexpr int kLargestBoard = 12; // tiles of at least 80 units on the 1080-wide design
-constexpr int kCategories = 6;    // category screens, three level buttons each
+constexpr int kWordHolders = 9;    // word holders on the game-play screens
+constexpr int kLargestBoard = 12;  // tiles of at least 80 units on the 1080-wide design
+constexpr int kCategories = 6;     // category screens, three level buttons each
 const char* const kCategoryNames[kCategories] = {"animals", "food", "vehicles", "nature", "body", "home"};
 
 std::string readFile(const std::string& path) {
@@ -63,7 +63,9 @@ protected:
         ASSERT_FALSE(categoryOf.empty());
     }
 
-    std::vector<std::string> poolOf(int k) const { return WordSearchLayout::splitPool(data.wordsList[size_t(k)]); }
+    std::vector<std::string> poolOf(int k) const {
+        return WordSearchLayout::splitPool(data.wordsList[size_t(k)]);
+    }
 
     LevelData data;
     std::map<std::string, std::string> categoryOf;  // upper-case word -> category in words.tsv
@@ -90,7 +92,8 @@ TEST_F(LevelContent, SizesArePositiveAndFitTheScreens) {
         EXPECT_LE(wordsCount, int(pool.size()));
         EXPECT_LE(wordsCount, kWordHolders);
         EXPECT_LE(gridSize, kLargestBoard);
-        for (const std::string& w : pool) EXPECT_LE(int(w.size()), gridSize) << w << " would enlarge the grid";
+        for (const std::string& w : pool)
+            EXPECT_LE(int(w.size()), gridSize) << w << " would enlarge the grid";
     }
 }
 
@@ -134,7 +137,7 @@ TEST_F(LevelContent, EveryLevelBuildsWithAllItsWordsOnEveryScreenKind) {
         ASSERT_THAT(data.levelAt(levelNumber, entry), IsEmpty());
         for (bool kids : {true, false}) {
             for (unsigned seed = 1; seed <= 50; ++seed) {
-                WordSearchLayout layout(puzzle_test::seededRange(seed));
+                WordSearchLayout layout(puzzle_test::SeededRange(seed));
                 layout.IsKidsScene = kids;
                 ASSERT_THAT(layout.GenerateGrid(entry), IsEmpty()) << "level " << levelNumber;
                 EXPECT_EQ(int(layout.questionArray.size()), entry.wordsCount)

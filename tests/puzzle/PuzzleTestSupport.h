@@ -5,17 +5,11 @@
 #include <string>
 
 #include "puzzle/WordSearchLayout.h"
+#include "support/SeededRange.h"
 
 namespace puzzle_test {
 
-// A seeded uniform source with the engine's contract: [a, b), a when the range is empty.
-inline WordSearchLayout::RandomRange seededRange(unsigned seed) {
-    auto engine = std::make_shared<std::mt19937>(seed);
-    return [engine](int a, int b) {
-        if (b <= a) return a;
-        return std::uniform_int_distribution<int>(a, b - 1)(*engine);
-    };
-}
+using testsupport::SeededRange;
 
 // Row and column step of a direction code, computed here independently of the layout.
 inline void rowColumnStep(int dimen, bool forward, int& dr, int& dc) {

@@ -16,6 +16,7 @@
 #include "puzzle/XmlReader.h"
 #include "scenes/PuzzleScenes.h"
 #include "support/Harness.h"
+#include "support/SeededRange.h"
 
 namespace {
 
@@ -53,11 +54,7 @@ Puzzle PuzzleOf(const WordSearchLayout& layout) {
     return p;
 }
 
-// The engine's contract on a seeded standard engine: [a, b), a when the range is empty.
-WordSearchLayout::RandomRange rangeOf(std::mt19937& engine) {
-    return
-        [&engine](int a, int b) { return b <= a ? a : std::uniform_int_distribution<int>(a, b - 1)(engine); };
-}
+using testsupport::RangeOf;
 
 // clang-format off
 const std::vector<Puzzle> kCorePuzzles = {
@@ -109,10 +106,10 @@ TEST(SeededPool, CoreReplaysTheSamePuzzlesReusedOrFresh) {
     for (bool fresh : {false, true}) {
         SCOPED_TRACE(fresh ? "a fresh core per puzzle" : "one core reused");
         std::mt19937 engine(2024);
-        WordSearchLayout reused(rangeOf(engine));
+        WordSearchLayout reused(RangeOf(engine));
         std::vector<Puzzle> made;
         for (size_t k = 0; k < 4; ++k) {
-            WordSearchLayout own(rangeOf(engine));
+            WordSearchLayout own(RangeOf(engine));
             WordSearchLayout& layout = fresh ? own : reused;
             ASSERT_EQ(layout.GenerateGrid(level), "");
             EXPECT_TRUE(layout.diagnostics.empty());

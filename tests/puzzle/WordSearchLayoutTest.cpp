@@ -1,5 +1,3 @@
-#include "puzzle/WordSearchLayout.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -11,14 +9,15 @@
 #include <vector>
 
 #include "puzzle/PuzzleTestSupport.h"
+#include "puzzle/WordSearchLayout.h"
 
+using puzzle_test::readAlong;
+using puzzle_test::SeededRange;
 using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 using ::testing::UnorderedElementsAreArray;
-using puzzle_test::readAlong;
-using puzzle_test::seededRange;
 
 namespace {
 
@@ -37,7 +36,8 @@ void expectSoundPuzzle(const WordSearchLayout& layout) {
     for (size_t k = 0; k < layout.placedWords.size(); ++k) {
         const auto& placed = layout.placedWords[k];
         EXPECT_EQ(placed.word, layout.questionArray[k]);
-        EXPECT_EQ(readAlong(layout, placed), placed.word) << "word " << placed.word << " dimen " << placed.dimen;
+        EXPECT_EQ(readAlong(layout, placed), placed.word)
+            << "word " << placed.word << " dimen " << placed.dimen;
         int dr, dc;
         puzzle_test::rowColumnStep(placed.dimen, placed.forward, dr, dc);
         EXPECT_EQ(placed.step, dr * g + dc) << placed.word;
@@ -62,7 +62,9 @@ struct DirectionCase {
     std::set<std::pair<int, bool>> expected;  // (dimen, forward) that must all occur, and nothing else
 };
 
-void PrintTo(const DirectionCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DirectionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Directions : public ::testing::TestWithParam<DirectionCase> {};
 
@@ -71,7 +73,7 @@ TEST_P(Directions, OccurPerScreenKind) {
     std::map<std::pair<int, bool>, int> seen;
     int backward = 0, total = 0;
     for (unsigned seed = 1; seed <= 300; ++seed) {
-        WordSearchLayout layout(seededRange(seed));
+        WordSearchLayout layout(SeededRange(seed));
         layout.IsKidsScene = c.kids;
         ASSERT_THAT(layout.GenerateGrid(kBigLevel), IsEmpty());
         expectSoundPuzzle(layout);
@@ -94,16 +96,17 @@ TEST_P(Directions, OccurPerScreenKind) {
 
 INSTANTIATE_TEST_SUITE_P(
     ScreenKinds, Directions,
-    ::testing::Values(DirectionCase{"Kids", true, {{1, true}, {2, true}}},
-                      DirectionCase{"BigKids",
-                                    false,
-                                    {{1, true}, {1, false}, {2, true}, {2, false}, {3, true}, {3, false}, {4, true},
-                                     {4, false}}}),
+    ::testing::Values(
+        DirectionCase{"Kids", true, {{1, true}, {2, true}}},
+        DirectionCase{
+            "BigKids",
+            false,
+            {{1, true}, {1, false}, {2, true}, {2, false}, {3, true}, {3, false}, {4, true}, {4, false}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WordSearchLayout, DirectionRotatesFromOneOnOtherScreens) {
     // A generous grid where every first try succeeds: the codes run 1, 2, 3, 4, 1, ...
-    WordSearchLayout layout(seededRange(7));
+    WordSearchLayout layout(SeededRange(7));
     ASSERT_THAT(layout.GenerateGrid({"AB,CD,EF,GH,IJ,KL", 12, 6}), IsEmpty());
     ASSERT_EQ(layout.restartCount, 0);
     std::vector<int> dimens;
@@ -115,7 +118,7 @@ TEST(WordSearchLayout, DirectionRotatesFromOneOnOtherScreens) {
 // Candidate start cells: exact bounds for every direction.
 
 TEST(WordSearchLayout, CandidatesAreExactlyTheStartsThatStayInTheGrid) {
-    WordSearchLayout layout(seededRange(1));
+    WordSearchLayout layout(SeededRange(1));
     for (int g = 1; g <= 9; ++g) {
         for (int len = 1; len <= g; ++len) {
             layout.gridX = g;
@@ -134,7 +137,7 @@ TEST(WordSearchLayout, CandidatesAreExactlyTheStartsThatStayInTheGrid) {
                     for (int k = 0; k < layout.posCount(); ++k) candidates.push_back(layout.posAt(k));
                     ASSERT_FALSE(candidates.empty()) << g << " " << len << " " << dimen;
                     EXPECT_EQ(candidates, expected) << "G " << g << " L " << len << " dimen " << dimen
-                                                        << (forward ? " forward" : " backward");
+                                                    << (forward ? " forward" : " backward");
                 }
             }
         }
@@ -166,7 +169,7 @@ TEST(WordSearchLayout, LongestWordEnlargesTheGrid) {
     };
     for (const Case& c : cases) {
         for (bool kids : {true, false}) {
-            WordSearchLayout layout(seededRange(3));
+            WordSearchLayout layout(SeededRange(3));
             layout.IsKidsScene = kids;
             const std::string error =
                 c.user ? layout.GenerateUserGrid(c.userWords, c.difficulty) : layout.GenerateGrid(c.level);
@@ -174,19 +177,20 @@ TEST(WordSearchLayout, LongestWordEnlargesTheGrid) {
             EXPECT_EQ(layout.gridX, c.expectedSide) << c.name;
             EXPECT_EQ(layout.wordsCount, c.expectedWordsCount) << c.name;
             expectSoundPuzzle(layout);
-            EXPECT_EQ(layout.questionArray.size(), c.user ? c.userWords.size() : size_t(c.level.wordsCount)) << c.name;
+            EXPECT_EQ(layout.questionArray.size(), c.user ? c.userWords.size() : size_t(c.level.wordsCount))
+                << c.name;
         }
     }
 }
 
 TEST(WordSearchLayout, MakeYourOwnUsesEveryWord) {
     const std::vector<std::string> words{"ant", "Bee", "CAT", "dog", "EMU", "fox", "GNU"};
-    WordSearchLayout layout(seededRange(11));
+    WordSearchLayout layout(SeededRange(11));
     ASSERT_THAT(layout.GenerateUserGrid(words, DifficultyLecvel::EASY), IsEmpty());
     EXPECT_EQ(layout.wordsCount, 5);
     EXPECT_EQ(layout._difficultyLecvel, DifficultyLecvel::EASY);
-    EXPECT_THAT(layout.questionArray,
-                UnorderedElementsAreArray(std::vector<std::string>{"ANT", "BEE", "CAT", "DOG", "EMU", "FOX", "GNU"}));
+    EXPECT_THAT(layout.questionArray, UnorderedElementsAreArray(std::vector<std::string>{
+                                          "ANT", "BEE", "CAT", "DOG", "EMU", "FOX", "GNU"}));
     expectSoundPuzzle(layout);
 }
 
@@ -196,7 +200,7 @@ TEST(WordSearchLayout, MakeYourOwnUsesEveryWord) {
 TEST(WordSearchLayout, DrawsWordsCountWordsFromThePool) {
     std::set<std::string> everDrawn;
     for (unsigned seed = 1; seed <= 60; ++seed) {
-        WordSearchLayout layout(seededRange(seed));
+        WordSearchLayout layout(SeededRange(seed));
         ASSERT_THAT(layout.GenerateGrid(kBigLevel), IsEmpty());
         EXPECT_EQ(layout.questionArray.size(), 9u);
         for (const auto& w : layout.questionArray) {
@@ -209,7 +213,7 @@ TEST(WordSearchLayout, DrawsWordsCountWordsFromThePool) {
 }
 
 TEST(WordSearchLayout, SameSeedSamePuzzle) {
-    WordSearchLayout first(seededRange(42)), second(seededRange(42)), other(seededRange(43));
+    WordSearchLayout first(SeededRange(42)), second(SeededRange(42)), other(SeededRange(43));
     ASSERT_THAT(first.GenerateGrid(kBigLevel), IsEmpty());
     ASSERT_THAT(second.GenerateGrid(kBigLevel), IsEmpty());
     ASSERT_THAT(other.GenerateGrid(kBigLevel), IsEmpty());
@@ -219,7 +223,7 @@ TEST(WordSearchLayout, SameSeedSamePuzzle) {
 }
 
 TEST(WordSearchLayout, ReusedObjectBuildsAFreshPuzzle) {
-    WordSearchLayout layout(seededRange(5));
+    WordSearchLayout layout(SeededRange(5));
     ASSERT_THAT(layout.GenerateGrid({"CAT,DOG,ELEPHANT", 12, 3}), IsEmpty());
     ASSERT_THAT(layout.GenerateGrid({"SUN,MOON", 5, 2}), IsEmpty());
     EXPECT_EQ(layout.gridX, 5);
@@ -247,7 +251,7 @@ TEST(WordSearchLayout, EmptyAndCaseRepeatedWordsAreDroppedBeforeTheDraw) {
     };
     for (const Case& c : cases) {
         for (unsigned seed = 1; seed <= 20; ++seed) {
-            WordSearchLayout layout(seededRange(seed));
+            WordSearchLayout layout(SeededRange(seed));
             const std::string error = c.user ? layout.GenerateUserGrid(c.userWords, DifficultyLecvel::EASY)
                                              : layout.GenerateGrid({c.pool, 7, c.wordsCount});
             ASSERT_THAT(error, IsEmpty()) << c.name;
@@ -263,7 +267,7 @@ TEST(WordSearchLayout, WordsSharingFirstLettersGetTheirOwnFirstTiles) {
     // begin on the same C tile.
     for (unsigned seed = 1; seed <= 200; ++seed) {
         for (bool kids : {true, false}) {
-            WordSearchLayout layout(seededRange(seed));
+            WordSearchLayout layout(SeededRange(seed));
             layout.IsKidsScene = kids;
             ASSERT_THAT(layout.GenerateGrid({"CAT,COW,CUP,CAR,CAN,COD", 4, 6}), IsEmpty());
             expectSoundPuzzle(layout);
@@ -272,7 +276,7 @@ TEST(WordSearchLayout, WordsSharingFirstLettersGetTheirOwnFirstTiles) {
 }
 
 TEST(WordSearchLayout, CheckGridRefusesAnotherWordsFirstTile) {
-    WordSearchLayout layout(seededRange(1));
+    WordSearchLayout layout(SeededRange(1));
     ASSERT_THAT(layout.GenerateUserGrid({"CAT"}, DifficultyLecvel::EASY), IsEmpty());
     const int start = layout.placedWords.at(0).startCell;
     layout.word = "C";
@@ -299,12 +303,12 @@ TEST(WordSearchLayout, LevelErrorsStopTheBuild) {
         {"only empty words", {",,", 5, 2}, "no word"},
     };
     for (const Case& c : cases) {
-        WordSearchLayout layout(seededRange(1));
+        WordSearchLayout layout(SeededRange(1));
         EXPECT_THAT(layout.GenerateGrid(c.level), HasSubstr(c.message)) << c.name;
         EXPECT_THAT(layout.letters, IsEmpty()) << c.name;
         EXPECT_THAT(layout.questionArray, IsEmpty()) << c.name;
     }
-    WordSearchLayout layout(seededRange(1));
+    WordSearchLayout layout(SeededRange(1));
     EXPECT_THAT(layout.GenerateUserGrid({}, DifficultyLecvel::HARD), HasSubstr("no word"));
     EXPECT_THAT(layout.GenerateUserGrid({"", "  "}, DifficultyLecvel::HARD), HasSubstr("no word"));
 }
@@ -317,7 +321,7 @@ TEST(WordSearchLayout, FallbackPlacesLaterWordsHorizontally) {
     // but an early vertical or diagonal word often blocks the rest and the fallback starts.
     int fallbacks = 0;
     for (unsigned seed = 1; seed <= 200; ++seed) {
-        WordSearchLayout layout(seededRange(seed));
+        WordSearchLayout layout(SeededRange(seed));
         ASSERT_THAT(layout.GenerateGrid({"ABCD,EFGH,IJKL,MNOP,QRST", 5, 5}), IsEmpty());
         expectSoundPuzzle(layout);
         if (layout.restartCount == 0) continue;
@@ -333,7 +337,7 @@ TEST(WordSearchLayout, WordsThatCanNeverAllFitEndWithTheWordsThatFit) {
     // Twelve letters with nothing in common cannot share nine cells.
     for (bool kids : {true, false}) {
         std::vector<std::string> logLines;
-        WordSearchLayout layout(seededRange(9), [&](const std::string& line) { logLines.push_back(line); });
+        WordSearchLayout layout(SeededRange(9), [&](const std::string& line) { logLines.push_back(line); });
         layout.IsKidsScene = kids;
         ASSERT_THAT(layout.GenerateGrid({"ABC,DEF,GHI,JKL", 3, 4}), IsEmpty());
         EXPECT_EQ(layout.restartCount, WordSearchLayout::kMaxRestarts);
@@ -357,7 +361,7 @@ TEST(WordSearchLayout, WordsThatCanNeverAllFitEndWithTheWordsThatFit) {
 
 TEST(WordSearchLayout, LogsThePoolTheFirstWordAndEachPlacement) {
     std::vector<std::string> logLines;
-    WordSearchLayout layout(seededRange(4), [&](const std::string& line) { logLines.push_back(line); });
+    WordSearchLayout layout(SeededRange(4), [&](const std::string& line) { logLines.push_back(line); });
     ASSERT_THAT(layout.GenerateGrid({"CAT,DOG", 9, 2}), IsEmpty());
     ASSERT_GE(logLines.size(), 4u);
     EXPECT_EQ(logLines[0], "questring = CAT,DOG");
@@ -386,7 +390,7 @@ TEST(WordSearchLayout, FillerLettersComeFromTheRandomSource) {
 TEST(WordSearchLayout, FillerLettersCoverTheAlphabet) {
     std::map<char, int> counts;
     for (unsigned seed = 1; seed <= 40; ++seed) {
-        WordSearchLayout layout(seededRange(seed));
+        WordSearchLayout layout(SeededRange(seed));
         ASSERT_THAT(layout.GenerateGrid({"CAT", 12, 1}), IsEmpty());
         std::vector<char> used(layout.letters.size(), 0);
         const auto& placed = layout.placedWords.at(0);

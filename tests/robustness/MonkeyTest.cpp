@@ -2,7 +2,6 @@
 // presses, texts and keys end without an error or an exception; an error logged makes the run fail;
 // the same seed throws the same run.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,6 +14,7 @@
 
 #include "engine/Scene.h"
 #include "scenes/SceneCatalog.h"
+#include "support/ProgramRun.h"
 
 namespace fs = std::filesystem;
 
@@ -23,30 +23,13 @@ namespace {
 // Enough for the monkey to find its way from any screen to nearly all the others.
 constexpr int kEvents = 2000;
 
-struct MonkeyRun {
-    int exitCode = -1;
-    std::string summary;  // the "monkey: ..." line
-    std::string output;   // stdout and stderr
+// A run of the program with the "monkey: ..." line of its output.
+struct MonkeyRun : testsupport::ProgramRun {
+    std::string summary;
 };
 
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
 MonkeyRun ThrowMonkey(const std::vector<std::string>& args) {
-    std::string cmd = Quote(LEXMORA_EXE);
-    for (const auto& a : args) cmd += " " + Quote(a);
-    cmd += " 2>&1 </dev/null";
-    MonkeyRun r;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    const int status = ::pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    MonkeyRun r{testsupport::ProgramRun::Lexmora(args), ""};
     std::smatch m;
     if (std::regex_search(r.output, m, std::regex("monkey: [^\n]*"))) r.summary = m.str();
     return r;

@@ -12,12 +12,10 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -29,6 +27,8 @@
 #include "plugin/NetworkReachability.h"
 #include "plugin/PluginTestSupport.h"
 #include "plugin/Utilities.h"
+#include "support/LoopbackHttp.h"
+#include "support/ReleaseGate.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -140,15 +140,15 @@ private:
 class HttpFaults {
 public:
     HttpFaults() {
-        server_.set_keep_alive_max_count(1);
-        server_.Get(R"(/missing/.*)", [](const httplib::Request&, httplib::Response& res) {
+        httplib::Server& server = http_.Routes();
+        server.Get(R"(/missing/.*)", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("<words>NOT,HERE</words>", "text/plain");
         });
-        server_.Get(R"(/big/.*)", [](const httplib::Request&, httplib::Response& res) {
+        server.Get(R"(/big/.*)", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(kLimit + 1, 'b'), "text/plain");
         });
-        server_.Get(R"(/endless/.*)", [this](const httplib::Request&, httplib::Response& res) {
+        server.Get(R"(/endless/.*)", [this](const httplib::Request&, httplib::Response& res) {
             res.set_chunked_content_provider("text/plain", [this](size_t, httplib::DataSink& sink) {
                 static const std::string chunk(1024, 'e');
                 for (int i = 0; i < 100000 && !stop_; ++i)
@@ -157,65 +157,37 @@ public:
                 return true;
             });
         });
-        server_.Get(R"(/loop/.*)",
-                    [](const httplib::Request& req, httplib::Response& res) { res.set_redirect(req.path); });
-        server_.Get(R"(/to-file/.*)", [](const httplib::Request&, httplib::Response& res) {
+        server.Get(R"(/loop/.*)",
+                   [](const httplib::Request& req, httplib::Response& res) { res.set_redirect(req.path); });
+        server.Get(R"(/to-file/.*)", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("file:///etc/hostname");
         });
-        server_.Get(R"(/to-ftp/.*)", [](const httplib::Request&, httplib::Response& res) {
+        server.Get(R"(/to-ftp/.*)", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("ftp://127.0.0.1/words.xml");
         });
         // The same server again, but over TLS, which it does not speak.
-        server_.Get(R"(/to-https/.*)", [this](const httplib::Request&, httplib::Response& res) {
-            res.set_redirect("https://127.0.0.1:" + std::to_string(port_) + "/missing/words.xml");
+        server.Get(R"(/to-https/.*)", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("https://127.0.0.1:" + std::to_string(http_.port()) + "/missing/words.xml");
         });
-        server_.Get(R"(/silent/.*)", [this](const httplib::Request&, httplib::Response& res) {
-            std::unique_lock lock(mutex_);
-            cv_.wait_for(lock, 20s, [this] { return stop_.load(); });
+        server.Get(R"(/silent/.*)", [this](const httplib::Request&, httplib::Response& res) {
+            gate_.Wait(20s);
             res.set_content("too late", "text/plain");
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        auto deadline = Clock::now() + 5s;
-        while (!server_.is_running() && Clock::now() < deadline) std::this_thread::sleep_for(1ms);
+        http_.Start();
     }
     ~HttpFaults() {
-        {
-            std::lock_guard lock(mutex_);
-            stop_ = true;
-        }
-        cv_.notify_all();
-        server_.stop();
-        thread_.join();
+        stop_ = true;
+        gate_.Release();
+        http_.Stop();
     }
-    std::string Url(const std::string& path = "") const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
-    bool bound() const { return port_ > 0; }
+    std::string Url(const std::string& path = "") const { return http_.Url(path); }
+    bool bound() const { return http_.bound(); }
 
 private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
-    std::mutex mutex_;
-    std::condition_variable cv_;
     std::atomic<bool> stop_{false};
+    testsupport::ReleaseGate gate_;
+    testsupport::LoopbackHttp http_;
 };
-
-// A port on 127.0.0.1 that nothing listens on.
-int ClosedPort() {
-    int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    int port = 0;
-    if (::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-        ::getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
-        port = ntohs(addr.sin_port);
-    ::close(s);
-    return port;
-}
 
 struct Fault {
     const char* name;
@@ -257,7 +229,8 @@ protected:
             ASSERT_TRUE(http_->bound());
             server_ = http_->Url(std::string(f.prefix) + "/files");
         } else {
-            server_ = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/files";
+            server_ =
+                "http://127.0.0.1:" + std::to_string(testsupport::LoopbackHttp::ClosedPort()) + "/files";
         }
         ASSERT_EQ(BrelkPluginConfig::Set("request_timeout", std::to_string(kTimeout)), "");
         ASSERT_EQ(BrelkPluginConfig::Set("max_download_bytes", std::to_string(kLimit)), "");

@@ -1,12 +1,8 @@
 // The intro clip the build makes: it ends on its poster, spells the name in the mode colours on the home
 // screen's background; and its maker stops with a message when it is given what it cannot use.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -14,9 +10,13 @@
 #include <vector>
 
 #include "appflow/SceneBuilder.h"
+#include "backends/sdl/PixelImage.h"
 #include "platform/desktop/FfmpegVideoDecoder.h"
+#include "support/ProgramRun.h"
 
 namespace fs = std::filesystem;
+using testsupport::ProgramRun;
+using testsupport::ShellQuote;
 
 namespace {
 
@@ -29,21 +29,21 @@ struct Rgb {
     const uint8_t* At(int x, int y) const { return &px[(size_t(y) * size_t(width) + size_t(x)) * 3]; }
 };
 
-Rgb LoadPng(const fs::path& file) {
+// Pixels of 0xAARRGGBB, rows from the top, as RGB.
+Rgb FromArgb(int width, int height, const std::vector<uint32_t>& pixels) {
     Rgb out;
-    SDL_Surface* raw = IMG_Load(file.c_str());
-    EXPECT_NE(raw, nullptr) << file << ": " << IMG_GetError();
-    if (!raw) return out;
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGB24, 0);
-    SDL_FreeSurface(raw);
-    out.width = s->w;
-    out.height = s->h;
-    for (int y = 0; y < s->h; ++y) {
-        auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
-        out.px.insert(out.px.end(), row, row + s->w * 3);
-    }
-    SDL_FreeSurface(s);
+    out.width = width;
+    out.height = height;
+    out.px.reserve(pixels.size() * 3);
+    for (uint32_t p : pixels) out.px.insert(out.px.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
     return out;
+}
+
+Rgb LoadPng(const fs::path& file) {
+    std::string error;
+    auto img = engine::PixelImage::Load(file.string(), error);
+    EXPECT_TRUE(img) << error;
+    return img ? FromArgb(img->width, img->height, img->pixels) : Rgb{};
 }
 
 // The last picture of the clip, as the game's decoder gives it.
@@ -57,16 +57,11 @@ Rgb LastFrame(const fs::path& clip) {
         decoder.WaitForFrame(t, std::chrono::milliseconds(5000));
         if (auto pick = decoder.TakeFrame(t); pick.frame) last = pick.frame;
     }
-    Rgb out;
     EXPECT_NE(last, nullptr) << "the clip decodes";
-    if (!last) return out;
-    out.width = last->width;
-    out.height = last->height;
-    for (int i = 0; i < last->width * last->height; ++i) {
-        uint32_t p = last->pixels[size_t(i)];
-        out.px.insert(out.px.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
-    }
-    return out;
+    if (!last) return {};
+    return FromArgb(
+        last->width, last->height,
+        std::vector<uint32_t>(last->pixels.begin(), last->pixels.begin() + last->width * last->height));
 }
 
 int Byte(float v) {
@@ -127,26 +122,6 @@ TEST(IntroClip, SpellsTheNameInTheModeColoursOnTheHomeBackground) {
 
 #if defined(LEXMORA_MAKE_INTRO) && defined(LEXMORA_INTRO_FRAMES)
 
-struct CommandRun {
-    int exitCode = -1;
-    std::string output;
-};
-
-CommandRun RunCommand(const std::string& command) {
-    CommandRun r;
-    FILE* p = popen((command + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.output.append(buf.data(), n);
-    int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-std::string Quote(const std::string& s) {
-    return "'" + s + "'";
-}
-
 TEST(IntroClip, ItsMakerStopsWithAMessageAndWritesNothing) {
     struct Case {
         const char* what;
@@ -164,10 +139,11 @@ TEST(IntroClip, ItsMakerStopsWithAMessageAndWritesNothing) {
         std::string tmpl = (fs::temp_directory_path() / "lexmora-intro-test.XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         const fs::path out = tmpl;
-        CommandRun r = RunCommand("bash " + Quote(LEXMORA_MAKE_INTRO) + " --frames-tool " + Quote(c.tool) +
-                                  " --emoji " + Quote(c.emoji) + " --letters " + Quote(LEXMORA_LETTERS_FONT) +
-                                  " --tagline " + Quote(LEXMORA_TAGLINE_FONT) + " --palette " +
-                                  Quote(c.palette) + " --out " + Quote(out.string()));
+        ProgramRun r = ProgramRun::Shell("bash " + ShellQuote(LEXMORA_MAKE_INTRO) + " --frames-tool " +
+                                         ShellQuote(c.tool) + " --emoji " + ShellQuote(c.emoji) +
+                                         " --letters " + ShellQuote(LEXMORA_LETTERS_FONT) + " --tagline " +
+                                         ShellQuote(LEXMORA_TAGLINE_FONT) + " --palette " +
+                                         ShellQuote(c.palette) + " --out " + ShellQuote(out.string()));
         EXPECT_NE(r.exitCode, 0) << r.output;
         EXPECT_NE(r.output.find(c.mustMention), std::string::npos) << r.output;
         EXPECT_FALSE(fs::exists(out / "Video" / "intro.webm"));

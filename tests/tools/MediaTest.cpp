@@ -1,15 +1,10 @@
 // The media the build generates from content/words.tsv and content/icons.tsv, and the
 // generators' refusal of bad entries.
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -24,7 +19,12 @@
 #include <string>
 #include <vector>
 
+#include "backends/sdl/PixelImage.h"
+#include "support/ProgramRun.h"
+
 namespace fs = std::filesystem;
+using testsupport::ProgramRun;
+using testsupport::ShellQuote;
 
 namespace {
 
@@ -45,9 +45,18 @@ constexpr int kPictureSize = 512;
 const fs::path kContent = LEXMORA_CONTENT_DIR;
 const fs::path kMedia = LEXMORA_MEDIA_DIR;
 
-const std::vector<std::string> kEffects = {
-    "LevelOrCategorySelect", "back", "play", "jigsawPiecePick", "jigsawPieceDrop", "right",
-    "wrong", "hint", "victory", "goodjob", "transitionFirstPart", "transitionSecondPart"};
+const std::vector<std::string> kEffects = {"LevelOrCategorySelect",
+                                           "back",
+                                           "play",
+                                           "jigsawPiecePick",
+                                           "jigsawPieceDrop",
+                                           "right",
+                                           "wrong",
+                                           "hint",
+                                           "victory",
+                                           "goodjob",
+                                           "transitionFirstPart",
+                                           "transitionSecondPart"};
 
 const std::set<std::string> kCategories = {"animals", "food", "vehicles", "nature", "body", "home"};
 
@@ -86,7 +95,8 @@ std::vector<Row> ReadTsv(const fs::path& path, std::string* header = nullptr) {
 }
 
 std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
@@ -117,27 +127,24 @@ std::string InspectPng(const fs::path& p, PngFacts& facts) {
     const std::string bytes = ReadAll(p);
     static const std::string kSignature("\x89PNG\r\n\x1a\n", 8);
     if (bytes.size() < 33 || bytes.compare(0, 8, kSignature) != 0) return "not a PNG file";
-    SDL_Surface* raw = IMG_Load(p.c_str());
-    if (!raw) return std::string("cannot be decoded: ") + IMG_GetError();
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
-    if (!s) return "cannot be converted to RGBA";
-    facts.width = s->w;
-    facts.height = s->h;
-    auto alphaAt = [&](int x, int y) {
-        return static_cast<const uint8_t*>(s->pixels)[static_cast<size_t>(y) * s->pitch + x * 4 + 3];
-    };
-    for (int y = 0; y < s->h; ++y)
-        for (int x = 0; x < s->w; ++x)
+    std::string error;
+    const std::optional<engine::PixelImage> img = engine::PixelImage::Load(p.string(), error);
+    if (!img) return "cannot be decoded: " + error;
+    facts.width = img->width;
+    facts.height = img->height;
+    auto alphaAt = [&](int x, int y) { return uint8_t(img->At(x, y) >> 24); };
+    const int w = img->width, h = img->height;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
             if (alphaAt(x, y) > 200) ++facts.opaquePixels;
-    facts.cornersClear = alphaAt(0, 0) == 0 && alphaAt(s->w - 1, 0) == 0 && alphaAt(0, s->h - 1) == 0 &&
-                         alphaAt(s->w - 1, s->h - 1) == 0;
+    facts.cornersClear =
+        alphaAt(0, 0) == 0 && alphaAt(w - 1, 0) == 0 && alphaAt(0, h - 1) == 0 && alphaAt(w - 1, h - 1) == 0;
     // From every clear pixel that has a drawn neighbour, along rows and columns both ways: how many
     // pixels the alpha keeps rising.
     std::vector<int> ramps;
     for (int across = 0; across < 2; ++across)
         for (int backwards = 0; backwards < 2; ++backwards) {
-            const int lines = across ? s->w : s->h, length = across ? s->h : s->w;
+            const int lines = across ? w : h, length = across ? h : w;
             for (int j = 0; j < lines; ++j) {
                 auto at = [&](int i) {
                     const int k = backwards ? length - 1 - i : i;
@@ -155,7 +162,6 @@ std::string InspectPng(const fs::path& p, PngFacts& facts) {
         std::nth_element(ramps.begin(), ramps.begin() + ramps.size() / 2, ramps.end());
         facts.medianEdgeRamp = ramps[ramps.size() / 2];
     }
-    SDL_FreeSurface(s);
     return "";
 }
 
@@ -195,12 +201,15 @@ uint32_t Le32(const std::string& b, size_t at) {
     return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 | uint32_t(uint8_t(b[at + 2])) << 16 |
            uint32_t(uint8_t(b[at + 3])) << 24;
 }
-uint16_t Le16(const std::string& b, size_t at) { return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8); }
+uint16_t Le16(const std::string& b, size_t at) {
+    return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8);
+}
 
 // Parses a RIFF/WAVE file of 16-bit PCM. Returns an error text on failure.
 std::string ReadWav(const fs::path& p, Wav& w) {
     const std::string b = ReadAll(p);
-    if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) return "not a RIFF/WAVE file";
+    if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0)
+        return "not a RIFF/WAVE file";
     if (Le32(b, 4) + 8 != b.size()) return "RIFF size does not match the file size";
     bool haveFmt = false;
     size_t at = 12;
@@ -220,7 +229,8 @@ std::string ReadWav(const fs::path& p, Wav& w) {
             if (!haveFmt) return "data before fmt";
             if (w.bits != 16) return "not 16-bit";
             w.samples.resize(len / 2);
-            for (size_t i = 0; i < w.samples.size(); ++i) w.samples[i] = static_cast<int16_t>(Le16(b, at + 8 + 2 * i));
+            for (size_t i = 0; i < w.samples.size(); ++i)
+                w.samples[i] = static_cast<int16_t>(Le16(b, at + 8 + 2 * i));
             return "";
         }
         at += 8 + len + (len & 1);
@@ -238,28 +248,11 @@ Wav LoadGoodWav(const fs::path& p) {
     return w;
 }
 
-double Db(double amplitude) { return 20 * std::log10(std::max(amplitude, 1e-9)); }
-
-// ---- running the generators ----------------------------------------------------------------
-
-struct ToolRun {
-    int exitCode = -1;
-    std::string output;  // stdout and stderr
-};
-
-ToolRun RunCommand(const std::string& command) {
-    ToolRun r;
-    FILE* p = popen((command + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-    const int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+double Db(double amplitude) {
+    return 20 * std::log10(std::max(amplitude, 1e-9));
 }
 
-std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
+// ---- running the generators ----------------------------------------------------------------
 
 class TempDir {
 public:
@@ -326,9 +319,9 @@ TEST(MediaLists, IconsCoverTheMenus) {
     EXPECT_EQ(emoji["music_off"], "\xF0\x9F\x8E\xB5+\xF0\x9F\x9A\xAB");  // the note under a "no" sign
     EXPECT_EQ(emoji["sound"], "\xF0\x9F\x94\x8A");                       // a speaker
     EXPECT_EQ(emoji["mute"], "\xF0\x9F\x94\x87");                        // the speaker crossed out
-    for (const char* needed : {"mascot", "star", "hint", "back", "home", "settings", "music", "sound", "play",
-                               "pencil", "zigzag", "picture", "trophy", "animals", "food", "vehicles", "nature",
-                               "body", "home_cat", "abc"})
+    for (const char* needed : {"mascot", "star",     "hint",   "back",   "home",     "settings", "music",
+                               "sound",  "play",     "pencil", "zigzag", "picture",  "trophy",   "animals",
+                               "food",   "vehicles", "nature", "body",   "home_cat", "abc"})
         EXPECT_EQ(names.count(needed), 1u) << "icon " << needed;
 }
 
@@ -344,8 +337,10 @@ TEST(MediaLists, UnreadableOrEmptyListFailsTheTestReadingIt) {
 // ---- what the build made ------------------------------------------------------------------
 
 TEST(GeneratedMedia, EveryWordAndIconHasItsPicture) {
-    for (const std::string& w : FirstColumnLower(kContent / "words.tsv")) ExpectGoodPicture(kMedia / "Pictures" / (w + ".png"));
-    for (const std::string& i : FirstColumnLower(kContent / "icons.tsv")) ExpectGoodPicture(kMedia / "Icons" / (i + ".png"));
+    for (const std::string& w : FirstColumnLower(kContent / "words.tsv"))
+        ExpectGoodPicture(kMedia / "Pictures" / (w + ".png"));
+    for (const std::string& i : FirstColumnLower(kContent / "icons.tsv"))
+        ExpectGoodPicture(kMedia / "Icons" / (i + ".png"));
 }
 
 TEST(GeneratedMedia, EveryWordIsSpokenClearlyAndLoudest) {
@@ -391,20 +386,24 @@ TEST(GeneratedMedia, MusicIsQuietAndLoopsWithoutAClick) {
 
 struct BadPictureCase {
     const char* what;
-    std::string list;          // entries after the header
-    std::string mustMention;   // in the message
+    std::string list;         // entries after the header
+    std::string mustMention;  // in the message
 };
 
-void PrintTo(const BadPictureCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const BadPictureCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class EmojiRenderRejects : public ::testing::TestWithParam<BadPictureCase> {};
 
 TEST_P(EmojiRenderRejects, StopsNamingTheEntryAndWritesNothing) {
     ASSERT_TRUE(kToolsKnown) << "tools/CMakeLists.txt did not pass the generator paths to tools_tests";
     TempDir dir;
-    const fs::path list = dir.Write("list.tsv", "word\temoji\tcategory\nCAT\t\xF0\x9F\x90\xB1\tanimals\n" + GetParam().list);
-    const ToolRun r = RunCommand(std::string(kEmojiRender) + " --set " + Quote(kEmojiSet) + " --out " +
-                                 Quote(dir.path() / "out") + " " + Quote(list));
+    const fs::path list =
+        dir.Write("list.tsv", "word\temoji\tcategory\nCAT\t\xF0\x9F\x90\xB1\tanimals\n" + GetParam().list);
+    const ProgramRun r =
+        ProgramRun::Shell(std::string(kEmojiRender) + " --set " + ShellQuote(kEmojiSet) + " --out " +
+                          ShellQuote(dir.path() / "out") + " " + ShellQuote(list));
     EXPECT_NE(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find(GetParam().mustMention), std::string::npos) << r.output;
     EXPECT_EQ(FilesIn(dir.path() / "out"), 0u) << "a good entry was written although the list is bad";
@@ -435,13 +434,14 @@ TEST(EmojiRender, DrawsSequencesAndPrunesPicturesNoLongerListed) {
     std::ofstream(out / "gone.png") << "stale";
     std::ofstream(out / "notes.txt") << "kept";
     // A keycap-free ZWJ sequence the font has as one picture, and a base with a variation selector.
-    const fs::path list = dir.Write("list.tsv",
-                                    "name\temoji\n"
-                                    "Family\t\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7\n"
-                                    "SUN\t\xE2\x98\x80\xEF\xB8\x8F\n");
-    const ToolRun r =
-        RunCommand(std::string(kEmojiRender) + " --set " + Quote(kEmojiSet) + " --size " +
-                   std::to_string(kPictureSize) + " --prune --out " + Quote(out) + " " + Quote(list));
+    const fs::path list =
+        dir.Write("list.tsv",
+                  "name\temoji\n"
+                  "Family\t\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7\n"
+                  "SUN\t\xE2\x98\x80\xEF\xB8\x8F\n");
+    const ProgramRun r = ProgramRun::Shell(std::string(kEmojiRender) + " --set " + ShellQuote(kEmojiSet) +
+                                           " --size " + std::to_string(kPictureSize) + " --prune --out " +
+                                           ShellQuote(out) + " " + ShellQuote(list));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     ExpectGoodPicture(out / "family.png");
     ExpectGoodPicture(out / "sun.png");
@@ -460,22 +460,16 @@ TEST(EmojiRender, DrawsOneEmojiOverAnother) {
                                     "note\t\xF0\x9F\x8E\xB5\n"
                                     "no\t\xF0\x9F\x9A\xAB\n"
                                     "note_off\t\xF0\x9F\x8E\xB5+\xF0\x9F\x9A\xAB\n");
-    const ToolRun r = RunCommand(std::string(kEmojiRender) + " --set " + Quote(kEmojiSet) + " --size " +
-                                 std::to_string(kPictureSize) + " --out " + Quote(out) + " " + Quote(list));
+    const ProgramRun r = ProgramRun::Shell(std::string(kEmojiRender) + " --set " + ShellQuote(kEmojiSet) +
+                                           " --size " + std::to_string(kPictureSize) + " --out " +
+                                           ShellQuote(out) + " " + ShellQuote(list));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     ExpectGoodPicture(out / "note_off.png");
     auto load = [](const fs::path& p) {
-        SDL_Surface* raw = IMG_Load(p.c_str());
-        SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-        if (raw) SDL_FreeSurface(raw);
-        std::vector<uint32_t> px;
-        if (!s) return px;
-        for (int y = 0; y < s->h; ++y)
-            for (int x = 0; x < s->w; ++x)
-                px.push_back(*reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
-                                                                static_cast<size_t>(y) * s->pitch + x * 4));
-        SDL_FreeSurface(s);
-        return px;
+        std::string error;
+        auto img = engine::PixelImage::Load(p.string(), error);
+        EXPECT_TRUE(img) << error;
+        return img ? img->pixels : std::vector<uint32_t>{};
     };
     const auto note = load(out / "note.png"), no = load(out / "no.png"), both = load(out / "note_off.png");
     ASSERT_EQ(both.size(), note.size());
@@ -499,13 +493,15 @@ TEST(EmojiRender, DrawsOneEmojiOverAnother) {
 
 struct BadSpeechCase {
     const char* what;
-    std::string words;       // entries after the header
-    std::string synthesizer; // a stand-in for espeak-ng, as shell text; empty for the real one
+    std::string words;        // entries after the header
+    std::string synthesizer;  // a stand-in for espeak-ng, as shell text; empty for the real one
     std::string extraArgs;
     std::string mustMention;
 };
 
-void PrintTo(const BadSpeechCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const BadSpeechCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class SpeakWordsRejects : public ::testing::TestWithParam<BadSpeechCase> {};
 
@@ -517,10 +513,11 @@ TEST_P(SpeakWordsRejects, StopsNamingTheWord) {
     if (!GetParam().synthesizer.empty()) {
         const fs::path stub = dir.Write("synth.sh", "#!/bin/sh\n" + GetParam().synthesizer + "\n");
         fs::permissions(stub, fs::perms::owner_all);
-        env = "LEXMORA_ESPEAK=" + Quote(stub) + " ";
+        env = "LEXMORA_ESPEAK=" + ShellQuote(stub) + " ";
     }
-    const ToolRun r = RunCommand(env + "bash " + Quote(kSpeakWords) + " --list " + Quote(list) + " --out " +
-                             Quote(dir.path() / "out") + " " + GetParam().extraArgs);
+    const ProgramRun r =
+        ProgramRun::Shell(env + "bash " + ShellQuote(kSpeakWords) + " --list " + ShellQuote(list) +
+                          " --out " + ShellQuote(dir.path() / "out") + " " + GetParam().extraArgs);
     EXPECT_NE(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find(GetParam().mustMention), std::string::npos) << r.output;
     EXPECT_FALSE(fs::exists(dir.path() / "out" / "sun.wav")) << "failed word left a file behind";
@@ -546,8 +543,10 @@ TEST(SpeakWords, SpeaksAListAndPrunesWordsNoLongerListed) {
     const fs::path out = dir.path() / "out";
     fs::create_directories(out);
     std::ofstream(out / "gone.wav") << "stale";
-    const fs::path list = dir.Write("words.tsv", "word\temoji\tcategory\r\nSUN\tx\tnature\r\nTRAIN\tx\tvehicles\r\n");
-    const ToolRun r = RunCommand("bash " + Quote(kSpeakWords) + " --list " + Quote(list) + " --out " + Quote(out) + " --prune");
+    const fs::path list =
+        dir.Write("words.tsv", "word\temoji\tcategory\r\nSUN\tx\tnature\r\nTRAIN\tx\tvehicles\r\n");
+    const ProgramRun r = ProgramRun::Shell("bash " + ShellQuote(kSpeakWords) + " --list " + ShellQuote(list) +
+                                           " --out " + ShellQuote(out) + " --prune");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     for (const char* w : {"sun", "train"}) {
         const Wav wav = LoadGoodWav(out / (std::string(w) + ".wav"));

@@ -566,9 +566,14 @@ engine::Routine MoreAppsThumb::BottomRoutine(engine::Ref<engine::GameObject> str
     const float W = float(engine::Screen::Width());
     auto units = [perUnit](float pixels) { return pixels / perUnit; };
 
+    // Clear of the screen's unsafe bottom border (a home bar), where it has one.
+    const engine::Rect onScreen = canvasComponent ? canvasComponent->ScreenRect()
+                                                  : engine::Rect{0, 0, W, float(engine::Screen::Height())};
+    const float bottomInset = units(std::max(0.f, engine::Screen::SafeArea().y - onScreen.y));
+
     engine::Ref<engine::GameObject> background = engine::GameObject::Create("Background", stripCanvas.Get());
     engine::RectTransform::Ensure(background)
-        ->Place({0.5f, 0}, {0, units(10)}, {units(W * 0.25f), units(W * 0.25f / 3)});
+        ->Place({0.5f, 0}, {0, units(10) + bottomInset}, {units(W * 0.25f), units(W * 0.25f / 3)});
     auto* panel = background->AddComponent<engine::Image>();
     panel->color = {1, 1, 1, 0.5f};
     panel->cornerRadius = units(W * 0.25f / 3) / 2;
