@@ -5,17 +5,28 @@
 #include <map>
 #include <tuple>
 
+#include "appflow/GameManager.h"
 #include "appflow/SceneBuilder.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/Transform.h"
 #include "interaction/entities/IEGroundSurface.h"
 #include "interaction/systems/IOScrollingObject.h"
 #include "interaction/systems/InteractiveSystem.h"
 #include "scenes/RoomSticker.h"
+#include "scenes/StickerDoor.h"
+#include "scenes/StickerPalette.h"
 #include "scenes/StickerRoomScroller.h"
 
 namespace {
 
-engine::Ref<StickerPlayroom> g_current;
+std::vector<engine::Ref<StickerPlayroom>> g_rooms;
+
+// The game's own music, paused while a room plays its loop.
+engine::AudioSource* gameMusic() {
+    GameManager* gm = GameManager::Existing();
+    return gm ? gm->gameObject->GetComponent<engine::AudioSource>() : nullptr;
+}
 
 // The depth step between two stickers put down one after the other, and the nearest a resting sticker
 // comes (a held one is at InteractiveSystem::DRAG_Z_ORDER, nearer still).
@@ -29,16 +40,74 @@ bool screenCovered() {
 
 }  // namespace
 
+std::vector<StickerPlayroom*> StickerPlayroom::All() {
+    std::vector<StickerPlayroom*> out;
+    for (const auto& r : g_rooms)
+        if (StickerPlayroom* room = r.Get()) out.push_back(room);
+    return out;
+}
+
 StickerPlayroom* StickerPlayroom::Current() {
-    return g_current.Get();
+    const std::vector<StickerPlayroom*> rooms = All();
+    for (StickerPlayroom* r : rooms)
+        if (r->gameObject->ActiveInHierarchy()) return r;
+    return rooms.empty() ? nullptr : rooms.front();
+}
+
+StickerPlayroom* StickerPlayroom::Named(const std::string& roomName) {
+    for (StickerPlayroom* r : All())
+        if (r->roomName == roomName) return r;
+    return nullptr;
 }
 
 void StickerPlayroom::Awake() {
-    g_current = this;
+    std::erase_if(g_rooms, [](const engine::Ref<StickerPlayroom>& r) { return !r; });
+    g_rooms.emplace_back(this);
+}
+
+void StickerPlayroom::OnEnable() {
+    PlayMusic(true);
+}
+
+void StickerPlayroom::OnDisable() {
+    PlayMusic(false);
 }
 
 void StickerPlayroom::OnDestroy() {
-    if (g_current.Get() == this) g_current.Reset();
+    std::erase_if(g_rooms, [this](const engine::Ref<StickerPlayroom>& r) { return !r || r.Get() == this; });
+    // The game's music comes back with the last room.
+    if (music && All().empty())
+        if (engine::AudioSource* game = gameMusic(); game && game->clip && !game->IsPlaying()) game->Play();
+}
+
+void StickerPlayroom::PlayMusic(bool play) {
+    if (!music) return;
+    engine::AudioSource* player = musicPlayer_.Get();
+    if (!player) {
+        player = gameObject->AddComponent<engine::AudioSource>();
+        player->clip = music;
+        player->loop = true;
+        musicPlayer_ = player;
+    }
+    if (!play) {
+        player->Stop();
+        return;
+    }
+    engine::AudioSource* game = gameMusic();
+    // As quiet as the game's music, and silent with it.
+    player->volume = game ? game->volume : 0.35f;
+    player->mute = game && game->mute;
+    if (game) game->Stop();
+    if (!player->IsPlaying()) player->Play();
+}
+
+void StickerPlayroom::RemoveSticker(RoomSticker* sticker) {
+    std::erase_if(stickers_, [sticker](const engine::Ref<RoomSticker>& s) { return !s || s.Get() == sticker; });
+}
+
+bool StickerPlayroom::Holds(const RoomSticker* sticker) const {
+    return std::any_of(stickers_.begin(), stickers_.end(),
+                       [sticker](const engine::Ref<RoomSticker>& s) { return s.Get() == sticker; });
 }
 
 std::vector<RoomSticker*> StickerPlayroom::Stickers() const {
@@ -49,7 +118,7 @@ std::vector<RoomSticker*> StickerPlayroom::Stickers() const {
 }
 
 void StickerPlayroom::AddSticker(RoomSticker* sticker) {
-    if (sticker) stickers_.emplace_back(sticker);
+    if (sticker && !Holds(sticker)) stickers_.emplace_back(sticker);
 }
 
 InteractiveSystem* StickerPlayroom::System() const {
@@ -68,6 +137,7 @@ bool StickerPlayroom::OpeningPanDone() const {
 }
 
 void StickerPlayroom::Update() {
+    TakePaletteRig();
     KeepDrawnByDepth();
     if (!openingPan || panStarted_ || screenCovered()) return;
     InteractiveSystem* system = System();
@@ -75,6 +145,40 @@ void StickerPlayroom::Update() {
     if (!system || !scroller) return;
     panStarted_ = true;
     scroller->StartPanning(system->CameraPosition().x, scroller->LeftLimitSoft());
+}
+
+void StickerPlayroom::TakePaletteRig() {
+    engine::GameObject* rig = paletteRig.Get();
+    InteractiveSystem* system = System();
+    if (!rig || !system || rig->transform->Parent() == transform) return;
+    // Moved here, so that it is drawn with this room; its show/hide button takes pointers here.
+    rig->transform->SetParent(transform, false);
+    LateUpdate();
+    for (IEntity* entity : rig->GetComponentsInChildren<IEntity>(true)) {
+        auto* sticker = dynamic_cast<RoomSticker*>(entity);
+        if (sticker && sticker->original) continue;  // the strip's items belong to no system
+        if (entity != palette.Get()) entity->SetISystem(system);
+    }
+}
+
+void StickerPlayroom::LateUpdate() {
+    // The rig is where the camera will be this frame (the system moves the camera after the updates).
+    engine::GameObject* rig = paletteRig.Get();
+    InteractiveSystem* system = System();
+    if (!rig || !system || rig->transform->Parent() != transform) return;
+    const engine::Vector2 at = system->CameraPosition();
+    rig->transform->localPosition = {at.x, at.y, InteractiveSystem::CAMERA_Z};
+    // The play button rises with the strip, so that it stays above it.
+    StickerPalette* p = palette.Get();
+    engine::GameObject* play = playButton.Get();
+    if (!p || !play) return;
+    if (!playButtonPlaced_) {
+        playButtonY_ = play->transform->localPosition.y;
+        playButtonPlaced_ = true;
+    }
+    const float span = p->showPosition.y - p->hidePosition.y;
+    const float shown = span != 0 ? std::clamp((p->transform->localPosition.y - p->hidePosition.y) / span, 0.f, 1.f) : 0.f;
+    play->transform->localPosition.y = playButtonY_ + shown * p->height;
 }
 
 void StickerPlayroom::KeepDrawnByDepth() {
@@ -95,8 +199,27 @@ void StickerPlayroom::KeepDrawnByDepth() {
         if (!first && index < it->second) sorted = false;
         it->second = index;
     }
+    // The palette's strip goes over the resting stickers of the room and under the held ones.
+    engine::GameObject* rig = paletteRig.Get();
+    if (rig && rig->transform->Parent() != transform) rig = nullptr;
+    if (rig) {
+        const int rigIndex = rig->transform->GetSiblingIndex();
+        for (RoomSticker* s : order)
+            if (s->transform->Parent() == transform &&
+                (s->IsHeld() ? s->transform->GetSiblingIndex() < rigIndex
+                             : s->transform->GetSiblingIndex() > rigIndex))
+                sorted = false;
+    }
     if (sorted) return;
-    for (RoomSticker* s : order) s->transform->SetAsLastSibling();
+    bool rigPlaced = false;
+    for (RoomSticker* s : order) {
+        if (rig && !rigPlaced && s->IsHeld()) {
+            rig->transform->SetAsLastSibling();
+            rigPlaced = true;
+        }
+        s->transform->SetAsLastSibling();
+    }
+    if (rig && !rigPlaced) rig->transform->SetAsLastSibling();
     if (engine::GameObject* c = controls.Get()) c->transform->SetAsLastSibling();
 }
 
