@@ -139,10 +139,17 @@ bool StickerPlayroom::OpeningPanDone() const {
 void StickerPlayroom::Update() {
     TakePaletteRig();
     KeepDrawnByDepth();
-    if (!openingPan || panStarted_ || screenCovered()) return;
+    if (!openingPan || panStarted_) return;
     InteractiveSystem* system = System();
     IOScrollingObject* scroller = Scroller();
     if (!system || !scroller) return;
+    // The scene audio manager starts a pan of its own when it wakes, under the transition's cover: the
+    // room's waits at the far end until the screen is uncovered.
+    if (scroller->IsPanning()) {
+        scroller->StopPAnning();
+        system->CameraPositionX(openingFrom);
+    }
+    if (screenCovered()) return;
     panStarted_ = true;
     scroller->StartPanning(system->CameraPosition().x, scroller->LeftLimitSoft());
 }

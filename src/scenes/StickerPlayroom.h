@@ -63,8 +63,9 @@ public:
     engine::Rect bounds;
     // The shelves a sticker settles on.
     std::vector<engine::Ref<IEGroundSurface>> shelves;
-    // Whether the screen opens with the pan.
+    // Whether the screen opens with the pan, and the camera's x it starts from.
     bool openingPan = true;
+    float openingFrom = 0;
     // Called with a sticker's word when it has been put down in a new place.
     engine::Signal<const std::string&> onStickerMoved;
 

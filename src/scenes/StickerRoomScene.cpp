@@ -78,6 +78,8 @@ constexpr float kDoorZ = 15;
 // down while it is shown (the strip's height, so that the floor stays in view above it).
 constexpr float kStripHeight = 1.9f;
 constexpr float kStripButton = 0.85f;
+// The height of the button's centre above the view's bottom while the strip is hidden (world units).
+constexpr float kStripButtonLift = 275 * kUnit;
 // The garden: one screen wide, two high above the lawn, with the strip's room below the lawn.
 constexpr float kGardenHeight = 2 * Layout::kScreenHeight;
 constexpr float kGardenTop = -Layout::kScreenHeight / 2 + kGardenHeight;
@@ -548,7 +550,6 @@ StickerPlayroom* buildGarden(GameObject* parent, AudioSource*& voice) {
 StickerPalette* buildPalette(StickerPlayroom* playroom, GameObject* safePanel) {
     GameObject* rig = GameObject::Create("PaletteRig", playroom->gameObject);
     GameObject* strip = UiBuilder::Create("Palette", rig);
-    strip->SetActive(false);
     strip->GetComponent<RectTransform>()->sizeDelta = Vector2{Layout::kScreenWidth * 3, kStripHeight / kUnit} * kUnit;
     UiBuilder::AddImage(strip, "", Color::FromHex(0xFFFFFF, 0.92f), 0.3f);
     GameObject* rim = worldObject("PaletteRim", strip, {0.5f, 1}, {0, -6}, {Layout::kScreenWidth * 3, 12});
@@ -574,11 +575,13 @@ StickerPalette* buildPalette(StickerPlayroom* playroom, GameObject* safePanel) {
     // Shown above the banner's place; hidden just below the view, its button peeking up.
     palette->shownLift = kBannerSpace * kUnit + kStripHeight / 2;
     palette->hiddenLift = -kStripHeight / 2 - 0.05f;
-    palette->buttonOffset = {-1.9f, kStripHeight / 2 + 0.05f + kStripButton / 2 + 0.02f};
+    // The button: at the view's lower left while the strip is hidden, clear of the floor's stickers above it
+    // and of the low part of the floor (where a finger swipes the room), and as far above the strip when
+    // it is shown.
+    palette->buttonOffset = {-1.9f, kStripButtonLift - palette->hiddenLift};
     palette->showPositionCamera = -kStripHeight;
     button->AddComponent<StickerPaletteButton>()->palette = palette;
     playroom->paletteRig = rig;
-    strip->SetActive(true);
     return palette;
 }
 
@@ -627,14 +630,10 @@ void BuildStickerRoom(Scene&) {
 
     // Added last: it finds the systems and the palette made, and wakes them in its own order.
     InteractiveSystem* playroomSystem = playroom->System();
-    const float farEnd = playroomSystem->CameraPosition().x;
-    // Made while the rooms are put away, so that it wakes with its systems set.
-    rooms->SetActive(false);
+    const float farEnd = playroomSystem->gameObject->transform->Find("Main Camera")->localPosition.x;
+    // The scene's components wake when it is built, in the order they were added: the manager wakes
+    // with its systems set.
     auto* manager = rooms->AddComponent<Core::SceneManager>();
     manager->iSystems = {playroomSystem, garden->System()};
-    rooms->SetActive(true);
-    // The playroom's opening pan waits for the screen to be uncovered (StickerPlayroom): the manager's,
-    // under the transition's cover, is stopped at once.
-    if (IOScrollingObject* scroller = playroom->Scroller()) scroller->StopPAnning();
-    playroomSystem->CameraPositionX(farEnd);
+    playroom->openingFrom = farEnd;
 }

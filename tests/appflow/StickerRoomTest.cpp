@@ -509,15 +509,18 @@ TEST_F(Playroom, AStickerStaysInsideTheRoomAndUnderTheHeader) {
     struct Case {
         const char* name;
         Vector2 finger;  // the screen point the finger is taken to
+        Vector2 grab{};  // where the sticker is pressed, from its centre
     };
+    // Left at the screen's bottom, the cat lies partly under the strip's button at the lower left: the
+    // next finger takes it by its upper right.
     const Case cases[] = {{"into the header", {540, 1900}},
                           {"to the screen's bottom", {200, 2}},
-                          {"past the room's start", {3, 900}}};
+                          {"past the room's start", {3, 900}, {90, 90}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RoomSticker* cat = Sticker("cat");
         const float half = cat->MainCollider()->size.x / 2;
-        DragSticker(cat, c.finger - ScreenOf(cat));
+        DragSticker(cat, c.finger - ScreenOf(cat), 0, c.grab);
         const Vector3 at = cat->transform->Position();
         EXPECT_LE(at.y + half, kHeaderBottom + 1e-4f);
         EXPECT_GE(at.y - half, kBannerTop - 1e-4f);
