@@ -949,6 +949,12 @@ TEST(StickerRoomKept, ADamagedRecordGivesTheStartingArrangement) {
         {"standing on what is no shelf",
          R"({"count":10,"stickers":{"cat":{"on":"Main Camera",)" + good + "}}}"},
         {"an entry that is no object", R"({"count":10,"stickers":{"cat":7}})"},
+        {"a room that is no name", R"({"count":10,"stickers":{"cat":{"on":"","room":7,)" + good + "}}}"},
+        {"a room that is not there", R"({"count":10,"stickers":{"cat":{"on":"","room":"attic",)" + good + "}}}"},
+        {"a branch the garden does not have",
+         R"({"count":10,"stickers":{"cat":{"on":"Shelf1_1","room":"garden",)" + good + "}}}"},
+        {"a strip that is no list", R"({"count":10,"stickers":{},"palette":"cat"})"},
+        {"a strip of what are no words", R"({"count":10,"stickers":{},"palette":[1]})"},
     };
     std::map<std::string, std::pair<std::string, Vector3>> start;
     {
