@@ -62,7 +62,7 @@ void StickerPalette::FitToSafeArea() {
 RoomSticker* StickerPalette::ItemAt(Vector2 worldPoint) const {
     for (IObject* item : Items())
         if (auto* s = dynamic_cast<RoomSticker*>(item);
-            s && s->original && !s->gameObject->IsPendingDestroy() && s->IsOverlapPoint(worldPoint))
+            s && s->original && s->IsOverlapPoint(worldPoint))
             return s;
     return nullptr;
 }
@@ -70,7 +70,7 @@ RoomSticker* StickerPalette::ItemAt(Vector2 worldPoint) const {
 std::vector<RoomSticker*> StickerPalette::Stickers() const {
     std::vector<RoomSticker*> out;
     for (IObject* item : Items())
-        if (auto* s = dynamic_cast<RoomSticker*>(item); s && !s->gameObject->IsPendingDestroy())
+        if (auto* s = dynamic_cast<RoomSticker*>(item))
             if (RoomSticker* real = s->original.Get()) out.push_back(real);
     return out;
 }
@@ -133,7 +133,9 @@ void StickerPalette::PutIn(RoomSticker* sticker, bool atDrop) {
 bool StickerPalette::TakeOut(RoomSticker* sticker) {
     for (IObject* item : Items()) {
         auto* s = dynamic_cast<RoomSticker*>(item);
-        if (!s || s->original.Get() != sticker || s->gameObject->IsPendingDestroy()) continue;
+        if (!s || s->original.Get() != sticker) continue;
+        // It stands for nothing any more, and goes at the end of the frame.
+        s->original.Reset();
         s->gameObject->SetActive(false);
         engine::Destroy(s->gameObject);
         sticker->inPalette = false;

@@ -66,17 +66,24 @@ void StickerPlayroom::Awake() {
 }
 
 void StickerPlayroom::OnEnable() {
-    PlayMusic(true);
+    // From its first frame open: a room woken with the screen and put away at once plays nothing.
+    musicWanted_ = true;
 }
 
 void StickerPlayroom::OnDisable() {
+    musicWanted_ = false;
     PlayMusic(false);
 }
 
 void StickerPlayroom::OnDestroy() {
-    std::erase_if(g_rooms, [this](const engine::Ref<StickerPlayroom>& r) { return !r || r.Get() == this; });
+    // Still listed until it is gone at the end of the frame: the arrangement, going with it, keeps the
+    // record of every room.
+    const std::vector<StickerPlayroom*> rooms = All();
+    const bool last = std::all_of(rooms.begin(), rooms.end(), [this](StickerPlayroom* r) {
+        return r == this || r->gameObject->IsPendingDestroy();
+    });
     // The game's music comes back with the last room.
-    if (music && All().empty())
+    if (music && last)
         if (engine::AudioSource* game = gameMusic(); game && game->clip && !game->IsPlaying()) game->Play();
 }
 
@@ -137,6 +144,10 @@ bool StickerPlayroom::OpeningPanDone() const {
 }
 
 void StickerPlayroom::Update() {
+    if (musicWanted_) {
+        musicWanted_ = false;
+        PlayMusic(true);
+    }
     TakePaletteRig();
     KeepDrawnByDepth();
     if (!openingPan || panStarted_) return;
@@ -163,7 +174,8 @@ void StickerPlayroom::TakePaletteRig() {
     LateUpdate();
     for (IEntity* entity : rig->GetComponentsInChildren<IEntity>(true)) {
         auto* sticker = dynamic_cast<RoomSticker*>(entity);
-        if (sticker && sticker->original) continue;  // the strip's items belong to no system
+        // The strip's items belong to no system.
+        if (sticker || entity->gameObject->IsPendingDestroy()) continue;
         if (entity != palette.Get()) entity->SetISystem(system);
     }
 }

@@ -115,4 +115,5 @@ private:
     engine::Ref<engine::AudioSource> musicPlayer_;
     float playButtonY_ = 0;
     bool playButtonPlaced_ = false;
+    bool musicWanted_ = false;
 };

@@ -542,6 +542,9 @@ StickerPlayroom* buildGarden(GameObject* parent, AudioSource*& voice) {
     cameraObject->transform->SetAsLastSibling();
     room->controls = cameraObject;
     room->music = AudioClip::Load("Music/garden");
+    // Put away until its door is opened, the garden is laid out now: what arrives through the door the
+    // frame it opens finds its branches, lawn and spawn point in their places.
+    for (RectTransform* r : garden->GetComponentsInChildren<RectTransform>(true)) r->ForceUpdate();
     return room;
 }
 
@@ -621,7 +624,10 @@ void BuildStickerRoom(Scene&) {
     StickerPlayroom* garden = buildGarden(rooms, gardenVoice);
     GameObject* bottomPanel = MakeSafePanel(canvas, "BottomPanel");
     StickerPalette* palette = buildPalette(playroom, bottomPanel);
-    for (StickerPlayroom* r : {playroom, garden}) r->palette = palette;
+    for (StickerPlayroom* r : {playroom, garden}) {
+        r->palette = palette;
+        r->paletteRig = playroom->paletteRig;
+    }
     if (auto* scroller = dynamic_cast<StickerGardenScroller*>(garden->Scroller())) scroller->palette = palette;
     playroom->door->targetScene = garden->System();
     playroom->door->spawnPoint = garden->spawnPoint;

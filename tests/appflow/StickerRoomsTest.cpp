@@ -196,7 +196,7 @@ TEST_F(Rooms, AStickerLetGoOverTheStripGoesInWhereItWasLetGo) {
     Open();
     // Hidden: let go there, it stays in the room.
     RoomSticker* cat = Sticker("cat");
-    Carry(ScreenOf(cat), {540, 60});
+    Carry(ScreenOf(cat), {320, 60});
     EXPECT_FALSE(cat->inPalette);
 
     ToggleStrip();
@@ -221,7 +221,7 @@ TEST_F(Rooms, AStickerLetGoOverTheStripGoesInWhereItWasLetGo) {
     const float xs[] = {-3, 0, 3};
     int k = 0;
     for (IObject* item : palette->Items()) EXPECT_NEAR(item->transform->localPosition.x, xs[k++], 1e-4);
-    for (RoomSticker* s : {Sticker("dog"), cow, cat}) EXPECT_FALSE(playroom->Holds(s)) << s->word;
+    for (RoomSticker* s : {Sticker("dog"), cow, cat}) EXPECT_FALSE(s->gameObject->ActiveInHierarchy()) << s->word;
 }
 
 // Pressed in the strip, a sticker comes out under the finger as the room's own again, and is put down
@@ -280,12 +280,24 @@ TEST_F(Rooms, TheStripScrollsFlingsAndSpringsBack) {
     EXPECT_NEAR(palette->TargetX(), -300 / kPixels - 5 * 30 / kPixels, 1e-3) << "the fling";
     game.h.Step(120);
     EXPECT_NEAR(contents->transform->localPosition.x, -450 / kPixels, 1e-3);
-    // Far past the end: never past the hard limit, back to the soft one.
+    // Far past the end: never past the hard limit, back to the soft one. Each stroke starts in a gap on the
+    // right of the view.
+    auto gapOnTheRight = [&] {
+        float best = 0;
+        const auto items = palette->Items();
+        for (size_t i = 0; i + 1 < items.size(); ++i) {
+            const float x = (ScreenOf(items[i]->gameObject).x + ScreenOf(items[i + 1]->gameObject).x) / 2;
+            if (x < 1000 && x > best) best = x;
+        }
+        return best;
+    };
     float lowest = 0;
     for (int k = 0; k < 3; ++k) {
-        game.h.Press({900, stripY});
+        const float from = gapOnTheRight();
+        ASSERT_GT(from, 400);
+        game.h.Press({from, stripY});
         for (int s = 1; s <= 8; ++s) {
-            game.h.Drag({900.f - 100.f * static_cast<float>(s), stripY}, 0, 1);
+            game.h.Drag({from - 60.f * static_cast<float>(s), stripY}, 0, 1);
             lowest = std::min(lowest, contents->transform->localPosition.x);
         }
         game.h.Release(0);
@@ -373,9 +385,11 @@ TEST_F(Rooms, SoundsAreOffForHalfASecondAfterAChangeOfRoom) {
     for (RoomSticker* c : playroom->Stickers())
         if (ScreenOf(c).x > 150 && ScreenOf(c).x < 700 && ScreenOf(c).y > 400) s = c;
     ASSERT_NE(s, nullptr);
-    Carry(ScreenOf(s), ScreenOf(playroom->door->gameObject));
+    game.h.Press(ScreenOf(s));
+    game.h.Drag(ScreenOf(playroom->door->gameObject), 0, 10);
+    game.h.Step(40);
+    game.h.Release(0);
     ASSERT_TRUE(game.h.StepUntil([&] { return StickerPlayroom::Current() == garden; }, 60));
-    game.h.StepUntil([&] { return !s->IsMoving(); }, 25);
     const double changed = engine::Time::TimeSinceStart();
     game.h.StepUntil([&] { return engine::Time::TimeSinceStart() - changed >= 0.3 - 1e-6; });
     EXPECT_FALSE(Core::SceneManager::soundEnabled);
