@@ -15,6 +15,7 @@
 #include "appflow/StickerBook.h"
 #include "engine/Camera.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/animation/Animator.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -826,6 +827,27 @@ TEST(StickerRoomAutoplay, SwipesTheRoomMovesStickersAndTapsPlay) {
             // Two one at a time and two together when there are enough in view; the only one otherwise.
             EXPECT_GE(movedWords.size(), count >= 4 ? 4u : 1u);
         }
+        if (count >= 10) {
+            // Up on a shelf, into the strip and out of it, through the door and back through the gate,
+            // tidied up; in that order.
+            auto at = [&](const std::string& prefix) {
+                auto it = std::find_if(lines.begin(), lines.end(),
+                                       [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+                return it == lines.end() ? -1 : static_cast<int>(it - lines.begin());
+            };
+            const char* steps[] = {"shelf ", "palette in ", "palette out ", "door ", "room garden",
+                                   "gate ",  "room playroom", "tidied"};
+            int previous = -1;
+            for (const char* step : steps) {
+                SCOPED_TRACE(step);
+                const int here = at(step);
+                EXPECT_GT(here, previous);
+                previous = here;
+            }
+            EXPECT_EQ(lines[static_cast<size_t>(at("door "))].substr(5),
+                      lines[static_cast<size_t>(at("gate "))].substr(5))
+                << "the sticker taken to the garden is the one brought back";
+        }
         EXPECT_THAT(lines, ::testing::Not(::testing::Contains("stuck StickerRoom")));
     }
 }
@@ -982,4 +1004,26 @@ TEST(StickerRoomKept, ADamagedRecordGivesTheStartingArrangement) {
         EXPECT_TRUE(room->GetComponent<StickerRoomArrangement>()->Apply(replaced))
             << "replaced by a good one";
     }
+}
+
+// With the same seed the driver plays the room the same way: the same stickers, the same strip, the same
+// traveller through the door.
+TEST(StickerRoomAutoplay, TheSameSeedPlaysTheSameWay) {
+    auto play = [] {
+        Game game;
+        engine::Random::InitState(5);
+        StickerBook book = StickerBook::OfGame();
+        for (const std::string& w : firstWords(10)) EXPECT_TRUE(book.Earn(w));
+        game.Open("StickerRoom");
+        Names lines;
+        Autoplay* driver = Autoplay::Launch(0);
+        driver->print = [&](const std::string& line) { lines.push_back(line); };
+        game.h.StepUntil(
+            [&] { return std::count(lines.begin(), lines.end(), "scene categorySelectionCanvas") > 0; },
+            60 * 90);
+        return lines;
+    };
+    const Names first = play();
+    EXPECT_THAT(first, ::testing::Contains("tidied"));
+    EXPECT_EQ(play(), first);
 }
