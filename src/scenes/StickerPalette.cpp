@@ -118,6 +118,11 @@ void StickerPalette::PutIn(RoomSticker* sticker, bool atDrop) {
     }
     standIn->original = sticker;
     standIn->word = sticker->word;
+    // Placed from the strip's centre, whatever the sticker was placed from in its room.
+    if (auto* rect = copy->GetComponent<engine::RectTransform>()) {
+        rect->anchorMin = rect->anchorMax = rect->pivot = {0.5f, 0.5f};
+        rect->anchoredPosition = {0, 0};
+    }
     copy->transform->localScale = {ITEM_SIDE / side, ITEM_SIDE / side, 1};
     // Put at the end, or where it was let go.
     const Vector3 contentsAt = contents->transform->Position();

@@ -558,7 +558,9 @@ StickerPalette* buildPalette(StickerPlayroom* playroom, GameObject* safePanel) {
     GameObject* rim = worldObject("PaletteRim", strip, {0.5f, 1}, {0, -6}, {Layout::kScreenWidth * 3, 12});
     UiBuilder::AddImage(rim, "", Tint(FamilyColor(kFamily), 0.45f));
     strip->AddComponent<BoxCollider2D>();
-    GameObject* contents = GameObject::Create("Contents", strip);
+    // What scrolls: a point at the strip's centre, from which the items are laid out.
+    GameObject* contents = UiBuilder::Create("Contents", strip);
+    contents->GetComponent<RectTransform>()->sizeDelta = {0, 0};
     // Its button: a canvas of its own below the palette (the palette finds it there).
     const float side = kStripButton / kUnit;
     GameObject* button = UiBuilder::Create("PaletteButton", strip);

@@ -220,7 +220,13 @@ TEST_F(Rooms, AStickerLetGoOverTheStripGoesInWhereItWasLetGo) {
     EXPECT_THAT(wordsOf(palette->Stickers()), ElementsAre("dog", "cow", "cat"));
     const float xs[] = {-3, 0, 3};
     int k = 0;
-    for (IObject* item : palette->Items()) EXPECT_NEAR(item->transform->localPosition.x, xs[k++], 1e-4);
+    for (IObject* item : palette->Items()) {
+        EXPECT_NEAR(item->transform->localPosition.x, xs[k++], 1e-4);
+        // Drawn in the strip, at the strip's height.
+        const engine::Rect drawn = item->GetComponent<engine::RectTransform>()->GetScreenRect();
+        EXPECT_NEAR(drawn.center().y, stripY, 1) << item->gameObject->name;
+        EXPECT_NEAR(drawn.height, StickerPalette::ITEM_SIDE * kPixels, 2);
+    }
     for (RoomSticker* s : {Sticker("dog"), cow, cat}) EXPECT_FALSE(s->gameObject->ActiveInHierarchy()) << s->word;
 }
 
