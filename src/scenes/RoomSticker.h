@@ -65,7 +65,6 @@ private:
     bool OfferWhereLetGo();
 
 public:
-
     bool IsHeld() const { return draggingPointerId != EMPTY; }
     // Ends a glide, fall or settling under way where it is.
     void StopMoving();

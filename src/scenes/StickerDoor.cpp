@@ -37,7 +37,8 @@ void StickerDoor::Update() {
     // What is still at the door goes through; a sticker picked up again meanwhile stays.
     std::vector<engine::Ref<RoomSticker>> carried;
     for (auto& ref : waiting_)
-        if (RoomSticker* s = ref.Get(); s && !s->IsHeld() && !s->inPalette && IsOverlapPoint(s->Position().xy())) {
+        if (RoomSticker* s = ref.Get();
+            s && !s->IsHeld() && !s->inPalette && IsOverlapPoint(s->Position().xy())) {
             SendParcel(s);
             carried.push_back(ref);
         }

@@ -61,8 +61,7 @@ void StickerPalette::FitToSafeArea() {
 
 RoomSticker* StickerPalette::ItemAt(Vector2 worldPoint) const {
     for (IObject* item : Items())
-        if (auto* s = dynamic_cast<RoomSticker*>(item);
-            s && s->original && s->IsOverlapPoint(worldPoint))
+        if (auto* s = dynamic_cast<RoomSticker*>(item); s && s->original && s->IsOverlapPoint(worldPoint))
             return s;
     return nullptr;
 }

@@ -7,9 +7,10 @@
 
 #include "appflow/GameManager.h"
 #include "appflow/SceneBuilder.h"
+#include "engine/Transform.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "interaction/entities/IEGroundSurface.h"
 #include "interaction/systems/IOScrollingObject.h"
 #include "interaction/systems/InteractiveSystem.h"
@@ -109,7 +110,8 @@ void StickerPlayroom::PlayMusic(bool play) {
 }
 
 void StickerPlayroom::RemoveSticker(RoomSticker* sticker) {
-    std::erase_if(stickers_, [sticker](const engine::Ref<RoomSticker>& s) { return !s || s.Get() == sticker; });
+    std::erase_if(stickers_,
+                  [sticker](const engine::Ref<RoomSticker>& s) { return !s || s.Get() == sticker; });
 }
 
 bool StickerPlayroom::Holds(const RoomSticker* sticker) const {
@@ -171,6 +173,12 @@ void StickerPlayroom::TakePaletteRig() {
     if (!rig || !system || rig->transform->Parent() == transform) return;
     // Moved here, so that it is drawn with this room; its show/hide button takes pointers here.
     rig->transform->SetParent(transform, false);
+    // Placed from this room's origin (its pivot), where the camera's position is counted from.
+    if (auto* rect = rig->GetComponent<engine::RectTransform>()) {
+        auto* own = GetComponent<engine::RectTransform>();
+        rect->anchorMin = rect->anchorMax = own ? own->pivot : engine::Vector2{0.5f, 0.5f};
+        rect->pivot = {0.5f, 0.5f};
+    }
     LateUpdate();
     for (IEntity* entity : rig->GetComponentsInChildren<IEntity>(true)) {
         auto* sticker = dynamic_cast<RoomSticker*>(entity);
@@ -196,7 +204,8 @@ void StickerPlayroom::LateUpdate() {
         playButtonPlaced_ = true;
     }
     const float span = p->showPosition.y - p->hidePosition.y;
-    const float shown = span != 0 ? std::clamp((p->transform->localPosition.y - p->hidePosition.y) / span, 0.f, 1.f) : 0.f;
+    const float shown =
+        span != 0 ? std::clamp((p->transform->localPosition.y - p->hidePosition.y) / span, 0.f, 1.f) : 0.f;
     play->transform->localPosition.y = playButtonY_ + shown * p->height;
 }
 

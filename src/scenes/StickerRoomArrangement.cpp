@@ -172,7 +172,8 @@ bool StickerRoomArrangement::Apply(const std::string& text) {
         sameCount = record.at("count").get<size_t>() == all.size();
         for (const auto& [word, entry] : stickers.items()) {
             const std::string on = entry.at("on").get<std::string>();
-            const std::string roomName = entry.contains("room") ? entry.at("room").get<std::string>() : kPlayroom;
+            const std::string roomName =
+                entry.contains("room") ? entry.at("room").get<std::string>() : kPlayroom;
             const engine::Vector3 at{entry.at("x").get<float>(), entry.at("y").get<float>(),
                                      entry.at("z").get<float>()};
             if (!std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(at.z)) return false;
@@ -208,7 +209,8 @@ bool StickerRoomArrangement::Apply(const std::string& text) {
     }
     if (palette) {
         for (const std::string& w : inPalette)
-            if (auto it = byWord.find(w); it != byWord.end() && !places.count(w)) toPalette(it->second, palette);
+            if (auto it = byWord.find(w); it != byWord.end() && !places.count(w))
+                toPalette(it->second, palette);
         // Earned since the record was made: not placed yet.
         if (!sameCount) {
             const std::set<std::string> known(inPalette.begin(), inPalette.end());

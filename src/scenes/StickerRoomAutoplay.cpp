@@ -14,10 +14,10 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "interaction/entities/IEGroundSurface.h"
 #include "plugin/ui/native/NativeAlertView.h"
 #include "scenes/Autoplay.h"
 #include "scenes/RoomSticker.h"
-#include "interaction/entities/IEGroundSurface.h"
 #include "scenes/StickerDoor.h"
 #include "scenes/StickerPalette.h"
 #include "scenes/StickerPlayroom.h"
@@ -157,7 +157,8 @@ engine::Routine StickerRoomAutoplay::PlayShelfPaletteAndDoor(engine::Ref<Sticker
     if (!room || !palette->isShowing) co_return;
     if (RoomSticker* s = StickerInView(room.Get(), nullptr)) {
         const std::string word = s->word;
-        const Vector2 strip = ScreenOf(palette->gameObject) + Vector2{engine::Random::Range(-0.2f, 0.2f) * size.x, 0};
+        const Vector2 strip =
+            ScreenOf(palette->gameObject) + Vector2{engine::Random::Range(-0.2f, 0.2f) * size.x, 0};
         co_await Carry(ScreenOf(s->gameObject), strip);
         if (room && s->inPalette) Emit("palette in " + word);
     }
@@ -165,10 +166,12 @@ engine::Routine StickerRoomAutoplay::PlayShelfPaletteAndDoor(engine::Ref<Sticker
     if (!room) co_return;
     std::vector<RoomSticker*> items = palette->Stickers();
     if (!items.empty()) {
-        RoomSticker* pick = items[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(items.size())))];
+        RoomSticker* pick =
+            items[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(items.size())))];
         engine::GameObject* standIn = nullptr;
         for (IObject* item : palette->Items())
-            if (auto* si = dynamic_cast<RoomSticker*>(item); si && si->original.Get() == pick) standIn = si->gameObject;
+            if (auto* si = dynamic_cast<RoomSticker*>(item); si && si->original.Get() == pick)
+                standIn = si->gameObject;
         const Vector2 at = standIn ? ScreenOf(standIn) : Vector2{};
         if (standIn && at.x > 0.05f * size.x && at.x < 0.95f * size.x) {
             co_await Carry(at, PlaceInView());
@@ -185,7 +188,8 @@ engine::Routine StickerRoomAutoplay::PlayShelfPaletteAndDoor(engine::Ref<Sticker
     // Through the door: along the room to it, a sticker carried onto it, into the garden.
     StickerDoor* door = room->door.Get();
     if (!door) co_return;
-    for (int k = 0; k < 3 && room && ScreenOf(door->gameObject).x > 0.8f * size.x; ++k) co_await Swipe(0.85f, 0.15f);
+    for (int k = 0; k < 3 && room && ScreenOf(door->gameObject).x > 0.8f * size.x; ++k)
+        co_await Swipe(0.85f, 0.15f);
     co_await engine::WaitForSeconds{1.0f};
     RoomSticker* traveller = room ? StickerInView(room.Get(), nullptr) : nullptr;
     if (!traveller) co_return;
@@ -225,7 +229,8 @@ engine::Routine StickerRoomAutoplay::PlayShelfPaletteAndDoor(engine::Ref<Sticker
 
     // Tidy up: everything back where the room started.
     co_await engine::WaitForSeconds{childPause()};
-    if (engine::GameObject* tidy = engine::GameObject::Find("RoomTidyButton"); tidy && tidy->ActiveInHierarchy()) {
+    if (engine::GameObject* tidy = engine::GameObject::Find("RoomTidyButton");
+        tidy && tidy->ActiveInHierarchy()) {
         co_await TapAt(ScreenOf(tidy));
         Emit("tidied");
     }

@@ -18,15 +18,15 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
+#include "interaction/core/SceneManager.h"
 #include "interaction/entities/ButtonTap.h"
 #include "interaction/entities/IEGround.h"
 #include "interaction/entities/IEGroundSurface.h"
 #include "interaction/entities/IEWall.h"
-#include "interaction/core/SceneManager.h"
-#include "interaction/systems/VerticalInteractiveSystem.h"
 #include "interaction/state/StateManager.h"
 #include "interaction/systems/IOScrollingObject.h"
 #include "interaction/systems/InteractiveSystem.h"
+#include "interaction/systems/VerticalInteractiveSystem.h"
 #include "scenes/BoardCameraFit.h"
 #include "scenes/LocalizedLabel.h"
 #include "scenes/RoadKit.h"
@@ -249,7 +249,8 @@ GameObject* makePlayButton(GameObject* controls, const std::string& prefix = "Ro
 }
 
 // The tidy-up button, on the camera's object like the play button.
-void makeTidyButton(GameObject* controls, StickerRoomArrangement* arrangement, const std::string& prefix = "Room") {
+void makeTidyButton(GameObject* controls, StickerRoomArrangement* arrangement,
+                    const std::string& prefix = "Room") {
     GameObject* button = UiBuilder::Create(prefix + "TidyButton", controls);
     auto* rect = button->GetComponent<RectTransform>();
     rect->sizeDelta = Vector2{kTidySide, kTidySide} * kUnit;
@@ -273,7 +274,8 @@ GameObject* makeDoor(GameObject* room, Vector2 origin, const std::string& name, 
 // The room: the world-space canvas, the touch area and its playroom on one object at the world's origin,
 // the camera below it (the framework keeps its position local to the area), the scroller and the
 // stickers.
-StickerPlayroom* buildRoom(const StickerBook& book, const std::vector<std::string>& words, GameObject* parent) {
+StickerPlayroom* buildRoom(const StickerBook& book, const std::vector<std::string>& words,
+                           GameObject* parent) {
     const bool empty = words.empty();
     RoomShape shape;
     shape.screens = empty ? 1 : Layout::kScreens;
@@ -348,13 +350,13 @@ StickerPlayroom* buildRoom(const StickerBook& book, const std::vector<std::strin
         GameObject* door = makeDoor(room, shape.Origin(), "PlayroomDoor",
                                     {Layout::ScreenCentre(shape.screens - 1) + kDoorX, kDoorBottom}, false);
         playroom->door = door->GetComponent<StickerDoor>();
-        GameObject* spawn = worldObject("PlayroomSpawn", room, shape.Origin(),
-                                        {Layout::ScreenCentre(shape.screens - 1) + kDoorX - 150, kSpawnY}, {0, 0});
+        GameObject* spawn =
+            worldObject("PlayroomSpawn", room, shape.Origin(),
+                        {Layout::ScreenCentre(shape.screens - 1) + kDoorX - 150, kSpawnY}, {0, 0});
         playroom->spawnPoint = spawn;
     }
     return playroom;
 }
-
 
 // A door (or the garden's gate) standing on the floor: its artwork is its first child, so that it hops on a
 // tap.
@@ -383,7 +385,8 @@ GameObject* makeDoor(GameObject* room, Vector2 origin, const std::string& name, 
     } else {
         // A rounded wooden door in its frame, with the door picture as its sign.
         UiBuilder::AddImage(art, "", Color::FromHex(0x8C5A35), 40 * kUnit);
-        GameObject* leaf = worldObject(name + "Leaf", art, {0.5f, 0.5f}, {0, -10}, {size.x - 40, size.y - 40});
+        GameObject* leaf =
+            worldObject(name + "Leaf", art, {0.5f, 0.5f}, {0, -10}, {size.x - 40, size.y - 40});
         UiBuilder::AddImage(leaf, "", Color::FromHex(0xC98B55), 30 * kUnit);
         GameObject* knob = worldObject(name + "Knob", art, {0.5f, 0.5f}, {size.x / 2 - 45, -20}, {26, 26});
         UiBuilder::AddImage(knob, "", Color::FromHex(0xF2C94C), 15 * kUnit);
@@ -418,7 +421,8 @@ StickerPlayroom* buildGarden(GameObject* parent, AudioSource*& voice) {
     room->roomName = "garden";
     room->openingPan = false;
     const float lowest = -Layout::kScreenHeight / 2 + kBannerSpace;
-    room->bounds = Rect{-width / 2 * kUnit, lowest * kUnit, width * kUnit, (kGardenTop - kHeaderHeight - lowest) * kUnit};
+    room->bounds = Rect{-width / 2 * kUnit, lowest * kUnit, width * kUnit,
+                        (kGardenTop - kHeaderHeight - lowest) * kUnit};
     voice = garden->AddComponent<AudioSource>();
     const Vector2 origin{0.5f, -bottom / height};
 
@@ -461,7 +465,8 @@ StickerPlayroom* buildGarden(GameObject* parent, AudioSource*& voice) {
         float side;
     } crown[] = {{{0, crownY + 160}, 620}, {{-250, crownY - 40}, 460}, {{250, crownY - 40}, 460}};
     for (const auto& c : crown) {
-        GameObject* g = worldObject("Crown" + std::to_string(++k), garden, origin, c.centre, {c.side, c.side});
+        GameObject* g =
+            worldObject("Crown" + std::to_string(++k), garden, origin, c.centre, {c.side, c.side});
         UiBuilder::AddImage(g, "", leaves, c.side / 2 * kUnit);
     }
     GameObject* trunk = worldObject("Trunk", garden, origin, {0, (kGardenLawn - 80 + crownY) / 2},
@@ -472,14 +477,16 @@ StickerPlayroom* buildGarden(GameObject* parent, AudioSource*& voice) {
     GameObject* lawn = worldObject("Lawn", garden, origin, {0, (bottom + kGardenLawn) / 2},
                                    {width + 2 * kBeyond, kGardenLawn - bottom});
     UiBuilder::AddImage(lawn, "", Color::FromHex(0x9BD77F));
-    GameObject* edge = worldObject("LawnEdge", garden, origin, {0, kGardenLawn - 6}, {width + 2 * kBeyond, 12});
+    GameObject* edge =
+        worldObject("LawnEdge", garden, origin, {0, kGardenLawn - 6}, {width + 2 * kBeyond, 12});
     UiBuilder::AddImage(edge, "", Color::FromHex(0x74B85B));
     const Picture flowers[] = {{"Pictures/tulip", {-440, kGardenLawn - 60}, 130},
                                {"Pictures/flower", {440, kGardenLawn - 80}, 140},
                                {"Pictures/mushroom", {150, kGardenLawn - 300}, 110},
                                {"Pictures/flower", {-120, kGardenLawn - 330}, 110}};
     for (const Picture& p : flowers) {
-        GameObject* g = worldObject("Flower" + std::to_string(++k), garden, origin, p.centre, {p.side, p.side});
+        GameObject* g =
+            worldObject("Flower" + std::to_string(++k), garden, origin, p.centre, {p.side, p.side});
         UiBuilder::AddImage(g, p.name)->preserveAspect = true;
     }
 
@@ -512,10 +519,10 @@ StickerPlayroom* buildGarden(GameObject* parent, AudioSource*& voice) {
         UiBuilder::AddImage(branch, "", bark, 20 * kUnit);
         // A tuft of leaves at its tip.
         for (int t = 0; t < 3; ++t) {
-            GameObject* tuft = worldObject("BranchLeaves" + std::to_string(b + 1) + "_" + std::to_string(t + 1),
-                                           branch, {0.5f, 0.5f},
-                                           {side * (w / 2 - 30 + 40.f * static_cast<float>(t % 2)), 10.f + 45.f * static_cast<float>(t)},
-                                           {110, 110});
+            GameObject* tuft = worldObject(
+                "BranchLeaves" + std::to_string(b + 1) + "_" + std::to_string(t + 1), branch, {0.5f, 0.5f},
+                {side * (w / 2 - 30 + 40.f * static_cast<float>(t % 2)), 10.f + 45.f * static_cast<float>(t)},
+                {110, 110});
             UiBuilder::AddImage(tuft, "", t == 1 ? Color::FromHex(0x8FD27C) : leaves, 55 * kUnit);
         }
         branch->transform->localPosition.z = kShelfZ;
@@ -551,9 +558,14 @@ StickerPlayroom* buildGarden(GameObject* parent, AudioSource*& voice) {
 // The palette strip on its rig (which follows the open room's view): a white band across the view with
 // the stickers not yet placed, and its show/hide button riding on it at the left.
 StickerPalette* buildPalette(StickerPlayroom* playroom, GameObject* safePanel) {
-    GameObject* rig = GameObject::Create("PaletteRig", playroom->gameObject);
+    GameObject* rig = UiBuilder::Create("PaletteRig", playroom->gameObject);
+    auto* rigRect = rig->GetComponent<RectTransform>();
+    rigRect->sizeDelta = {0, 0};
+    // Placed from the room's origin, where the camera's position is counted from.
+    rigRect->anchorMin = rigRect->anchorMax = playroom->GetComponent<RectTransform>()->pivot;
     GameObject* strip = UiBuilder::Create("Palette", rig);
-    strip->GetComponent<RectTransform>()->sizeDelta = Vector2{Layout::kScreenWidth * 3, kStripHeight / kUnit} * kUnit;
+    strip->GetComponent<RectTransform>()->sizeDelta =
+        Vector2{Layout::kScreenWidth * 3, kStripHeight / kUnit} * kUnit;
     UiBuilder::AddImage(strip, "", Color::FromHex(0xFFFFFF, 0.92f), 0.3f);
     GameObject* rim = worldObject("PaletteRim", strip, {0.5f, 1}, {0, -6}, {Layout::kScreenWidth * 3, 12});
     UiBuilder::AddImage(rim, "", Tint(FamilyColor(kFamily), 0.45f));
@@ -569,7 +581,8 @@ StickerPalette* buildPalette(StickerPlayroom* playroom, GameObject* safePanel) {
     GameObject* art = worldObject("PaletteButtonArt", button, {0.5f, 0.5f}, {0, 0}, {side, side});
     UiBuilder::AddImage(art, "", Color::White(), side / 2 * kUnit);
     AddTweens(art);
-    GameObject* icon = worldObject("PaletteButtonIcon", art, {0.5f, 0.5f}, {0, 0}, {side * 0.7f, side * 0.7f});
+    GameObject* icon =
+        worldObject("PaletteButtonIcon", art, {0.5f, 0.5f}, {0, 0}, {side * 0.7f, side * 0.7f});
     UiBuilder::AddImage(icon, "Icons/stickers")->preserveAspect = true;
     button->AddComponent<BoxCollider2D>()->size = Vector2{side, side} * kUnit;
 
@@ -630,7 +643,8 @@ void BuildStickerRoom(Scene&) {
         r->palette = palette;
         r->paletteRig = playroom->paletteRig;
     }
-    if (auto* scroller = dynamic_cast<StickerGardenScroller*>(garden->Scroller())) scroller->palette = palette;
+    if (auto* scroller = dynamic_cast<StickerGardenScroller*>(garden->Scroller()))
+        scroller->palette = palette;
     playroom->door->targetScene = garden->System();
     playroom->door->spawnPoint = garden->spawnPoint;
     garden->door->targetScene = playroom->System();

@@ -835,8 +835,8 @@ TEST(StickerRoomAutoplay, SwipesTheRoomMovesStickersAndTapsPlay) {
                                        [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
                 return it == lines.end() ? -1 : static_cast<int>(it - lines.begin());
             };
-            const char* steps[] = {"shelf ", "palette in ", "palette out ", "door ", "room garden",
-                                   "gate ",  "room playroom", "tidied"};
+            const char* steps[] = {"shelf ",      "palette in ", "palette out ",  "door ",
+                                   "room garden", "gate ",       "room playroom", "tidied"};
             int previous = -1;
             for (const char* step : steps) {
                 SCOPED_TRACE(step);
@@ -972,7 +972,8 @@ TEST(StickerRoomKept, ADamagedRecordGivesTheStartingArrangement) {
          R"({"count":10,"stickers":{"cat":{"on":"Main Camera",)" + good + "}}}"},
         {"an entry that is no object", R"({"count":10,"stickers":{"cat":7}})"},
         {"a room that is no name", R"({"count":10,"stickers":{"cat":{"on":"","room":7,)" + good + "}}}"},
-        {"a room that is not there", R"({"count":10,"stickers":{"cat":{"on":"","room":"attic",)" + good + "}}}"},
+        {"a room that is not there",
+         R"({"count":10,"stickers":{"cat":{"on":"","room":"attic",)" + good + "}}}"},
         {"a branch the garden does not have",
          R"({"count":10,"stickers":{"cat":{"on":"Shelf1_1","room":"garden",)" + good + "}}}"},
         {"a strip that is no list", R"({"count":10,"stickers":{},"palette":"cat"})"},

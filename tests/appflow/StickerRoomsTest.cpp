@@ -24,8 +24,8 @@
 #include "interaction/systems/IOScrollingObject.h"
 #include "interaction/systems/InteractiveSystem.h"
 #include "puzzle/ImageScriptable.h"
-#include "scenes/RoomSticker.h"
 #include "scenes/RoadKit.h"
+#include "scenes/RoomSticker.h"
 #include "scenes/StickerDoor.h"
 #include "scenes/StickerPalette.h"
 #include "scenes/StickerPlayroom.h"
@@ -227,7 +227,8 @@ TEST_F(Rooms, AStickerLetGoOverTheStripGoesInWhereItWasLetGo) {
         EXPECT_NEAR(drawn.center().y, stripY, 1) << item->gameObject->name;
         EXPECT_NEAR(drawn.height, StickerPalette::ITEM_SIDE * kPixels, 2);
     }
-    for (RoomSticker* s : {Sticker("dog"), cow, cat}) EXPECT_FALSE(s->gameObject->ActiveInHierarchy()) << s->word;
+    for (RoomSticker* s : {Sticker("dog"), cow, cat})
+        EXPECT_FALSE(s->gameObject->ActiveInHierarchy()) << s->word;
 }
 
 // Pressed in the strip, a sticker comes out under the finger as the room's own again, and is put down
@@ -276,7 +277,8 @@ TEST_F(Rooms, TheStripScrollsFlingsAndSpringsBack) {
     ASSERT_NEAR(palette->LeftLimitSoft(), -12 + palette->GetISystem()->cameraSize.x / 2, 1e-4);
     engine::GameObject* contents = palette->contents.Get();
     // In the gap between two items: no sticker there to take out.
-    const float gapX = (ScreenOf(palette->Items()[3]->gameObject).x + ScreenOf(palette->Items()[4]->gameObject).x) / 2;
+    const float gapX =
+        (ScreenOf(palette->Items()[3]->gameObject).x + ScreenOf(palette->Items()[4]->gameObject).x) / 2;
     const float stripY = ScreenOf(palette->gameObject).y;
     game.h.Press({gapX, stripY});
     game.h.Drag({gapX - 300, stripY}, 0, 10);
@@ -343,7 +345,8 @@ TEST_F(Rooms, TheDoorCarriesAStickerIntoTheGardenAndTheGateBringsItBack) {
     EXPECT_TRUE(std::abs(dx) < 1e-3f || std::abs(dx + 1) < 1e-3f || std::abs(dx + 2) < 1e-3f) << dx;
     // It settles on a branch below it or the lawn.
     engine::Transform* on = s->transform->Parent();
-    EXPECT_TRUE(on == garden->transform || on->gameObject->name.rfind("Branch", 0) == 0) << on->gameObject->name;
+    EXPECT_TRUE(on == garden->transform || on->gameObject->name.rfind("Branch", 0) == 0)
+        << on->gameObject->name;
 
     game.h.StepSeconds(1);
     ThroughTheDoor(s, garden);
@@ -414,7 +417,8 @@ TEST_F(Rooms, SoundsAreOffForHalfASecondAfterAChangeOfRoom) {
 TEST_F(Rooms, TidyUpReturnsTheOpenRoomToItsStart) {
     Open();
     std::map<std::string, std::pair<engine::Transform*, Vector3>> start;
-    for (RoomSticker* s : playroom->Stickers()) start[s->word] = {s->transform->Parent(), s->transform->Position()};
+    for (RoomSticker* s : playroom->Stickers())
+        start[s->word] = {s->transform->Parent(), s->transform->Position()};
     auto atStart = [&](RoomSticker* s) {
         return s->transform->Parent() == start[s->word].first &&
                (s->transform->Position() - start[s->word].second).Magnitude() < 1e-4f;
@@ -461,7 +465,8 @@ TEST_F(Rooms, TidyUpReturnsTheOpenRoomToItsStart) {
     game.h.Tap(ScreenOf(garden->door->gameObject));
     game.h.StepSeconds(1);
     ASSERT_EQ(StickerPlayroom::Current(), playroom);
-    game.h.Tap(game.h.Find("RoomTidyButton")->GetComponent<engine::RectTransform>()->GetScreenRect().center());
+    game.h.Tap(
+        game.h.Find("RoomTidyButton")->GetComponent<engine::RectTransform>()->GetScreenRect().center());
     game.h.Step(30);
     EXPECT_FALSE(cat->inPalette);
     EXPECT_TRUE(palette->Stickers().empty());
@@ -489,7 +494,8 @@ std::map<std::string, Where> whereAll(StickerPalette* palette) {
     std::map<std::string, Where> out;
     for (StickerPlayroom* r : StickerPlayroom::All())
         for (RoomSticker* s : r->Stickers())
-            out[s->word] = {r->roomName, s->transform->Parent()->gameObject->name, s->transform->localPosition};
+            out[s->word] = {r->roomName, s->transform->Parent()->gameObject->name,
+                            s->transform->localPosition};
     for (RoomSticker* s : palette->Stickers()) out[s->word] = {"", "", {}, true};
     return out;
 }
