@@ -238,6 +238,10 @@ void StickerPlayroom::KeepDrawnByDepth() {
                              : s->transform->GetSiblingIndex() > rigIndex))
                 sorted = false;
     }
+    // The controls over all (a sticker carried in from the other room, or the rig, comes in last).
+    if (engine::GameObject* c = controls.Get(); c && c->transform->Parent() == transform &&
+                                               c->transform->GetSiblingIndex() + 1 != transform->ChildCount())
+        sorted = false;
     if (sorted) return;
     bool rigPlaced = false;
     for (RoomSticker* s : order) {

@@ -341,6 +341,8 @@ TEST_F(Rooms, TheDoorCarriesAStickerIntoTheGardenAndTheGateBringsItBack) {
     EXPECT_FALSE(playroom->Holds(s));
     EXPECT_EQ(s->GetISystem(), garden->System());
     game.h.StepUntil([&] { return !s->IsMoving(); });
+    EXPECT_EQ(garden->controls->transform->GetSiblingIndex() + 1, garden->transform->ChildCount())
+        << "the garden's buttons drawn over what came in";
     const float dx = s->transform->Position().x - garden->spawnPoint->transform->Position().x;
     EXPECT_TRUE(std::abs(dx) < 1e-3f || std::abs(dx + 1) < 1e-3f || std::abs(dx + 2) < 1e-3f) << dx;
     // It settles on a branch below it or the lawn.
