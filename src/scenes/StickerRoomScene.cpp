@@ -447,8 +447,8 @@ StickerPlayroom* buildGarden(GameObject* parent, AudioSource*& voice) {
         Vector2 centre;
         float side;
     };
-    const Picture sky[] = {{"Pictures/sun", {330, kGardenTop - 420}, 300},
-                           {"Pictures/cloud", {-300, kGardenTop - 620}, 280},
+    const Picture sky[] = {{"Pictures/sun", {-300, kGardenTop - 430}, 280},
+                           {"Pictures/cloud", {300, kGardenTop - 820}, 260},
                            {"Pictures/cloud", {320, 1650}, 240},
                            {"Pictures/cloud", {-340, 700}, 220},
                            {"Pictures/rainbow", {-280, 1500}, 260}};
@@ -457,9 +457,12 @@ StickerPlayroom* buildGarden(GameObject* parent, AudioSource*& voice) {
         GameObject* g = worldObject("Sky" + std::to_string(++k), garden, origin, p.centre, {p.side, p.side});
         UiBuilder::AddImage(g, p.name, Color::FromHex(0xFFFFFF, 0.9f))->preserveAspect = true;
     }
-    // The tree: a trunk from the lawn up, a round crown at its top, and branches on both sides.
+    // The tree: a trunk from the lawn up into a round crown, and branches on both sides.
     const Color bark = Color::FromHex(0x9A6A43), leaves = Color::FromHex(0x7CC46B);
     const float crownY = kGardenTop - 1000;
+    GameObject* trunk = worldObject("Trunk", garden, origin, {0, (kGardenLawn - 80 + crownY) / 2},
+                                    {150, crownY - kGardenLawn + 80});
+    UiBuilder::AddImage(trunk, "", bark, 50 * kUnit);
     const struct {
         Vector2 centre;
         float side;
@@ -469,9 +472,6 @@ StickerPlayroom* buildGarden(GameObject* parent, AudioSource*& voice) {
             worldObject("Crown" + std::to_string(++k), garden, origin, c.centre, {c.side, c.side});
         UiBuilder::AddImage(g, "", leaves, c.side / 2 * kUnit);
     }
-    GameObject* trunk = worldObject("Trunk", garden, origin, {0, (kGardenLawn - 80 + crownY) / 2},
-                                    {150, crownY - kGardenLawn + 80});
-    UiBuilder::AddImage(trunk, "", bark, 50 * kUnit);
 
     // The lawn, reaching below the view for the strip's room.
     GameObject* lawn = worldObject("Lawn", garden, origin, {0, (bottom + kGardenLawn) / 2},
