@@ -233,7 +233,7 @@ TEST_F(Rooms, AStickerLetGoOverTheStripGoesInWhereItWasLetGo) {
 
 // Pressed in the strip, a sticker comes out under the finger as the room's own again, and is put down
 // where the finger leaves it; the strip closes up.
-TEST_F(Rooms, ASticksPressedInTheStripComesOutUnderTheFinger) {
+TEST_F(Rooms, AStickerPressedInTheStripComesOutUnderTheFinger) {
     Open();
     ToggleStrip();
     const float stripY = ScreenOf(palette->gameObject).y;
