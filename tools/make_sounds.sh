@@ -4,7 +4,7 @@
 #
 #   make_sounds.sh --out MEDIA_DIR [--voice V]
 #
-# Writes MEDIA_DIR/Sounds/<effect>.wav and MEDIA_DIR/Music/background.wav, 44.1 kHz mono 16-bit.
+# Writes MEDIA_DIR/Sounds/<effect>.wav and MEDIA_DIR/Music/{background,garden}.wav, 44.1 kHz mono 16-bit.
 # Levels: spoken words peak at -1 dB, "goodjob" at -3 dB, effects between -6 and -12 dB (quieter
 # still in loudness than the words), and the music at -16 dB, under everything.
 # Tones are sines with a few soft harmonics and smooth envelopes: nothing square, nothing sharp.
@@ -69,7 +69,7 @@ mix() {
 B4=493.88 C5=523.25 D5=587.33 E5=659.25 F5=698.46 G5=783.99 A5=880.00 B5=987.77
 C6=1046.50 E6=1318.51 G6=1567.98 C7=2093.00
 C3=130.81 E3=164.81 F3=174.61 G3=196.00 A3=220.00 B3=246.94 C4=261.63 D4=293.66 E4=329.63 F4=349.23 G4=392.00 A4=440.00
-C2=65.41 F2=87.31 G2=98.00 A2=110.00
+C2=65.41 F2=87.31 G2=98.00 A2=110.00 D3=146.83
 
 S="$out/Sounds"
 
@@ -140,56 +140,62 @@ tmp a b;
 sweep "$b" 620 300 0.45
 mix "$S/transitionSecondPart.wav" -11 "$a" "$b"
 
-# Background music: 16 s, 120 beats a minute, C - G - Am - F twice, a soft pad, a bass and a
-# pentatonic bell melody. Reverb is added and its tail folded back onto the start, so the loop
-# has no seam and no click.
-beat=0.5
-bar=2.0
-loop=16
-parts=()
-chords=("$C4 $E4 $G4:$C3" "$B3 $D4 $G4:$G2" "$A3 $C4 $E4:$A2" "$A3 $C4 $F4:$F2")
-for half in 0 1; do
-  for ci in 0 1 2 3; do
-    start="$(awk -v h=$half -v c=$ci -v b=$bar 'BEGIN{print (h*4+c)*b}')"
-    chord="${chords[$ci]}"
-    for p in ${chord%%:*}; do
-      tmp a; 
-      "${SOX[@]}" -n -r $R -c 1 -b 16 "$a" synth $bar sine "$p" fade h 0.35 $bar 0.9 vol 0.35
-      parts+=("$(place "$a" "$start")")
-    done
-    root="${chord##*:}"
-    for k in 0 2; do
-      tmp a; 
-      bell "$a" "$root" 0.9
-      parts+=("$(place "$a" "$(awk -v s="$start" -v k=$k -v b=$beat 'BEGIN{print s+k*b}')")")
+# music FILE CHORDS MELODY: 16 s at 120 beats a minute, four chords of a bar twice (each "P P P:ROOT"), a
+# soft pad, a bass and a bell melody of one entry a beat ("-" is a rest; the 29th entry is held). Reverb is
+# added and its tail folded back onto the start, so the loop has no seam and no click.
+music() {
+  local file="$1" half ci start chord p root k i len full body tail a
+  local -a chords melody parts=()
+  IFS='|' read -r -a chords <<< "$2"
+  read -r -a melody <<< "$3"
+  local beat=0.5 bar=2.0 loop=16
+  for half in 0 1; do
+    for ci in 0 1 2 3; do
+      start="$(awk -v h=$half -v c=$ci -v b=$bar 'BEGIN{print (h*4+c)*b}')"
+      chord="${chords[$ci]}"
+      for p in ${chord%%:*}; do
+        tmp a
+        "${SOX[@]}" -n -r $R -c 1 -b 16 "$a" synth $bar sine "$p" fade h 0.35 $bar 0.9 vol 0.35
+        parts+=("$(place "$a" "$start")")
+      done
+      root="${chord##*:}"
+      for k in 0 2; do
+        tmp a
+        bell "$a" "$root" 0.9
+        parts+=("$(place "$a" "$(awk -v s="$start" -v k=$k -v b=$beat 'BEGIN{print s+k*b}')")")
+      done
     done
   done
-done
-# Melody, one entry a beat ("-" is a rest).
-melody=(
-  $E5 $G5 $A5 $G5   $D5 - $G5 $D5   $C5 $E5 $A5 $E5   $A5 - $C6 $A5
-  $G5 $E5 $C5 $E5   $D5 $G5 $D5 $B4   $C5 $E5 $A5 -   $C5 - - -
-)
-i=0
-for p in "${melody[@]}"; do
-  if [[ "$p" != "-" ]]; then
-    tmp a; 
-    len=0.9
-    ((i == 28)) && len=1.8
-    bell "$a" "$p" $len
-    parts+=("$(place "$a" "$(awk -v i=$i -v b=$beat 'BEGIN{print i*b}')")")
-  fi
-  i=$((i + 1))
-done
-tmp full body tail; 
-"${SOX[@]}" -m "${parts[@]}" -r $R -c 1 -b 32 "$full" lowpass 4000 pad 0 2.5 reverb 40 50 60 channels 1
-"${SOX[@]}" "$full" "$body" trim 0 $loop
-"${SOX[@]}" "$full" "$tail" trim $loop
-"${SOX[@]}" -m -v 0.5 "$body" -v 0.5 "$tail" -r $R -c 1 -b 16 "$out/Music/background.wav" trim 0 $loop norm -16
+  i=0
+  for p in "${melody[@]}"; do
+    if [[ "$p" != "-" ]]; then
+      tmp a
+      len=0.9
+      ((i == 28)) && len=1.8
+      bell "$a" "$p" $len
+      parts+=("$(place "$a" "$(awk -v i=$i -v b=$beat 'BEGIN{print i*b}')")")
+    fi
+    i=$((i + 1))
+  done
+  tmp full body tail
+  "${SOX[@]}" -m "${parts[@]}" -r $R -c 1 -b 32 "$full" lowpass 4000 pad 0 2.5 reverb 40 50 60 channels 1
+  "${SOX[@]}" "$full" "$body" trim 0 $loop
+  "${SOX[@]}" "$full" "$tail" trim $loop
+  "${SOX[@]}" -m -v 0.5 "$body" -v 0.5 "$tail" -r $R -c 1 -b 16 "$file" trim 0 $loop norm -16
+}
+
+# Background music: C - G - Am - F and a pentatonic bell melody.
+music "$out/Music/background.wav" "$C4 $E4 $G4:$C3|$B3 $D4 $G4:$G2|$A3 $C4 $E4:$A2|$A3 $C4 $F4:$F2" \
+  "$E5 $G5 $A5 $G5 $D5 - $G5 $D5 $C5 $E5 $A5 $E5 $A5 - $C6 $A5 $G5 $E5 $C5 $E5 $D5 $G5 $D5 $B4 $C5 $E5 $A5 - $C5 - - -"
+# The sticker garden's music: F - C - Dm - G, lighter, a bird-like melody high up.
+music "$out/Music/garden.wav" "$A3 $C4 $F4:$F2|$G3 $C4 $E4:$C3|$A3 $D4 $F4:$D3|$G3 $B3 $D4:$G2" \
+  "$C6 - $A5 $C6 $G5 - $E5 $G5 $A5 $F5 $D5 $F5 $D5 - $F5 - $C6 $A5 $F5 $A5 $G5 $E5 $C5 $E5 $F5 $A5 $D5 - $F5 - - -"
 
 for f in LevelOrCategorySelect back play jigsawPiecePick jigsawPieceDrop right wrong hint victory goodjob \
          transitionFirstPart transitionSecondPart; do
   [[ -s "$S/$f.wav" ]] || die "did not make $S/$f.wav"
 done
-[[ -s "$out/Music/background.wav" ]] || die "did not make $out/Music/background.wav"
+for f in background garden; do
+  [[ -s "$out/Music/$f.wav" ]] || die "did not make $out/Music/$f.wav"
+done
 exit 0

@@ -12,6 +12,8 @@
 #include "interaction/library/EasingFunction.h"
 #include "interaction/library/LerpFunction.h"
 #include "puzzle/SoundManager.h"
+#include "scenes/StickerDoor.h"
+#include "scenes/StickerPalette.h"
 #include "scenes/StickerPlayroom.h"
 
 using engine::Vector2;
@@ -22,7 +24,36 @@ void RoomSticker::Init() {
     if (!room) room = gameObject->GetComponentInParent<StickerPlayroom>();
 }
 
+void RoomSticker::OnRegistered() {
+    IOFruit::OnRegistered();
+    if (!original) AdoptRoom();
+}
+
+void RoomSticker::AdoptRoom() {
+    if (original) return;
+    StickerPlayroom* here = gameObject->GetComponentInParent<StickerPlayroom>();
+    if (!here) return;
+    StickerPlayroom* was = room.Get();
+    if (was == here && here->Holds(this)) return;
+    if (was && was != here) was->RemoveSticker(this);
+    here->AddSticker(this);
+    room = here;
+}
+
+bool RoomSticker::OfferWhereLetGo() {
+    StickerPlayroom* r = room.Get();
+    if (!r) return false;
+    const Vector2 at = touchPoint;
+    if (StickerPalette* p = r->palette.Get(); p && p->isShowing && p->GetISystem() == GetISystem() &&
+                                              p->IsOverlapPoint(at) && OnHandleInteractor(p))
+        return true;
+    if (StickerDoor* d = r->door.Get(); d && d->IsOverlapPoint(at) && OnHandleInteractor(d)) return true;
+    return false;
+}
+
 Vector3 RoomSticker::OnPositionUpdate(Vector3 newPosition) {
+    // Carried into another room, it keeps inside that one.
+    if (!original && room && gameObject->GetComponentInParent<StickerPlayroom>() != room.Get()) AdoptRoom();
     if (StickerPlayroom* r = room.Get()) {
         engine::BoxCollider2D* main = MainCollider();
         const Vector2 half = main ? main->size * 0.5f : Vector2{};
@@ -68,6 +99,12 @@ void RoomSticker::OnReleased() {
         // At its own size, so that the floor and shelves see its true bottom.
         transform->localScale.x = transform->localScale.y = 1;
         transform->SetPosition(target);
+    }
+    if (!tapLike && OfferWhereLetGo()) {
+        // Into the strip, or waiting at the door to be carried away.
+        SoundManager::PlaySound("jigsawPieceDrop");
+        if (r) r->Moved(this);
+        return;
     }
     const float restZ = r ? r->NextRestZ() : 0.f;
     if (r) r->StandNext(restZ);

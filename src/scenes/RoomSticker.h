@@ -6,6 +6,11 @@
 // front; on a shelf it settles on the shelf's top with a bounce; let go in mid-air in front of the wall,
 // it falls to the shelf below it, or to the floor. A tap (a short press that does not move it) says its word
 // and makes its picture hop. Its edges stay inside the room and under the header, wherever the finger goes.
+// Let go over the shown palette strip it goes into the strip; let go on the room's door (or gate), it is
+// carried into the other room. It belongs to the room it lies in, whichever that is.
+//
+// A sticker in the strip is drawn there by a copy of it (its stand-in, whose original is the sticker),
+// while the sticker itself waits inactive; a press on the stand-in brings the sticker back under the finger.
 #include <string>
 
 #include "engine/Math.h"
@@ -35,11 +40,16 @@ public:
     // The tweens of the picture: "tapped" (a hop), "picked" (a pop).
     engine::Ref<engine::Animator> artwork;
     engine::Ref<StickerPlayroom> room;
+    // Set on a stand-in in the palette strip: the sticker it stands for.
+    engine::Ref<RoomSticker> original;
+    // Whether the sticker waits in the palette strip.
+    bool inPalette = false;
 
     RoomSticker() = default;
     RoomSticker(const RoomSticker& other) : IOFruit(other), word(other.word), spokenWord(other.spokenWord) {}
 
     void Init() override;
+    void OnRegistered() override;
     // Held inside the room's bounds; z as asked.
     engine::Vector3 OnPositionUpdate(engine::Vector3 newPosition) override;
     void OnSelected() override;
@@ -49,9 +59,17 @@ public:
     void IUpdate() override;
     void PlayPickSound() override;
 
+private:
+    // Offers the sticker to what takes it where the finger let go (the shown strip, the door) before the
+    // room's floor, shelves and wall; true when one took it.
+    bool OfferWhereLetGo();
+
+public:
     bool IsHeld() const { return draggingPointerId != EMPTY; }
     // Ends a glide, fall or settling under way where it is.
     void StopMoving();
+    // Joins the room it lies in now (the nearest above it), leaving the one it belonged to.
+    void AdoptRoom();
 
 private:
     // Set from the pick-up to the put-down of a finger (the start-up's settling has none).

@@ -5,17 +5,29 @@
 #include <map>
 #include <tuple>
 
+#include "appflow/GameManager.h"
 #include "appflow/SceneBuilder.h"
 #include "engine/Transform.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/RectTransform.h"
 #include "interaction/entities/IEGroundSurface.h"
 #include "interaction/systems/IOScrollingObject.h"
 #include "interaction/systems/InteractiveSystem.h"
 #include "scenes/RoomSticker.h"
+#include "scenes/StickerDoor.h"
+#include "scenes/StickerPalette.h"
 #include "scenes/StickerRoomScroller.h"
 
 namespace {
 
-engine::Ref<StickerPlayroom> g_current;
+std::vector<engine::Ref<StickerPlayroom>> g_rooms;
+
+// The game's own music, paused while a room plays its loop.
+engine::AudioSource* gameMusic() {
+    GameManager* gm = GameManager::Existing();
+    return gm ? gm->gameObject->GetComponent<engine::AudioSource>() : nullptr;
+}
 
 // The depth step between two stickers put down one after the other, and the nearest a resting sticker
 // comes (a held one is at InteractiveSystem::DRAG_Z_ORDER, nearer still).
@@ -29,16 +41,82 @@ bool screenCovered() {
 
 }  // namespace
 
+std::vector<StickerPlayroom*> StickerPlayroom::All() {
+    std::vector<StickerPlayroom*> out;
+    for (const auto& r : g_rooms)
+        if (StickerPlayroom* room = r.Get()) out.push_back(room);
+    return out;
+}
+
 StickerPlayroom* StickerPlayroom::Current() {
-    return g_current.Get();
+    const std::vector<StickerPlayroom*> rooms = All();
+    for (StickerPlayroom* r : rooms)
+        if (r->gameObject->ActiveInHierarchy()) return r;
+    return rooms.empty() ? nullptr : rooms.front();
+}
+
+StickerPlayroom* StickerPlayroom::Named(const std::string& roomName) {
+    for (StickerPlayroom* r : All())
+        if (r->roomName == roomName) return r;
+    return nullptr;
 }
 
 void StickerPlayroom::Awake() {
-    g_current = this;
+    std::erase_if(g_rooms, [](const engine::Ref<StickerPlayroom>& r) { return !r; });
+    g_rooms.emplace_back(this);
+}
+
+void StickerPlayroom::OnEnable() {
+    // From its first frame open: a room woken with the screen and put away at once plays nothing.
+    musicWanted_ = true;
+}
+
+void StickerPlayroom::OnDisable() {
+    musicWanted_ = false;
+    PlayMusic(false);
 }
 
 void StickerPlayroom::OnDestroy() {
-    if (g_current.Get() == this) g_current.Reset();
+    // Still listed until it is gone at the end of the frame: the arrangement, going with it, keeps the
+    // record of every room.
+    const std::vector<StickerPlayroom*> rooms = All();
+    const bool last = std::all_of(rooms.begin(), rooms.end(), [this](StickerPlayroom* r) {
+        return r == this || r->gameObject->IsPendingDestroy();
+    });
+    // The game's music comes back with the last room.
+    if (music && last)
+        if (engine::AudioSource* game = gameMusic(); game && game->clip && !game->IsPlaying()) game->Play();
+}
+
+void StickerPlayroom::PlayMusic(bool play) {
+    if (!music) return;
+    engine::AudioSource* player = musicPlayer_.Get();
+    if (!player) {
+        player = gameObject->AddComponent<engine::AudioSource>();
+        player->clip = music;
+        player->loop = true;
+        musicPlayer_ = player;
+    }
+    if (!play) {
+        player->Stop();
+        return;
+    }
+    engine::AudioSource* game = gameMusic();
+    // As quiet as the game's music, and silent with it.
+    player->volume = game ? game->volume : 0.35f;
+    player->mute = game && game->mute;
+    if (game) game->Stop();
+    if (!player->IsPlaying()) player->Play();
+}
+
+void StickerPlayroom::RemoveSticker(RoomSticker* sticker) {
+    std::erase_if(stickers_,
+                  [sticker](const engine::Ref<RoomSticker>& s) { return !s || s.Get() == sticker; });
+}
+
+bool StickerPlayroom::Holds(const RoomSticker* sticker) const {
+    return std::any_of(stickers_.begin(), stickers_.end(),
+                       [sticker](const engine::Ref<RoomSticker>& s) { return s.Get() == sticker; });
 }
 
 std::vector<RoomSticker*> StickerPlayroom::Stickers() const {
@@ -49,7 +127,7 @@ std::vector<RoomSticker*> StickerPlayroom::Stickers() const {
 }
 
 void StickerPlayroom::AddSticker(RoomSticker* sticker) {
-    if (sticker) stickers_.emplace_back(sticker);
+    if (sticker && !Holds(sticker)) stickers_.emplace_back(sticker);
 }
 
 InteractiveSystem* StickerPlayroom::System() const {
@@ -68,13 +146,67 @@ bool StickerPlayroom::OpeningPanDone() const {
 }
 
 void StickerPlayroom::Update() {
+    if (musicWanted_) {
+        musicWanted_ = false;
+        PlayMusic(true);
+    }
+    TakePaletteRig();
     KeepDrawnByDepth();
-    if (!openingPan || panStarted_ || screenCovered()) return;
+    if (!openingPan || panStarted_) return;
     InteractiveSystem* system = System();
     IOScrollingObject* scroller = Scroller();
     if (!system || !scroller) return;
+    // The scene audio manager starts a pan of its own when it wakes, under the transition's cover: the
+    // room's waits at the far end until the screen is uncovered.
+    if (scroller->IsPanning()) {
+        scroller->StopPAnning();
+        system->CameraPositionX(openingFrom);
+    }
+    if (screenCovered()) return;
     panStarted_ = true;
     scroller->StartPanning(system->CameraPosition().x, scroller->LeftLimitSoft());
+}
+
+void StickerPlayroom::TakePaletteRig() {
+    engine::GameObject* rig = paletteRig.Get();
+    InteractiveSystem* system = System();
+    if (!rig || !system || rig->transform->Parent() == transform) return;
+    // Moved here, so that it is drawn with this room; its show/hide button takes pointers here.
+    rig->transform->SetParent(transform, false);
+    // Placed from this room's origin (its pivot), where the camera's position is counted from.
+    if (auto* rect = rig->GetComponent<engine::RectTransform>()) {
+        auto* own = GetComponent<engine::RectTransform>();
+        rect->anchorMin = rect->anchorMax = own ? own->pivot : engine::Vector2{0.5f, 0.5f};
+        rect->pivot = {0.5f, 0.5f};
+    }
+    LateUpdate();
+    for (IEntity* entity : rig->GetComponentsInChildren<IEntity>(true)) {
+        auto* sticker = dynamic_cast<RoomSticker*>(entity);
+        // The strip's items belong to no system.
+        if (sticker || entity->gameObject->IsPendingDestroy()) continue;
+        if (entity != palette.Get()) entity->SetISystem(system);
+    }
+}
+
+void StickerPlayroom::LateUpdate() {
+    // The rig is where the camera will be this frame (the system moves the camera after the updates).
+    engine::GameObject* rig = paletteRig.Get();
+    InteractiveSystem* system = System();
+    if (!rig || !system || rig->transform->Parent() != transform) return;
+    const engine::Vector2 at = system->CameraPosition();
+    rig->transform->localPosition = {at.x, at.y, InteractiveSystem::CAMERA_Z};
+    // The play button rises with the strip, so that it stays above it.
+    StickerPalette* p = palette.Get();
+    engine::GameObject* play = playButton.Get();
+    if (!p || !play) return;
+    if (!playButtonPlaced_) {
+        playButtonY_ = play->transform->localPosition.y;
+        playButtonPlaced_ = true;
+    }
+    const float span = p->showPosition.y - p->hidePosition.y;
+    const float shown =
+        span != 0 ? std::clamp((p->transform->localPosition.y - p->hidePosition.y) / span, 0.f, 1.f) : 0.f;
+    play->transform->localPosition.y = playButtonY_ + shown * p->height;
 }
 
 void StickerPlayroom::KeepDrawnByDepth() {
@@ -95,8 +227,31 @@ void StickerPlayroom::KeepDrawnByDepth() {
         if (!first && index < it->second) sorted = false;
         it->second = index;
     }
+    // The palette's strip goes over the resting stickers of the room and under the held ones.
+    engine::GameObject* rig = paletteRig.Get();
+    if (rig && rig->transform->Parent() != transform) rig = nullptr;
+    if (rig) {
+        const int rigIndex = rig->transform->GetSiblingIndex();
+        for (RoomSticker* s : order)
+            if (s->transform->Parent() == transform &&
+                (s->IsHeld() ? s->transform->GetSiblingIndex() < rigIndex
+                             : s->transform->GetSiblingIndex() > rigIndex))
+                sorted = false;
+    }
+    // The controls over all (a sticker carried in from the other room, or the rig, comes in last).
+    if (engine::GameObject* c = controls.Get(); c && c->transform->Parent() == transform &&
+                                               c->transform->GetSiblingIndex() + 1 != transform->ChildCount())
+        sorted = false;
     if (sorted) return;
-    for (RoomSticker* s : order) s->transform->SetAsLastSibling();
+    bool rigPlaced = false;
+    for (RoomSticker* s : order) {
+        if (rig && !rigPlaced && s->IsHeld()) {
+            rig->transform->SetAsLastSibling();
+            rigPlaced = true;
+        }
+        s->transform->SetAsLastSibling();
+    }
+    if (rig && !rigPlaced) rig->transform->SetAsLastSibling();
     if (engine::GameObject* c = controls.Get()) c->transform->SetAsLastSibling();
 }
 

@@ -7,6 +7,12 @@
 // is the first to take a finger; the one held lies over all, and the controls that ride with the view
 // (the play and tidy-up buttons on the camera's object) above them all. It reports every sticker put down
 // in a new place.
+//
+// The sticker room holds two such rooms, the playroom and the garden, of which one is open at a time (the
+// scene audio manager keeps its system active). The open room carries the palette strip (on its rig, which
+// follows the view and is drawn over the resting stickers and under the held ones), and plays its own
+// music loop in place of the game's.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,15 +22,39 @@
 #include "engine/Object.h"
 #include "engine/Signal.h"
 
+namespace engine {
+class AudioClip;
+class AudioSource;
+}  // namespace engine
 class IEGroundSurface;
 class InteractiveSystem;
+class StickerDoor;
+class StickerPalette;
 class IOScrollingObject;
 class RoomSticker;
 
 class StickerPlayroom : public engine::Component {
 public:
-    // The room of the open screen; nullptr when there is none.
+    // The open room of the open screen (the first one when none is open); nullptr when there is none.
     static StickerPlayroom* Current();
+    // Every room of the open screen, in the order they were made.
+    static std::vector<StickerPlayroom*> All();
+    // The room of that name, or nullptr.
+    static StickerPlayroom* Named(const std::string& roomName);
+
+    // The room's name in the kept arrangement ("playroom", "garden").
+    std::string roomName = "playroom";
+    // The strip of stickers not yet placed, shared by the rooms, and the object that carries it with the
+    // view of the open room.
+    engine::Ref<StickerPalette> palette;
+    engine::Ref<engine::GameObject> paletteRig;
+    // The way to the other room, and where what comes from there arrives.
+    engine::Ref<StickerDoor> door;
+    engine::Ref<engine::GameObject> spawnPoint;
+    // The play button among the controls: it rises above the palette strip while the strip is shown.
+    engine::Ref<engine::GameObject> playButton;
+    // The room's own music loop, played while it is open (muted when the game's music is off).
+    std::shared_ptr<engine::AudioClip> music;
 
     // The object of the controls that ride with the view, kept drawn above the stickers.
     engine::Ref<engine::GameObject> controls;
@@ -33,14 +63,17 @@ public:
     engine::Rect bounds;
     // The shelves a sticker settles on.
     std::vector<engine::Ref<IEGroundSurface>> shelves;
-    // Whether the screen opens with the pan.
+    // Whether the screen opens with the pan, and the camera's x it starts from.
     bool openingPan = true;
+    float openingFrom = 0;
     // Called with a sticker's word when it has been put down in a new place.
     engine::Signal<const std::string&> onStickerMoved;
 
     // The stickers, in the order they were earned.
     std::vector<RoomSticker*> Stickers() const;
     void AddSticker(RoomSticker* sticker);
+    void RemoveSticker(RoomSticker* sticker);
+    bool Holds(const RoomSticker* sticker) const;
     InteractiveSystem* System() const;
     IOScrollingObject* Scroller() const;
     // True once the opening pan has run to its end (or was cut short by a finger), or when there is none.
@@ -62,15 +95,25 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
     // The stickers drawn in the order of their depth: one nearer the camera (lower on the floor) over
     // one behind it, the held ones over all.
     void KeepDrawnByDepth();
+    // Takes the palette's rig when this room is open and the rig is elsewhere.
+    void TakePaletteRig();
+    void PlayMusic(bool play);
 
     std::vector<engine::Ref<RoomSticker>> stickers_;
     bool panStarted_ = false;
     int puttings_ = 0;
+    engine::Ref<engine::AudioSource> musicPlayer_;
+    float playButtonY_ = 0;
+    bool playButtonPlaced_ = false;
+    bool musicWanted_ = false;
 };

@@ -2,12 +2,16 @@
 // The autoplay driver of "StickerRoom", beside Autoplay on its object. Once the room is uncovered and its
 // opening pan is over, a finger swipes the room along to its far end and back to its start, a few
 // stickers in view are picked up and put down elsewhere in view (another each time while there is one;
-// the last two with two fingers at once), and the play button is tapped, which opens the mode choice a
-// second later. In the
+// the last two with two fingers at once), one is put up on a shelf, the palette strip is shown, a sticker
+// is put into it and another taken out of it to the room, the strip is hidden, a sticker is taken through
+// the door into the garden (which is looked up and down) and back through the gate, the room is tidied
+// up, and the play button is tapped, which opens the mode choice a second later. In the
 // empty room the play button is tapped after a moment. A room that is still open a while after the tap
 // is left with the back key, so that a walk never stops here.
 //
-// Prints, through Autoplay: "moved WORD" for every sticker the room reports put down in a new place.
+// Prints, through Autoplay: "moved WORD" for every sticker the room reports put down in a new place,
+// "shelf WORD", "palette in WORD", "palette out WORD", "door WORD" (and "room garden"), "gate WORD" (and
+// "room playroom"), and "tidied".
 #include <string>
 #include <vector>
 
@@ -42,6 +46,12 @@ private:
     engine::Routine Stroke(int pointerId, engine::Vector2 from, engine::Vector2 to, int frames);
     engine::Routine Swipe(float fromX, float toX);
     engine::Routine TapAt(engine::Vector2 at);
+    // Presses at one screen point, moves to another, holds a moment there and lets go.
+    engine::Routine Carry(engine::Vector2 from, engine::Vector2 to);
+    // The palette, the door and the gate, and the tidy-up.
+    engine::Routine PlayShelfPaletteAndDoor(engine::Ref<StickerPlayroom> room);
+    // The screen point of an object of the open room, through the open room's camera.
+    static engine::Vector2 ScreenOf(engine::GameObject* g);
     void Inject(engine::InputEvent::Type type, int pointerId, engine::Vector2 at);
     void Emit(const std::string& line);
     // A sticker wholly in view and not held, picked among them by the engine's random source.

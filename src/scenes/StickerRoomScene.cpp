@@ -10,6 +10,7 @@
 #include "engine/Scene.h"
 #include "engine/Transform.h"
 #include "engine/animation/Animator.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/ui/Canvas.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
+#include "interaction/core/SceneManager.h"
 #include "interaction/entities/ButtonTap.h"
 #include "interaction/entities/IEGround.h"
 #include "interaction/entities/IEGroundSurface.h"
@@ -24,11 +26,16 @@
 #include "interaction/state/StateManager.h"
 #include "interaction/systems/IOScrollingObject.h"
 #include "interaction/systems/InteractiveSystem.h"
+#include "interaction/systems/VerticalInteractiveSystem.h"
 #include "scenes/BoardCameraFit.h"
 #include "scenes/LocalizedLabel.h"
 #include "scenes/RoadKit.h"
 #include "scenes/RoadServices.h"
 #include "scenes/RoomSticker.h"
+#include "scenes/StickerDoor.h"
+#include "scenes/StickerGardenScroller.h"
+#include "scenes/StickerPalette.h"
+#include "scenes/StickerPaletteButton.h"
 #include "scenes/StickerPlayroom.h"
 #include "scenes/StickerRoomArrangement.h"
 #include "scenes/StickerRoomLayout.h"
@@ -60,6 +67,23 @@ constexpr float kTidyY = 640;
 // The controls ride this far in front of the camera: nearer to it than any sticker, even a held one
 // (InteractiveSystem::DRAG_Z_ORDER), so that they take the presses where they are drawn over stickers.
 constexpr float kControlsDepth = 1;
+// The door to the garden: its centre's distance from the far screen's centre, its foot, its size; where
+// what comes back from the garden arrives.
+constexpr float kDoorX = 450;
+constexpr float kDoorBottom = Layout::kFloorLine - 30;
+constexpr float kDoorWidth = 180, kDoorHeight = 420;
+constexpr float kSpawnY = -250;
+constexpr float kDoorZ = 15;
+// The palette strip (world units): its height, the side of its show/hide button, and how far the view goes
+// down while it is shown (the strip's height, so that the floor stays in view above it).
+constexpr float kStripHeight = 1.9f;
+constexpr float kStripButton = 0.85f;
+// The height of the button's centre above the view's bottom while the strip is hidden (world units).
+constexpr float kStripButtonLift = 275 * kUnit;
+// The garden: one screen wide, two high above the lawn, with the strip's room below the lawn.
+constexpr float kGardenHeight = 2 * Layout::kScreenHeight;
+constexpr float kGardenTop = -Layout::kScreenHeight / 2 + kGardenHeight;
+constexpr float kGardenLawn = Layout::kFloorLine;
 // The depths of the room's world, far to near: the wall, the shelves (stickers on a shelf stand at its
 // depth), and the floor, whose back edge is at kFloorZ and whose front edge kFloorDepth nearer.
 constexpr float kWallZ = 20;
@@ -203,38 +227,40 @@ RoomSticker* makeSticker(GameObject* room, Vector2 origin, const std::string& wo
 
 // The play button, on the camera's object so that it stays in view: a tap pops it, plays the selection
 // sound and opens the mode choice a second later.
-void makePlayButton(GameObject* controls) {
-    GameObject* button = UiBuilder::Create("RoomPlayButton", controls);
+GameObject* makePlayButton(GameObject* controls, const std::string& prefix = "Room") {
+    GameObject* button = UiBuilder::Create(prefix + "PlayButton", controls);
     auto* rect = button->GetComponent<RectTransform>();
     rect->sizeDelta = Vector2{kPlaySide, kPlaySide} * kUnit;
     button->transform->localPosition = {0, kPlayY * kUnit, kControlsDepth};
     // Its artwork comes first: the button's tweens are those of its first child.
-    GameObject* art = worldObject("RoomPlayArt", button, {0.5f, 0.5f}, {0, 0}, {kPlaySide, kPlaySide});
+    GameObject* art = worldObject(prefix + "PlayArt", button, {0.5f, 0.5f}, {0, 0}, {kPlaySide, kPlaySide});
     UiBuilder::AddImage(art, "", FamilyColor(kFamily), kPlaySide / 2 * kUnit);
     AddTweens(art);
-    GameObject* icon = worldObject("RoomPlayIcon", art, {0.5f, 0.5f}, {6, 26}, {130, 130});
+    GameObject* icon = worldObject(prefix + "PlayIcon", art, {0.5f, 0.5f}, {6, 26}, {130, 130});
     UiBuilder::AddImage(icon, "Icons/play");
-    GameObject* label = worldObject("RoomPlayLabel", art, {0.5f, 0.5f}, {0, -66}, {200, 64});
+    GameObject* label = worldObject(prefix + "PlayLabel", art, {0.5f, 0.5f}, {0, -66}, {200, 64});
     UiBuilder::AddText(label, "",
                        {.fontSize = 50 * kUnit, .color = kInk, .bold = true, .bestFitMinSize = 30 * kUnit});
     LocalizedLabel::Add(label, "sticker_room_play", "Play");
 
     button->AddComponent<BoxCollider2D>()->size = Vector2{kPlaySide, kPlaySide} * kUnit;
     button->AddComponent<ButtonTap>()->nextSceneName = "categorySelectionCanvas";
+    return button;
 }
 
 // The tidy-up button, on the camera's object like the play button.
-void makeTidyButton(GameObject* controls, StickerRoomArrangement* arrangement) {
-    GameObject* button = UiBuilder::Create("RoomTidyButton", controls);
+void makeTidyButton(GameObject* controls, StickerRoomArrangement* arrangement,
+                    const std::string& prefix = "Room") {
+    GameObject* button = UiBuilder::Create(prefix + "TidyButton", controls);
     auto* rect = button->GetComponent<RectTransform>();
     rect->sizeDelta = Vector2{kTidySide, kTidySide} * kUnit;
     button->transform->localPosition = {kTidyX * kUnit, kTidyY * kUnit, kControlsDepth};
-    GameObject* art = worldObject("RoomTidyArt", button, {0.5f, 0.5f}, {0, 0}, {kTidySide, kTidySide});
+    GameObject* art = worldObject(prefix + "TidyArt", button, {0.5f, 0.5f}, {0, 0}, {kTidySide, kTidySide});
     UiBuilder::AddImage(art, "", Color::White(), kTidySide / 2 * kUnit);
     AddTweens(art);
-    GameObject* icon = worldObject("RoomTidyIcon", art, {0.5f, 0.5f}, {0, 16}, {100, 100});
+    GameObject* icon = worldObject(prefix + "TidyIcon", art, {0.5f, 0.5f}, {0, 16}, {100, 100});
     UiBuilder::AddImage(icon, "Icons/tidy");
-    GameObject* label = worldObject("RoomTidyLabel", art, {0.5f, 0.5f}, {0, -50}, {160, 48});
+    GameObject* label = worldObject(prefix + "TidyLabel", art, {0.5f, 0.5f}, {0, -50}, {160, 48});
     UiBuilder::AddText(label, "",
                        {.fontSize = 36 * kUnit, .color = kInk, .bold = true, .bestFitMinSize = 22 * kUnit});
     LocalizedLabel::Add(label, "sticker_room_tidy", "Tidy up");
@@ -243,10 +269,13 @@ void makeTidyButton(GameObject* controls, StickerRoomArrangement* arrangement) {
     button->AddComponent<TidyUpButton>()->arrangement = arrangement;
 }
 
+GameObject* makeDoor(GameObject* room, Vector2 origin, const std::string& name, Vector2 foot, bool gate);
+
 // The room: the world-space canvas, the touch area and its playroom on one object at the world's origin,
 // the camera below it (the framework keeps its position local to the area), the scroller and the
 // stickers.
-void buildRoom(const StickerBook& book, const std::vector<std::string>& words) {
+StickerPlayroom* buildRoom(const StickerBook& book, const std::vector<std::string>& words,
+                           GameObject* parent) {
     const bool empty = words.empty();
     RoomShape shape;
     shape.screens = empty ? 1 : Layout::kScreens;
@@ -254,7 +283,7 @@ void buildRoom(const StickerBook& book, const std::vector<std::string>& words) {
     shape.right = shape.left + Layout::kScreenWidth * static_cast<float>(shape.screens);
     const Layout layout = Layout::For(static_cast<int>(words.size()));
 
-    GameObject* room = UiBuilder::Create("Room", nullptr);
+    GameObject* room = UiBuilder::Create("Room", parent);
     auto* rect = room->GetComponent<RectTransform>();
     rect->sizeDelta = Vector2{shape.Width(), Layout::kScreenHeight} * kUnit;
     rect->pivot = shape.Origin();
@@ -310,11 +339,268 @@ void buildRoom(const StickerBook& book, const std::vector<std::string>& words) {
     arrangement->room = playroom;
     room->AddComponent<StateManager>();
 
-    makePlayButton(cameraObject);
+    playroom->playButton = makePlayButton(cameraObject);
     if (!empty) makeTidyButton(cameraObject, arrangement);
     // The controls are drawn over the stickers.
     cameraObject->transform->SetAsLastSibling();
     playroom->controls = cameraObject;
+    playroom->music = AudioClip::Load("Music/background");
+    if (!empty) {
+        // The door to the garden, on the far screen's floor, at its right.
+        GameObject* door = makeDoor(room, shape.Origin(), "PlayroomDoor",
+                                    {Layout::ScreenCentre(shape.screens - 1) + kDoorX, kDoorBottom}, false);
+        playroom->door = door->GetComponent<StickerDoor>();
+        GameObject* spawn =
+            worldObject("PlayroomSpawn", room, shape.Origin(),
+                        {Layout::ScreenCentre(shape.screens - 1) + kDoorX - 150, kSpawnY}, {0, 0});
+        playroom->spawnPoint = spawn;
+    }
+    return playroom;
+}
+
+// A door (or the garden's gate) standing on the floor: its artwork is its first child, so that it hops on a
+// tap.
+GameObject* makeDoor(GameObject* room, Vector2 origin, const std::string& name, Vector2 foot, bool gate) {
+    const Vector2 size = gate ? Vector2{300, 300} : Vector2{kDoorWidth, kDoorHeight};
+    GameObject* door = worldObject(name, room, origin, {foot.x, foot.y + size.y / 2}, size);
+    door->transform->localPosition.z = kDoorZ;
+    GameObject* art = worldObject(name + "Art", door, {0.5f, 0.5f}, {0, 0}, size);
+    if (gate) {
+        // A little wooden gate: two posts, two rails and pickets.
+        const Color wood = Color::FromHex(0xB07A4A), light = Color::FromHex(0xD9A873);
+        for (float x : {-size.x / 2 + 22, size.x / 2 - 22}) {
+            GameObject* post = worldObject(name + "Post", art, {0.5f, 0.5f}, {x, 0}, {44, size.y});
+            UiBuilder::AddImage(post, "", wood, 14 * kUnit);
+        }
+        for (float y : {-size.y * 0.22f, size.y * 0.22f}) {
+            GameObject* rail = worldObject(name + "Rail", art, {0.5f, 0.5f}, {0, y}, {size.x - 40, 26});
+            UiBuilder::AddImage(rail, "", wood, 10 * kUnit);
+        }
+        for (int k = 0; k < 4; ++k) {
+            const float x = -size.x / 2 + 70 + (size.x - 140) * static_cast<float>(k) / 3;
+            GameObject* picket =
+                worldObject(name + "Picket", art, {0.5f, 0.5f}, {x, -10}, {30, size.y * 0.8f});
+            UiBuilder::AddImage(picket, "", light, 14 * kUnit);
+        }
+    } else {
+        // A rounded wooden door in its frame, with the door picture as its sign.
+        UiBuilder::AddImage(art, "", Color::FromHex(0x8C5A35), 40 * kUnit);
+        GameObject* leaf =
+            worldObject(name + "Leaf", art, {0.5f, 0.5f}, {0, -10}, {size.x - 40, size.y - 40});
+        UiBuilder::AddImage(leaf, "", Color::FromHex(0xC98B55), 30 * kUnit);
+        GameObject* knob = worldObject(name + "Knob", art, {0.5f, 0.5f}, {size.x / 2 - 45, -20}, {26, 26});
+        UiBuilder::AddImage(knob, "", Color::FromHex(0xF2C94C), 15 * kUnit);
+    }
+    GameObject* sign = worldObject(name + "Sign", art, {0.5f, 0.5f}, {0, size.y / 2 - (gate ? 40 : 100)},
+                                   {gate ? 130.f : 120.f, gate ? 130.f : 120.f});
+    UiBuilder::AddImage(sign, gate ? "Pictures/house" : "Pictures/tree")->preserveAspect = true;
+    auto* tweens = AddTweens(art);
+    door->AddComponent<BoxCollider2D>()->size = size * kUnit;
+    auto* sw = door->AddComponent<StickerDoor>();
+    sw->artwork = tweens;
+    return door;
+}
+
+// The garden: a lawn, the sky up to twice the screen's height, and a tree whose branches stickers sit on
+// (ground surfaces, like the playroom's shelves); a sticker let go in mid-air falls to the branch below it
+// or to the lawn. Scrolled up and down with a finger. Its gate leads back to the playroom.
+StickerPlayroom* buildGarden(GameObject* parent, AudioSource*& voice) {
+    const float bottom = -Layout::kScreenHeight / 2 - kStripHeight / kUnit;
+    const float width = Layout::kScreenWidth, height = kGardenTop - bottom;
+    GameObject* garden = UiBuilder::Create("Garden", parent);
+    auto* rect = garden->GetComponent<RectTransform>();
+    rect->sizeDelta = Vector2{width, height} * kUnit;
+    rect->pivot = {0.5f, -bottom / height};
+    auto* canvas = garden->AddComponent<Canvas>();
+    canvas->renderMode = RenderMode::WorldSpace;
+    canvas->receivesRaycasts = false;
+    auto* area = garden->AddComponent<BoxCollider2D>();
+    area->size = Vector2{width, height} * kUnit;
+    area->offset = Vector2{0, (bottom + kGardenTop) / 2} * kUnit;
+    auto* room = garden->AddComponent<StickerPlayroom>();
+    room->roomName = "garden";
+    room->openingPan = false;
+    const float lowest = -Layout::kScreenHeight / 2 + kBannerSpace;
+    room->bounds = Rect{-width / 2 * kUnit, lowest * kUnit, width * kUnit,
+                        (kGardenTop - kHeaderHeight - lowest) * kUnit};
+    voice = garden->AddComponent<AudioSource>();
+    const Vector2 origin{0.5f, -bottom / height};
+
+    GameObject* cameraObject = GameObject::Create("Garden Camera", garden);
+    cameraObject->tag = "MainCamera";
+    cameraObject->transform->localPosition = {0, 0, InteractiveSystem::CAMERA_Z};
+    auto* cam = cameraObject->AddComponent<Camera>();
+    cam->orthographicSize = Layout::kScreenHeight / 2 * kUnit;
+    cam->backgroundColor = Color::FromHex(0xCDEBFA);
+    cameraObject->AddComponent<BoardCameraFit>()->design =
+        Vector2{Layout::kScreenWidth, Layout::kScreenHeight} * kUnit;
+
+    auto* system = garden->AddComponent<VerticalInteractiveSystem>();
+    system->LeftBound = -width / 2 * kUnit;
+    system->RightBound = width / 2 * kUnit;
+    system->BottomBound = bottom * kUnit;
+    system->TopBound = kGardenTop * kUnit;
+
+    // The sky's soft clouds and the sun, far behind.
+    struct Picture {
+        const char* name;
+        Vector2 centre;
+        float side;
+    };
+    const Picture sky[] = {{"Pictures/sun", {-300, kGardenTop - 430}, 280},
+                           {"Pictures/cloud", {300, kGardenTop - 820}, 260},
+                           {"Pictures/cloud", {320, 1650}, 240},
+                           {"Pictures/cloud", {-340, 700}, 220},
+                           {"Pictures/rainbow", {-280, 1500}, 260}};
+    int k = 0;
+    for (const Picture& p : sky) {
+        GameObject* g = worldObject("Sky" + std::to_string(++k), garden, origin, p.centre, {p.side, p.side});
+        UiBuilder::AddImage(g, p.name, Color::FromHex(0xFFFFFF, 0.9f))->preserveAspect = true;
+    }
+    // The tree: a trunk from the lawn up into a round crown, and branches on both sides.
+    const Color bark = Color::FromHex(0x9A6A43), leaves = Color::FromHex(0x7CC46B);
+    const float crownY = kGardenTop - 1000;
+    GameObject* trunk = worldObject("Trunk", garden, origin, {0, (kGardenLawn - 80 + crownY) / 2},
+                                    {150, crownY - kGardenLawn + 80});
+    UiBuilder::AddImage(trunk, "", bark, 50 * kUnit);
+    const struct {
+        Vector2 centre;
+        float side;
+    } crown[] = {{{0, crownY + 160}, 620}, {{-250, crownY - 40}, 460}, {{250, crownY - 40}, 460}};
+    for (const auto& c : crown) {
+        GameObject* g =
+            worldObject("Crown" + std::to_string(++k), garden, origin, c.centre, {c.side, c.side});
+        UiBuilder::AddImage(g, "", leaves, c.side / 2 * kUnit);
+    }
+
+    // The lawn, reaching below the view for the strip's room.
+    GameObject* lawn = worldObject("Lawn", garden, origin, {0, (bottom + kGardenLawn) / 2},
+                                   {width + 2 * kBeyond, kGardenLawn - bottom});
+    UiBuilder::AddImage(lawn, "", Color::FromHex(0x9BD77F));
+    GameObject* edge =
+        worldObject("LawnEdge", garden, origin, {0, kGardenLawn - 6}, {width + 2 * kBeyond, 12});
+    UiBuilder::AddImage(edge, "", Color::FromHex(0x74B85B));
+    const Picture flowers[] = {{"Pictures/tulip", {-440, kGardenLawn - 60}, 130},
+                               {"Pictures/flower", {440, kGardenLawn - 80}, 140},
+                               {"Pictures/mushroom", {150, kGardenLawn - 300}, 110},
+                               {"Pictures/flower", {-120, kGardenLawn - 330}, 110}};
+    for (const Picture& p : flowers) {
+        GameObject* g =
+            worldObject("Flower" + std::to_string(++k), garden, origin, p.centre, {p.side, p.side});
+        UiBuilder::AddImage(g, p.name)->preserveAspect = true;
+    }
+
+    // The sky as a wall, the lawn as the ground, the branches as shelves.
+    const float wallBottom = kGardenLawn;
+    GameObject* wall = worldObject("GardenWall", garden, origin, {0, (wallBottom + kGardenTop) / 2},
+                                   {width, kGardenTop - wallBottom});
+    wall->transform->localPosition.z = kWallZ;
+    wall->AddComponent<BoxCollider2D>();
+    auto* wallEntity = wall->AddComponent<IEWall>();
+    wallEntity->width = width * kUnit;
+    wallEntity->height = (kGardenTop - wallBottom) * kUnit;
+    wallEntity->depth = kWallZ - kFloorZ;
+    const float groundTop = kGardenLawn + kFloorReach;
+    GameObject* ground = worldObject("GardenGround", garden, origin, {0, (bottom + groundTop) / 2},
+                                     {width, groundTop - bottom});
+    ground->transform->localPosition.z = kFloorZ;
+    ground->AddComponent<BoxCollider2D>();
+    auto* groundEntity = ground->AddComponent<IEGround>();
+    groundEntity->width = width * kUnit;
+    groundEntity->height = (groundTop - bottom) * kUnit;
+    groundEntity->depth = kFloorDepth;
+    system->mainGround = groundEntity;
+    const float branchTops[] = {-100, 420, 940, 1460, 1980};
+    for (int b = 0; b < 5; ++b) {
+        const float side = b % 2 ? 1.f : -1.f;
+        const float w = 400, top = branchTops[b];
+        GameObject* branch = worldObject("Branch" + std::to_string(b + 1), garden, origin,
+                                         {side * (75 + w / 2 - 20), top - 20}, {w, 40});
+        UiBuilder::AddImage(branch, "", bark, 20 * kUnit);
+        // A tuft of leaves at its tip.
+        for (int t = 0; t < 3; ++t) {
+            GameObject* tuft = worldObject(
+                "BranchLeaves" + std::to_string(b + 1) + "_" + std::to_string(t + 1), branch, {0.5f, 0.5f},
+                {side * (w / 2 - 30 + 40.f * static_cast<float>(t % 2)), 10.f + 45.f * static_cast<float>(t)},
+                {110, 110});
+            UiBuilder::AddImage(tuft, "", t == 1 ? Color::FromHex(0x8FD27C) : leaves, 55 * kUnit);
+        }
+        branch->transform->localPosition.z = kShelfZ;
+        branch->AddComponent<BoxCollider2D>()->size = Vector2{w, 40} * kUnit;
+        room->shelves.emplace_back(branch->AddComponent<IEGroundSurface>());
+    }
+
+    GameObject* scrollerObject = GameObject::Create("ScrollingObject", garden);
+    scrollerObject->AddComponent<BoxCollider2D>();
+    auto* scroller = scrollerObject->AddComponent<StickerGardenScroller>();
+    system->scrollingListner = scroller;
+
+    GameObject* gate = makeDoor(garden, origin, "GardenGate", {-330, kDoorBottom}, true);
+    room->door = gate->GetComponent<StickerDoor>();
+    room->spawnPoint = worldObject("GardenSpawn", garden, origin, {380, -250}, {0, 0});
+
+    auto* arrangement = garden->AddComponent<StickerRoomArrangement>();
+    arrangement->room = room;
+    // The playroom's keeps the record of both.
+    arrangement->keeper = false;
+    garden->AddComponent<StateManager>();
+    room->playButton = makePlayButton(cameraObject, "Garden");
+    makeTidyButton(cameraObject, arrangement, "Garden");
+    cameraObject->transform->SetAsLastSibling();
+    room->controls = cameraObject;
+    room->music = AudioClip::Load("Music/garden");
+    // Put away until its door is opened, the garden is laid out now: what arrives through the door the
+    // frame it opens finds its branches, lawn and spawn point in their places.
+    for (RectTransform* r : garden->GetComponentsInChildren<RectTransform>(true)) r->ForceUpdate();
+    return room;
+}
+
+// The palette strip on its rig (which follows the open room's view): a white band across the view with
+// the stickers not yet placed, and its show/hide button riding on it at the left.
+StickerPalette* buildPalette(StickerPlayroom* playroom, GameObject* safePanel) {
+    GameObject* rig = UiBuilder::Create("PaletteRig", playroom->gameObject);
+    auto* rigRect = rig->GetComponent<RectTransform>();
+    rigRect->sizeDelta = {0, 0};
+    // Placed from the room's origin, where the camera's position is counted from.
+    rigRect->anchorMin = rigRect->anchorMax = playroom->GetComponent<RectTransform>()->pivot;
+    GameObject* strip = UiBuilder::Create("Palette", rig);
+    strip->GetComponent<RectTransform>()->sizeDelta =
+        Vector2{Layout::kScreenWidth * 3, kStripHeight / kUnit} * kUnit;
+    UiBuilder::AddImage(strip, "", Color::FromHex(0xFFFFFF, 0.92f), 0.3f);
+    GameObject* rim = worldObject("PaletteRim", strip, {0.5f, 1}, {0, -6}, {Layout::kScreenWidth * 3, 12});
+    UiBuilder::AddImage(rim, "", Tint(FamilyColor(kFamily), 0.45f));
+    strip->AddComponent<BoxCollider2D>();
+    // What scrolls: a point at the strip's centre, from which the items are laid out.
+    GameObject* contents = UiBuilder::Create("Contents", strip);
+    contents->GetComponent<RectTransform>()->sizeDelta = {0, 0};
+    // Its button: a canvas of its own below the palette (the palette finds it there).
+    const float side = kStripButton / kUnit;
+    GameObject* button = UiBuilder::Create("PaletteButton", strip);
+    button->GetComponent<RectTransform>()->sizeDelta = Vector2{side, side} * kUnit;
+    button->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+    GameObject* art = worldObject("PaletteButtonArt", button, {0.5f, 0.5f}, {0, 0}, {side, side});
+    UiBuilder::AddImage(art, "", Color::White(), side / 2 * kUnit);
+    AddTweens(art);
+    GameObject* icon =
+        worldObject("PaletteButtonIcon", art, {0.5f, 0.5f}, {0, 0}, {side * 0.7f, side * 0.7f});
+    UiBuilder::AddImage(icon, "Icons/stickers")->preserveAspect = true;
+    button->AddComponent<BoxCollider2D>()->size = Vector2{side, side} * kUnit;
+
+    auto* palette = strip->AddComponent<StickerPalette>();
+    palette->contents = contents;
+    palette->height = kStripHeight;
+    palette->safePanel = safePanel;
+    // Shown above the banner's place; hidden just below the view, its button peeking up.
+    palette->shownLift = kBannerSpace * kUnit + kStripHeight / 2;
+    palette->hiddenLift = -kStripHeight / 2 - 0.05f;
+    // The button: at the view's lower left while the strip is hidden, clear of the floor's stickers above it
+    // and of the low part of the floor (where a finger swipes the room), and as far above the strip when
+    // it is shown.
+    palette->buttonOffset = {-1.9f, kStripButtonLift - palette->hiddenLift};
+    palette->showPositionCamera = -kStripHeight;
+    button->AddComponent<StickerPaletteButton>()->palette = palette;
+    playroom->paletteRig = rig;
+    return palette;
 }
 
 void buildEmptyState(GameObject* canvas) {
@@ -335,12 +621,41 @@ void BuildStickerRoom(Scene&) {
     // A sticker whose word has lost its picture (a word list of another version) is kept but not shown.
     std::erase_if(words, [&](const std::string& w) { return !book.HasPicture(w); });
 
-    buildRoom(book, words);
+    GameObject* rooms = GameObject::Create("StickerRooms");
+    StickerPlayroom* playroom = buildRoom(book, words, rooms);
 
     GameObject* canvas = MakeCanvas("StickerRoomCanvas");
     GameObject* header = MakeHeader(canvas, kFamily, "", "Icons/stickers");
     // Over the room: a press on the header never reaches a sticker or the scroller under it.
     header->GetComponent<Image>()->raycastTarget = true;
     LocalizedLabel::Add(header->transform->Find("Title")->gameObject, "sticker_room_title", "My stickers");
-    if (words.empty()) buildEmptyState(canvas);
+    if (words.empty()) {
+        buildEmptyState(canvas);
+        return;
+    }
+    // The garden beyond the playroom's door, the strip along the bottom, clear of the screen's lower
+    // inset, and the manager that keeps one room open at a time.
+    AudioSource* gardenVoice = nullptr;
+    StickerPlayroom* garden = buildGarden(rooms, gardenVoice);
+    GameObject* bottomPanel = MakeSafePanel(canvas, "BottomPanel");
+    StickerPalette* palette = buildPalette(playroom, bottomPanel);
+    for (StickerPlayroom* r : {playroom, garden}) {
+        r->palette = palette;
+        r->paletteRig = playroom->paletteRig;
+    }
+    if (auto* scroller = dynamic_cast<StickerGardenScroller*>(garden->Scroller()))
+        scroller->palette = palette;
+    playroom->door->targetScene = garden->System();
+    playroom->door->spawnPoint = garden->spawnPoint;
+    garden->door->targetScene = playroom->System();
+    garden->door->spawnPoint = playroom->spawnPoint;
+
+    // Added last: it finds the systems and the palette made, and wakes them in its own order.
+    InteractiveSystem* playroomSystem = playroom->System();
+    const float farEnd = playroomSystem->gameObject->transform->Find("Main Camera")->localPosition.x;
+    // The scene's components wake when it is built, in the order they were added: the manager wakes
+    // with its systems set.
+    auto* manager = rooms->AddComponent<Core::SceneManager>();
+    manager->iSystems = {playroomSystem, garden->System()};
+    playroom->openingFrom = farEnd;
 }

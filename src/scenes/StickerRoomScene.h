@@ -9,6 +9,13 @@
 // mode choice a second after its tap. The header (with the navigation controller's back button) is
 // screen-space UI drawn over the room and keeps its presses from reaching it. With no sticker yet the
 // room is one screen, where the owl asks the child to find words, beside the same play button.
+//
+// With stickers there are two rooms, one open at a time under the scene audio manager (Core::SceneManager),
+// each with its own music loop, play and tidy-up buttons: the playroom, and beyond the door on its far
+// screen the garden, two screens high and scrolled up and down, with a tree whose branches stickers sit on
+// and a gate back to the playroom. A sticker let go on the door or the gate is carried through. Along the
+// bottom of the open room's view, the palette strip (StickerPalette) holds the stickers not yet placed;
+// its button at the lower left slides it in and out, the view with it.
 namespace engine {
 class Scene;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// A snapshot of the sticker room's arrangement: for every sticker, by word, what it stands on (a shelf,
-// or the room itself for the floor) and where, in that parent's coordinates.
+// A snapshot of the sticker room's arrangement: for every sticker, by word, the room it is in (or the
+// palette strip), what it stands on there (a shelf or a branch, or the room itself for the floor) and where,
+// in that parent's coordinates.
 #include <map>
 #include <string>
 
@@ -14,6 +15,8 @@ public:
     struct Place {
         engine::Ref<engine::GameObject> parent;
         engine::Vector3 localPosition;
+        std::string room;
+        bool inPalette = false;
     };
     std::map<std::string, Place> places;
 };

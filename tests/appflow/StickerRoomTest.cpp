@@ -15,6 +15,7 @@
 #include "appflow/StickerBook.h"
 #include "engine/Camera.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/animation/Animator.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -509,15 +510,18 @@ TEST_F(Playroom, AStickerStaysInsideTheRoomAndUnderTheHeader) {
     struct Case {
         const char* name;
         Vector2 finger;  // the screen point the finger is taken to
+        Vector2 grab{};  // where the sticker is pressed, from its centre
     };
+    // Left at the screen's bottom, the cat lies partly under the strip's button at the lower left: the
+    // next finger takes it by its upper right.
     const Case cases[] = {{"into the header", {540, 1900}},
                           {"to the screen's bottom", {200, 2}},
-                          {"past the room's start", {3, 900}}};
+                          {"past the room's start", {3, 900}, {90, 90}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RoomSticker* cat = Sticker("cat");
         const float half = cat->MainCollider()->size.x / 2;
-        DragSticker(cat, c.finger - ScreenOf(cat));
+        DragSticker(cat, c.finger - ScreenOf(cat), 0, c.grab);
         const Vector3 at = cat->transform->Position();
         EXPECT_LE(at.y + half, kHeaderBottom + 1e-4f);
         EXPECT_GE(at.y - half, kBannerTop - 1e-4f);
@@ -823,6 +827,27 @@ TEST(StickerRoomAutoplay, SwipesTheRoomMovesStickersAndTapsPlay) {
             // Two one at a time and two together when there are enough in view; the only one otherwise.
             EXPECT_GE(movedWords.size(), count >= 4 ? 4u : 1u);
         }
+        if (count >= 10) {
+            // Up on a shelf, into the strip and out of it, through the door and back through the gate,
+            // tidied up; in that order.
+            auto at = [&](const std::string& prefix) {
+                auto it = std::find_if(lines.begin(), lines.end(),
+                                       [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+                return it == lines.end() ? -1 : static_cast<int>(it - lines.begin());
+            };
+            const char* steps[] = {"shelf ",      "palette in ", "palette out ",  "door ",
+                                   "room garden", "gate ",       "room playroom", "tidied"};
+            int previous = -1;
+            for (const char* step : steps) {
+                SCOPED_TRACE(step);
+                const int here = at(step);
+                EXPECT_GT(here, previous);
+                previous = here;
+            }
+            EXPECT_EQ(lines[static_cast<size_t>(at("door "))].substr(5),
+                      lines[static_cast<size_t>(at("gate "))].substr(5))
+                << "the sticker taken to the garden is the one brought back";
+        }
         EXPECT_THAT(lines, ::testing::Not(::testing::Contains("stuck StickerRoom")));
     }
 }
@@ -946,6 +971,13 @@ TEST(StickerRoomKept, ADamagedRecordGivesTheStartingArrangement) {
         {"standing on what is no shelf",
          R"({"count":10,"stickers":{"cat":{"on":"Main Camera",)" + good + "}}}"},
         {"an entry that is no object", R"({"count":10,"stickers":{"cat":7}})"},
+        {"a room that is no name", R"({"count":10,"stickers":{"cat":{"on":"","room":7,)" + good + "}}}"},
+        {"a room that is not there",
+         R"({"count":10,"stickers":{"cat":{"on":"","room":"attic",)" + good + "}}}"},
+        {"a branch the garden does not have",
+         R"({"count":10,"stickers":{"cat":{"on":"Shelf1_1","room":"garden",)" + good + "}}}"},
+        {"a strip that is no list", R"({"count":10,"stickers":{},"palette":"cat"})"},
+        {"a strip of what are no words", R"({"count":10,"stickers":{},"palette":[1]})"},
     };
     std::map<std::string, std::pair<std::string, Vector3>> start;
     {
@@ -973,4 +1005,26 @@ TEST(StickerRoomKept, ADamagedRecordGivesTheStartingArrangement) {
         EXPECT_TRUE(room->GetComponent<StickerRoomArrangement>()->Apply(replaced))
             << "replaced by a good one";
     }
+}
+
+// With the same seed the driver plays the room the same way: the same stickers, the same strip, the same
+// traveller through the door.
+TEST(StickerRoomAutoplay, TheSameSeedPlaysTheSameWay) {
+    auto play = [] {
+        Game game;
+        engine::Random::InitState(5);
+        StickerBook book = StickerBook::OfGame();
+        for (const std::string& w : firstWords(10)) EXPECT_TRUE(book.Earn(w));
+        game.Open("StickerRoom");
+        Names lines;
+        Autoplay* driver = Autoplay::Launch(0);
+        driver->print = [&](const std::string& line) { lines.push_back(line); };
+        game.h.StepUntil(
+            [&] { return std::count(lines.begin(), lines.end(), "scene categorySelectionCanvas") > 0; },
+            60 * 90);
+        return lines;
+    };
+    const Names first = play();
+    EXPECT_THAT(first, ::testing::Contains("tidied"));
+    EXPECT_EQ(play(), first);
 }

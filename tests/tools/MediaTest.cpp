@@ -368,18 +368,22 @@ TEST(GeneratedMedia, EveryWordIsSpokenClearlyAndLoudest) {
 }
 
 TEST(GeneratedMedia, MusicIsQuietAndLoopsWithoutAClick) {
-    const Wav music = LoadGoodWav(kMedia / "Music" / "background.wav");
-    ASSERT_FALSE(music.samples.empty());
-    EXPECT_GE(music.Seconds(), 8.0);
-    EXPECT_LE(music.Seconds(), 30.0);
-    EXPECT_LE(Db(music.Peak()), -12.0);
-    EXPECT_GT(Db(music.Peak()), -30.0);
-    // Wrapping from the last sample to the first must be no bigger a step than the tune makes itself.
-    int maxStep = 0;
-    for (size_t i = 1; i < music.samples.size(); ++i)
-        maxStep = std::max(maxStep, std::abs(music.samples[i] - music.samples[i - 1]));
-    EXPECT_LE(std::abs(music.samples.front() - music.samples.back()), maxStep);
-    EXPECT_LE(std::abs(music.samples.front() - music.samples.back()), 200);
+    // The game's music and the sticker garden's.
+    for (const char* name : {"background.wav", "garden.wav"}) {
+        SCOPED_TRACE(name);
+        const Wav music = LoadGoodWav(kMedia / "Music" / name);
+        ASSERT_FALSE(music.samples.empty());
+        EXPECT_GE(music.Seconds(), 8.0);
+        EXPECT_LE(music.Seconds(), 30.0);
+        EXPECT_LE(Db(music.Peak()), -12.0);
+        EXPECT_GT(Db(music.Peak()), -30.0);
+        // Wrapping from the last sample to the first must be no bigger a step than the tune makes itself.
+        int maxStep = 0;
+        for (size_t i = 1; i < music.samples.size(); ++i)
+            maxStep = std::max(maxStep, std::abs(music.samples[i] - music.samples[i - 1]));
+        EXPECT_LE(std::abs(music.samples.front() - music.samples.back()), maxStep);
+        EXPECT_LE(std::abs(music.samples.front() - music.samples.back()), 200);
+    }
 }
 
 // ---- the generators stop on bad entries --------------------------------------------------
