@@ -1,5 +1,6 @@
 // Building one word-search puzzle in the pure layout core: a 12 x 12 grid with 9 words in all
-// eight directions (the largest board of the game), with a seeded uniform random source.
+// eight directions (the largest board of the game), with a seeded uniform random source: the engine's
+// generator (the numbers of std::mt19937) under the standard uniform distribution.
 //   Build12x12With9Words:          from a level's own pool of 9 words, a fresh core per puzzle
 //                                  (target: a median of at most 1.5 us).
 //   Rebuild12x12With9Words:        the same with one core reused.
@@ -13,13 +14,14 @@
 #include <sstream>
 #include <string>
 
+#include "engine/MT19937.h"
 #include "puzzle/WordSearchLayout.h"
 
 namespace {
 
 const LevelEntry kLargestLevel{"ELEPHANT,GIRAFFE,PENGUIN,OCTOPUS,CHICKEN,TURTLE,MONKEY,RABBIT,TIGER", 12, 9};
 
-WordSearchLayout::RandomRange rangeOf(std::mt19937& engine) {
+WordSearchLayout::RandomRange rangeOf(engine::MT19937& engine) {
     return
         [&engine](int a, int b) { return b <= a ? a : std::uniform_int_distribution<int>(a, b - 1)(engine); };
 }
@@ -42,7 +44,7 @@ std::string poolOfWordList(int count) {
 
 // A fresh core per puzzle, as each game-play screen makes its own generator.
 void BM_WordSearchLayout_Build12x12With9Words(benchmark::State& state) {
-    std::mt19937 engine(12345);
+    engine::MT19937 engine(12345);
     for (auto _ : state) {
         WordSearchLayout layout(rangeOf(engine));
         layout.IsKidsScene = false;
@@ -56,7 +58,7 @@ BENCHMARK(BM_WordSearchLayout_Build12x12With9Words);
 
 // The same core reused, so its buffers are already allocated.
 void BM_WordSearchLayout_Rebuild12x12With9Words(benchmark::State& state) {
-    std::mt19937 engine(12345);
+    engine::MT19937 engine(12345);
     WordSearchLayout layout(rangeOf(engine));
     for (auto _ : state) {
         const std::string error = layout.GenerateGrid(kLargestLevel);
@@ -73,7 +75,7 @@ void BM_WordSearchLayout_Build12x12With9WordsFromPool(benchmark::State& state) {
         state.SkipWithError("the word list is missing or too short");
         return;
     }
-    std::mt19937 engine(12345);
+    engine::MT19937 engine(12345);
     for (auto _ : state) {
         WordSearchLayout layout(rangeOf(engine));
         const std::string error = layout.GenerateGrid(level);
