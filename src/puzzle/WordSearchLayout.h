@@ -60,8 +60,8 @@ public:
     int gridX = 9;       // G
     int column = 0;      // number of columns, equal to G
     int wordsCount = 0;  // the number of words the puzzle was asked to hide
-    DifficultyLecvel _difficultyLecvel =
-        DifficultyLecvel::EASY;              // difficulty of the last make-your-own build
+    // The difficulty of the last make-your-own build.
+    DifficultyLecvel _difficultyLecvel = DifficultyLecvel::EASY;
     std::string letters;                     // G * G capital letters, by cell index
     std::vector<std::string> questionArray;  // the placed words in placement order: the words to list
     std::vector<PlacedWord> placedWords;     // parallel to questionArray
@@ -123,8 +123,8 @@ public:
     // Per cell (the first gridX * gridX): non-zero once a letter of a placed word is written there; it
     // holds that letter. Arrays of the largest grid rather than vectors: nothing to allocate per puzzle.
     std::array<char, kMaxGridSize * kMaxGridSize> boolList{};
-    std::array<char, kMaxGridSize * kMaxGridSize>
-        startList{};  // per cell: a placed word's first letter is there
+    // Per cell: the first letter of a placed word is there.
+    std::array<char, kMaxGridSize * kMaxGridSize> startList{};
     bool forward = true;
     bool posOrNot = false;       // the drawn candidate fits
     bool posOrNot1 = false;      // the scan found a fitting candidate
