@@ -383,10 +383,11 @@ bool WordSearchLayout::placeWord() {
         if (capitals) {
             // The drawn candidate and, when it does not fit, the scan for the first that does (in cell order
             // from b, wrapping to the start of the rectangle) at once.
-            const int found = firstFitFrom(b, direction, forward);
+            int cell = 0;
+            const int found = firstFitFrom(b, direction, forward, cell);
             posOrNot = found == b;
             if (posOrNot) {
-                writeAt(posAt(b), step, direction, forward);
+                writeAt(cell, step, direction, forward);
                 if (logging()) log("call putWords 1");
                 return true;
             }
@@ -397,7 +398,7 @@ bool WordSearchLayout::placeWord() {
             posOrNot1 = found >= 0;
             attempCounter = found >= 0 ? (found - b + n) % n : n - 1;
             if (found >= 0) {
-                writeAt(posAt(found), step, direction, forward);
+                writeAt(cell, step, direction, forward);
                 if (logging()) log("call putWords 2");
                 return true;
             }
@@ -529,7 +530,7 @@ inline void WordSearchLayout::markCell(int row, int column, char before, char no
         board_.free[r] |= bit;
 }
 
-int WordSearchLayout::firstFitFrom(int b, int dimen1, bool forward1) const {
+int WordSearchLayout::firstFitFrom(int b, int dimen1, bool forward1, int& cell) const {
     int dr, dc;
     rowColumnStep(dimen1, forward1, dr, dc);
     const size_t length = word.size();
@@ -548,8 +549,11 @@ int WordSearchLayout::firstFitFrom(int b, int dimen1, bool forward1) const {
         }
         return fit;
     };
+    // The candidate's index and its cell (known here from its row and column, with no division).
     auto candidate = [&](int i, uint64_t fits) {
-        return i * posColumns_ + std::countr_zero(fits) - posColumn_;
+        const int c = std::countr_zero(fits);
+        cell = (posRow_ + i) * gridX + c;
+        return i * posColumns_ + c - posColumn_;
     };
     // From b: b and the rest of its row, the rows below; then, wrapping, the rows above and its row before b.
     const int row = b / posColumns_, column = posColumn_ + b % posColumns_;

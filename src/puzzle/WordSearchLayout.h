@@ -174,8 +174,9 @@ private:
     // A cell's letter changes from before to now (0: none).
     void markCell(int row, int column, char before, char now);
     // The first candidate from b on (b itself, then in the scan's order, wrapping) at which the word fits
-    // in direction dimen1 and reading order forward1, or -1. The word is all capital letters.
-    int firstFitFrom(int b, int dimen1, bool forward1) const;
+    // in direction dimen1 and reading order forward1, or -1; cell is set to its cell. The word is all
+    // capital letters.
+    int firstFitFrom(int b, int dimen1, bool forward1, int& cell) const;
     Board board_;
     void log(const std::string& line) const {
         if (log_) log_(line);
