@@ -14,31 +14,26 @@ bool isSpace(char ch) {
     return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f' || ch == '\v';
 }
 
-// Row and column step of one letter.
+// Row and column step of one letter: direction 1 (0, 1), 2 (1, 0), 3 (1, 1), any other (1, -1); negated
+// when read backwards. Looked up and multiplied rather than branched on: the reading order is a random
+// draw, which no branch predictor guesses, and this runs several times a try.
 void rowColumnStep(int dimen1, bool forward1, int& dr, int& dc) {
-    switch (dimen1) {
-        case 1:
-            dr = 0;
-            dc = 1;
-            break;
-        case 2:
-            dr = 1;
-            dc = 0;
-            break;
-        case 3:
-            dr = 1;
-            dc = 1;
-            break;
-        default:
-            dr = 1;
-            dc = -1;
-            break;
-    }
-    if (!forward1) {
-        dr = -dr;
-        dc = -dc;
-    }
+    static constexpr int kRowStep[] = {0, 1, 1, 1}, kColumnStep[] = {1, 0, 1, -1};
+    const size_t d = dimen1 >= 1 && dimen1 <= 3 ? static_cast<size_t>(dimen1 - 1) : 3;
+    const int sign = forward1 ? 1 : -1;
+    dr = kRowStep[d] * sign;
+    dc = kColumnStep[d] * sign;
 }
+
+// The letter bit board of each character: 0 .. 25 for 'A' .. 'Z'; kNoLetter for any other (a spare board
+// that is written but never read), so that a cell's change of letter needs no test.
+constexpr size_t kNoLetter = 26;
+constexpr auto kLetterBoard = [] {
+    std::array<uint8_t, 256> boards{};
+    for (int ch = 0; ch < 256; ++ch)
+        boards[static_cast<size_t>(ch)] = static_cast<uint8_t>(ch >= 'A' && ch <= 'Z' ? ch - 'A' : kNoLetter);
+    return boards;
+}();
 
 // The two letters of each number below 26 * 26, lowest base-26 digit first.
 constexpr auto kLetterPairs = [] {
@@ -522,12 +517,12 @@ void WordSearchLayout::readBoard() {
 inline void WordSearchLayout::markCell(int row, int column, char before, char now) {
     const size_t r = static_cast<size_t>(row);
     const uint64_t bit = uint64_t{1} << column;
-    if (before >= 'A' && before <= 'Z') board_.letter[r][static_cast<size_t>(before - 'A')] &= ~bit;
-    if (now >= 'A' && now <= 'Z') board_.letter[r][static_cast<size_t>(now - 'A')] |= bit;
-    if (now)
-        board_.free[r] &= ~bit;
-    else
-        board_.free[r] |= bit;
+    // Without tests (whether the cell changes and what it held are as random as the board): the bit
+    // leaves the board of what was there and joins that of what is there now, the same board when the
+    // letter stays.
+    board_.letter[r][kLetterBoard[static_cast<unsigned char>(before)]] &= ~bit;
+    board_.letter[r][kLetterBoard[static_cast<unsigned char>(now)]] |= bit;
+    board_.free[r] = now ? board_.free[r] & ~bit : board_.free[r] | bit;
 }
 
 int WordSearchLayout::firstFitFrom(int b, int dimen1, bool forward1, int& cell) const {
@@ -586,7 +581,7 @@ void WordSearchLayout::writeAt(int cell, int step, int dimen1, bool forward1) {
     for (char ch : word) {
         if (!stepped) row = cell / gridX, column = cell % gridX;
         shown[cell] = ch;
-        if (const char before = placedAt[cell]; before != ch) markCell(row, column, before, ch);
+        markCell(row, column, placedAt[cell], ch);
         placedAt[cell] = ch;
         cell += step;
         row += dr;

@@ -161,9 +161,9 @@ private:
     struct Board {
         RowBits free;    // no letter yet
         RowBits starts;  // the first letter of a placed word
-        // letter[r][i]: the cells of row r holding 'A' + i. By row, so that the rows of a grid are cleared
-        // at once.
-        std::array<std::array<uint64_t, 26>, kMaxGridSize> letter;
+        // letter[r][i]: the cells of row r holding 'A' + i (i < 26; board 26 takes what is no capital
+        // letter and is never read). By row, so that the rows of a grid are cleared at once.
+        std::array<std::array<uint64_t, 27>, kMaxGridSize> letter;
     };
     // Takes the bits from boolList and startList.
     void readBoard();
