@@ -534,11 +534,13 @@ int WordSearchLayout::firstFitFrom(int b, int dimen1, bool forward1, int& cell) 
     uint8_t letterOf[kMaxGridSize];
     for (size_t k = 0; k < length; ++k) letterOf[k] = static_cast<uint8_t>(word[k] - 'A');
     // The starts of candidate row i at which every letter k (k steps on) finds its cell free or holding it.
+    // Every letter is tested even once no start is left: a loop of the word's length is cheaper than a
+    // branch on the bits, which goes either way at random.
     auto fitsOfRow = [&](int i) {
         const size_t r = static_cast<size_t>(posRow_ + i);
         uint64_t fit = columns & ~board_.starts[r];
         size_t rk = r;
-        for (size_t k = 0; k < length && fit; ++k, rk += static_cast<size_t>(dr)) {
+        for (size_t k = 0; k < length; ++k, rk += static_cast<size_t>(dr)) {
             const uint64_t ok = board_.free[rk] | board_.letter[rk][letterOf[k]];
             fit &= dc > 0 ? ok >> k : dc < 0 ? ok << k : ok;
         }
