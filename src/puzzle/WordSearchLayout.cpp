@@ -19,8 +19,8 @@ bool isSpace(char ch) {
 // draw, which no branch predictor guesses, and this runs several times a try.
 void rowColumnStep(int dimen1, bool forward1, int& dr, int& dc) {
     static constexpr int kRowStep[] = {0, 1, 1, 1}, kColumnStep[] = {1, 0, 1, -1};
-    const size_t d = dimen1 >= 1 && dimen1 <= 3 ? static_cast<size_t>(dimen1 - 1) : 3;
-    const int sign = forward1 ? 1 : -1;
+    const size_t d = std::min(static_cast<unsigned>(dimen1) - 1u, 3u);
+    const int sign = 2 * static_cast<int>(forward1) - 1;
     dr = kRowStep[d] * sign;
     dc = kColumnStep[d] * sign;
 }
