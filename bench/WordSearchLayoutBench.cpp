@@ -1,5 +1,6 @@
 // Building one word-search puzzle in the pure layout core: a 12 x 12 grid with 9 words in all
-// eight directions (the largest board of the game), with a seeded uniform random source.
+// eight directions (the largest board of the game), with a seeded uniform random source: the engine's
+// generator (the numbers of std::mt19937) under the standard uniform distribution.
 //   Build12x12With9Words:          from a level's own pool of 9 words, a fresh core per puzzle
 //                                  (target: a median of at most 1.5 us).
 //   Rebuild12x12With9Words:        the same with one core reused.
@@ -13,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/MT19937.h"
 #include "puzzle/WordSearchLayout.h"
 #include "support/SeededRange.h"
 
@@ -40,7 +42,7 @@ std::string poolOfWordList(int count) {
 
 // A fresh core per puzzle, as each game-play screen makes its own generator.
 void BM_WordSearchLayout_Build12x12With9Words(benchmark::State& state) {
-    std::mt19937 engine(12345);
+    engine::MT19937 engine(12345);
     for (auto _ : state) {
         WordSearchLayout layout(RangeOf(engine));
         layout.IsKidsScene = false;
@@ -54,7 +56,7 @@ BENCHMARK(BM_WordSearchLayout_Build12x12With9Words);
 
 // The same core reused, so its buffers are already allocated.
 void BM_WordSearchLayout_Rebuild12x12With9Words(benchmark::State& state) {
-    std::mt19937 engine(12345);
+    engine::MT19937 engine(12345);
     WordSearchLayout layout(RangeOf(engine));
     for (auto _ : state) {
         const std::string error = layout.GenerateGrid(kLargestLevel);
@@ -71,7 +73,7 @@ void BM_WordSearchLayout_Build12x12With9WordsFromPool(benchmark::State& state) {
         state.SkipWithError("the word list is missing or too short");
         return;
     }
-    std::mt19937 engine(12345);
+    engine::MT19937 engine(12345);
     for (auto _ : state) {
         WordSearchLayout layout(RangeOf(engine));
         const std::string error = layout.GenerateGrid(level);

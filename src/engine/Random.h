@@ -1,7 +1,8 @@
 #pragma once
 // The engine's one random source, seedable so a puzzle can be replayed.
 #include <cstdint>
-#include <random>
+
+#include "engine/MT19937.h"
 
 namespace engine {
 
@@ -15,7 +16,8 @@ public:
     static float Range(float minInclusive, float maxInclusive);
     // A float in [0, 1].
     static float Value();
-    static std::mt19937& Generator();
+    // The engine under Range and Value: the numbers of std::mt19937 for the same seed.
+    static MT19937& Generator();
 };
 
 }  // namespace engine

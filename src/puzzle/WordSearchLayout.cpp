@@ -10,21 +10,30 @@
 
 namespace {
 
-bool isSpace(char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f' || ch == '\v'; }
-
-// Row and column step of one letter.
-void rowColumnStep(int dimen1, bool forward1, int& dr, int& dc) {
-    switch (dimen1) {
-        case 1: dr = 0; dc = 1; break;
-        case 2: dr = 1; dc = 0; break;
-        case 3: dr = 1; dc = 1; break;
-        default: dr = 1; dc = -1; break;
-    }
-    if (!forward1) {
-        dr = -dr;
-        dc = -dc;
-    }
+bool isSpace(char ch) {
+    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f' || ch == '\v';
 }
+
+// Row and column step of one letter: direction 1 (0, 1), 2 (1, 0), 3 (1, 1), any other (1, -1); negated
+// when read backwards. Looked up and multiplied rather than branched on: the reading order is a random
+// draw, which no branch predictor guesses, and this runs several times a try.
+void rowColumnStep(int dimen1, bool forward1, int& dr, int& dc) {
+    static constexpr int kRowStep[] = {0, 1, 1, 1}, kColumnStep[] = {1, 0, 1, -1};
+    const size_t d = std::min(static_cast<unsigned>(dimen1) - 1u, 3u);
+    const int sign = 2 * static_cast<int>(forward1) - 1;
+    dr = kRowStep[d] * sign;
+    dc = kColumnStep[d] * sign;
+}
+
+// The letter bit board of each character: 0 .. 25 for 'A' .. 'Z'; kNoLetter for any other (a spare board
+// that is written but never read), so that a cell's change of letter needs no test.
+constexpr size_t kNoLetter = 26;
+constexpr auto kLetterBoard = [] {
+    std::array<uint8_t, 256> boards{};
+    for (int ch = 0; ch < 256; ++ch)
+        boards[static_cast<size_t>(ch)] = static_cast<uint8_t>(ch >= 'A' && ch <= 'Z' ? ch - 'A' : kNoLetter);
+    return boards;
+}();
 
 // The two letters of each number below 26 * 26, lowest base-26 digit first.
 constexpr auto kLetterPairs = [] {
@@ -42,7 +51,8 @@ void axisRange(int step, int extent, int g, int& lo, int& hi) {
 
 }  // namespace
 
-WordSearchLayout::WordSearchLayout(RandomRange range, LogSink log) : range_(std::move(range)), log_(std::move(log)) {}
+WordSearchLayout::WordSearchLayout(RandomRange range, LogSink log)
+    : range_(std::move(range)), log_(std::move(log)) {}
 
 void WordSearchLayout::resetPuzzle() {
     gridX = 9;
@@ -54,8 +64,6 @@ void WordSearchLayout::resetPuzzle() {
     diagnostics.clear();
     words.clear();
     word.clear();
-    boolList.clear();
-    startList.clear();
     posRows_ = posColumns_ = 0;
     forward = true;
     posOrNot = false;
@@ -94,8 +102,9 @@ std::string WordSearchLayout::GenerateGrid(const LevelEntry& level) {
 
     const size_t drawn = std::min(static_cast<size_t>(wordsCount), words.size());
     if (drawn < static_cast<size_t>(wordsCount)) {
-        diagnostics.push_back("the pool holds only " + std::to_string(words.size()) + " usable words; the puzzle hides " +
-                              std::to_string(drawn) + " instead of " + std::to_string(wordsCount));
+        diagnostics.push_back("the pool holds only " + std::to_string(words.size()) +
+                              " usable words; the puzzle hides " + std::to_string(drawn) + " instead of " +
+                              std::to_string(wordsCount));
     }
     questionArray.assign(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(drawn));
     log(questionArray.front());
@@ -226,7 +235,8 @@ void WordSearchLayout::cleanWords(std::vector<std::string>& list) {
             continue;
         }
         if (static_cast<int>(w.size()) > kMaxGridSize) {
-            diagnostics.push_back("dropped word \"" + w + "\": longer than " + std::to_string(kMaxGridSize) + " letters");
+            diagnostics.push_back("dropped word \"" + w + "\": longer than " + std::to_string(kMaxGridSize) +
+                                  " letters");
             continue;
         }
         if (seen.count(w)) {
@@ -285,8 +295,8 @@ void WordSearchLayout::fillRandomLetters() {
             draw /= 26;
         }
     }
-    boolList.assign(static_cast<size_t>(cells), 0);
-    startList.assign(static_cast<size_t>(cells), 0);
+    std::fill_n(boolList.begin(), cells, 0);
+    std::fill_n(startList.begin(), cells, 0);
 }
 
 void WordSearchLayout::FetchResults() {
@@ -321,8 +331,8 @@ void WordSearchLayout::placeAll(bool freshGrid) {
             ++restartCount;
             placeStraight = true;
             dimen = 1;
-            std::fill(boolList.begin(), boolList.end(), 0);
-            std::fill(startList.begin(), startList.end(), 0);
+            std::fill_n(boolList.begin(), gridX * gridX, 0);
+            std::fill_n(startList.begin(), gridX * gridX, 0);
             clearBoard();
             placedWords.clear();
             a = 0;
@@ -342,6 +352,9 @@ void WordSearchLayout::placeAll(bool freshGrid) {
 }
 
 bool WordSearchLayout::placeWord() {
+    // A word of capital letters (every word since cleanWords) is tested against the bits of the board.
+    const bool capitals =
+        std::all_of(word.begin(), word.end(), [](char ch) { return ch >= 'A' && ch <= 'Z'; });
     for (int tries = 0; tries < kTriesPerWord; ++tries) {
         attempCounter = 0;
         if (!placeStraight) dimen = dimen == 4 ? 1 : dimen + 1;
@@ -362,6 +375,30 @@ bool WordSearchLayout::placeWord() {
 
         // Every candidate is tried once, from a randomly drawn one onwards.
         int b = range_(0, n);
+        if (capitals) {
+            // The drawn candidate and, when it does not fit, the scan for the first that does (in cell order
+            // from b, wrapping to the start of the rectangle) at once.
+            int cell = 0;
+            const int found = firstFitFrom(b, direction, forward, cell);
+            posOrNot = found == b;
+            if (posOrNot) {
+                writeAt(cell, step, direction, forward);
+                if (logging()) log("call putWords 1");
+                return true;
+            }
+            if (n == 1) {
+                if (logging()) log("using this condition because in if else we subtract 2 from length");
+                continue;
+            }
+            posOrNot1 = found >= 0;
+            attempCounter = found >= 0 ? (found - b + n) % n : n - 1;
+            if (found >= 0) {
+                writeAt(cell, step, direction, forward);
+                if (logging()) log("call putWords 2");
+                return true;
+            }
+            continue;
+        }
         int cell = posAt(b);
         posOrNot = fitsAt(cell, step);
         if (posOrNot) {
@@ -373,19 +410,7 @@ bool WordSearchLayout::placeWord() {
             if (logging()) log("using this condition because in if else we subtract 2 from length");
             continue;
         }
-        // The scan walks the candidate rectangle in cell order from b, wrapping to its start: the first
-        // candidate that fits, found from the bits of the board at once (for words of capital letters).
-        if (std::all_of(word.begin(), word.end(), [](char ch) { return ch >= 'A' && ch <= 'Z'; })) {
-            const int found = firstFitAfter(b, direction, forward);
-            posOrNot1 = found >= 0;
-            attempCounter = found >= 0 ? (found - b + n) % n : n - 1;
-            if (found >= 0) {
-                writeAt(posAt(found), step, direction, forward);
-                if (logging()) log("call putWords 2");
-                return true;
-            }
-            continue;
-        }
+        // The scan walks the candidate rectangle in cell order from b, wrapping to its start.
         posOrNot1 = false;
         int candidateColumn = posColumn_ + b % posColumns_;
         while (attempCounter < n - 1) {
@@ -451,13 +476,13 @@ void WordSearchLayout::putWords(int input, int dimenTemp1, bool tempforward1) {
 }
 
 void WordSearchLayout::clearBoard() {
-    for (auto& letter : board_.letter) std::fill_n(letter.begin(), gridX, 0);
+    std::memset(board_.letter.data(), 0, static_cast<size_t>(gridX) * sizeof(board_.letter[0]));
     std::fill_n(board_.free.begin(), gridX, (uint64_t{1} << gridX) - 1);
     std::fill_n(board_.starts.begin(), gridX, 0);
 }
 
 void WordSearchLayout::readBoard() {
-    for (auto& letter : board_.letter) std::fill_n(letter.begin(), gridX, 0);
+    std::memset(board_.letter.data(), 0, static_cast<size_t>(gridX) * sizeof(board_.letter[0]));
     const uint64_t wholeRow = (uint64_t{1} << gridX) - 1;
     for (int r = 0; r < gridX; ++r) {
         // A row with no letter and no first letter (every row of a fresh grid) is read at once.
@@ -481,7 +506,7 @@ void WordSearchLayout::readBoard() {
             if (!placed)
                 free |= bit;
             else if (placed >= 'A' && placed <= 'Z')
-                board_.letter[static_cast<size_t>(placed - 'A')][static_cast<size_t>(r)] |= bit;
+                board_.letter[static_cast<size_t>(r)][static_cast<size_t>(placed - 'A')] |= bit;
             if (startList[at]) starts |= bit;
         }
         board_.free[static_cast<size_t>(r)] = free;
@@ -492,41 +517,45 @@ void WordSearchLayout::readBoard() {
 inline void WordSearchLayout::markCell(int row, int column, char before, char now) {
     const size_t r = static_cast<size_t>(row);
     const uint64_t bit = uint64_t{1} << column;
-    if (before >= 'A' && before <= 'Z') board_.letter[static_cast<size_t>(before - 'A')][r] &= ~bit;
-    if (now >= 'A' && now <= 'Z') board_.letter[static_cast<size_t>(now - 'A')][r] |= bit;
-    if (now)
-        board_.free[r] &= ~bit;
-    else
-        board_.free[r] |= bit;
+    // Without tests (whether the cell changes and what it held are as random as the board): the bit
+    // leaves the board of what was there and joins that of what is there now, the same board when the
+    // letter stays.
+    board_.letter[r][kLetterBoard[static_cast<unsigned char>(before)]] &= ~bit;
+    board_.letter[r][kLetterBoard[static_cast<unsigned char>(now)]] |= bit;
+    board_.free[r] = now ? board_.free[r] & ~bit : board_.free[r] | bit;
 }
 
-int WordSearchLayout::firstFitAfter(int b, int dimen1, bool forward1) const {
+int WordSearchLayout::firstFitFrom(int b, int dimen1, bool forward1, int& cell) const {
     int dr, dc;
     rowColumnStep(dimen1, forward1, dr, dc);
     const size_t length = word.size();
     const uint64_t columns = ((uint64_t{1} << posColumns_) - 1) << posColumn_;
-    // The bit rows of each letter of the word.
-    const uint64_t* letterRows[kMaxGridSize];
-    for (size_t k = 0; k < length; ++k)
-        letterRows[k] = board_.letter[static_cast<size_t>(word[k] - 'A')].data();
+    // The letter index of each letter of the word.
+    uint8_t letterOf[kMaxGridSize];
+    for (size_t k = 0; k < length; ++k) letterOf[k] = static_cast<uint8_t>(word[k] - 'A');
     // The starts of candidate row i at which every letter k (k steps on) finds its cell free or holding it.
+    // Every letter is tested even once no start is left: a loop of the word's length is cheaper than a
+    // branch on the bits, which goes either way at random.
     auto fitsOfRow = [&](int i) {
         const size_t r = static_cast<size_t>(posRow_ + i);
         uint64_t fit = columns & ~board_.starts[r];
         size_t rk = r;
-        for (size_t k = 0; k < length && fit; ++k, rk += static_cast<size_t>(dr)) {
-            const uint64_t ok = board_.free[rk] | letterRows[k][rk];
+        for (size_t k = 0; k < length; ++k, rk += static_cast<size_t>(dr)) {
+            const uint64_t ok = board_.free[rk] | board_.letter[rk][letterOf[k]];
             fit &= dc > 0 ? ok >> k : dc < 0 ? ok << k : ok;
         }
         return fit;
     };
+    // The candidate's index and its cell (known here from its row and column, with no division).
     auto candidate = [&](int i, uint64_t fits) {
-        return i * posColumns_ + std::countr_zero(fits) - posColumn_;
+        const int c = std::countr_zero(fits);
+        cell = (posRow_ + i) * gridX + c;
+        return i * posColumns_ + c - posColumn_;
     };
-    // After b: the rest of its row, the rows below; then, wrapping, the rows above and its row before it.
+    // From b: b and the rest of its row, the rows below; then, wrapping, the rows above and its row before b.
     const int row = b / posColumns_, column = posColumn_ + b % posColumns_;
     const uint64_t own = fitsOfRow(row);
-    if (uint64_t after = own & (~uint64_t{0} << (column + 1))) return candidate(row, after);
+    if (uint64_t from = own & (~uint64_t{0} << column)) return candidate(row, from);
     for (int i = row + 1; i < posRows_; ++i)
         if (uint64_t fits = fitsOfRow(i)) return candidate(i, fits);
     for (int i = 0; i < row; ++i)
@@ -554,7 +583,7 @@ void WordSearchLayout::writeAt(int cell, int step, int dimen1, bool forward1) {
     for (char ch : word) {
         if (!stepped) row = cell / gridX, column = cell % gridX;
         shown[cell] = ch;
-        if (const char before = placedAt[cell]; before != ch) markCell(row, column, before, ch);
+        markCell(row, column, placedAt[cell], ch);
         placedAt[cell] = ch;
         cell += step;
         row += dr;

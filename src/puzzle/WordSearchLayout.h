@@ -27,9 +27,9 @@ public:
     // Receives the generator's debug log lines, in order.
     using LogSink = std::function<void(const std::string&)>;
 
-    static constexpr int kTriesPerWord = 11;   // the first try and ten more
-    static constexpr int kMaxRestarts = 10;    // restarts from the first word before giving up words
-    static constexpr int kMaxGridSize = 30;    // larger grids and longer words are refused
+    static constexpr int kTriesPerWord = 11;  // the first try and ten more
+    static constexpr int kMaxRestarts = 10;   // restarts from the first word before giving up words
+    static constexpr int kMaxGridSize = 30;   // larger grids and longer words are refused
 
     struct PlacedWord {
         std::string word;     // upper case
@@ -53,13 +53,15 @@ public:
     // Builds a make-your-own puzzle from all of the grown-up's words; difficultyLevel 0, 1, 2
     // (DifficultyLecvel) sets the grid side 7, 9, 12 and wordsCount 5, 7, 9; any other value
     // keeps side 9 and wordsCount 0. Words longer than the side enlarge the grid as usual.
-    std::string GenerateUserGrid(const std::vector<std::string>& finalUserInputs, DifficultyLecvel difficultyLevel);
+    std::string GenerateUserGrid(const std::vector<std::string>& finalUserInputs,
+                                 DifficultyLecvel difficultyLevel);
 
     // ---- results (valid after a successful build) ----
-    int gridX = 9;                           // G
-    int column = 0;                          // number of columns, equal to G
-    int wordsCount = 0;                      // the number of words the puzzle was asked to hide
-    DifficultyLecvel _difficultyLecvel = DifficultyLecvel::EASY;  // difficulty of the last make-your-own build
+    int gridX = 9;       // G
+    int column = 0;      // number of columns, equal to G
+    int wordsCount = 0;  // the number of words the puzzle was asked to hide
+    // The difficulty of the last make-your-own build.
+    DifficultyLecvel _difficultyLecvel = DifficultyLecvel::EASY;
     std::string letters;                     // G * G capital letters, by cell index
     std::vector<std::string> questionArray;  // the placed words in placement order: the words to list
     std::vector<PlacedWord> placedWords;     // parallel to questionArray
@@ -70,7 +72,7 @@ public:
     // The level's pool, split, cleaned and shuffled. A level's text does not change: it is split and
     // cleaned once, and kept (with what cleaning it reported) for the next puzzle of the same text.
     std::vector<std::string> words;
-    std::string questring;           // the level's pool as read
+    std::string questring;  // the level's pool as read
 
     // Splits the pool at every ','; nothing is trimmed and empty pieces stay.
     static std::vector<std::string> splitPool(std::string_view pool);
@@ -117,13 +119,15 @@ public:
     int stepOf(int dimen1, bool forward1) const;
 
     // ---- working state of the placement ----
-    std::string word;             // the word being placed
-    // Per cell: non-zero once a letter of a placed word is written there; it holds that letter.
-    std::vector<char> boolList;
-    std::vector<char> startList;  // per cell: the first letter of a placed word is there
+    std::string word;  // the word being placed
+    // Per cell (the first gridX * gridX): non-zero once a letter of a placed word is written there; it
+    // holds that letter. Arrays of the largest grid rather than vectors: nothing to allocate per puzzle.
+    std::array<char, kMaxGridSize * kMaxGridSize> boolList{};
+    // Per cell: the first letter of a placed word is there.
+    std::array<char, kMaxGridSize * kMaxGridSize> startList{};
     bool forward = true;
-    bool posOrNot = false;   // the drawn candidate fits
-    bool posOrNot1 = false;  // the scan found a fitting candidate
+    bool posOrNot = false;       // the drawn candidate fits
+    bool posOrNot1 = false;      // the scan found a fitting candidate
     bool placeStraight = false;  // fallback: the direction no longer rotates
     int attempCounter = 0;
     int dimen = 0;
@@ -155,9 +159,11 @@ private:
     // while the words are placed, so that the scan for a fitting start tests a row of candidates at once.
     using RowBits = std::array<uint64_t, kMaxGridSize>;
     struct Board {
-        RowBits free;                    // no letter yet
-        RowBits starts;                  // the first letter of a placed word
-        std::array<RowBits, 26> letter;  // holding 'A' + i
+        RowBits free;    // no letter yet
+        RowBits starts;  // the first letter of a placed word
+        // letter[r][i]: the cells of row r holding 'A' + i (i < 26; board 26 takes what is no capital
+        // letter and is never read). By row, so that the rows of a grid are cleared at once.
+        std::array<std::array<uint64_t, 27>, kMaxGridSize> letter;
     };
     // Takes the bits from boolList and startList.
     void readBoard();
@@ -167,9 +173,10 @@ private:
     void placeAll(bool freshGrid);
     // A cell's letter changes from before to now (0: none).
     void markCell(int row, int column, char before, char now);
-    // The first candidate after b (in the scan's order, wrapping) at which the word fits in direction
-    // dimen1 and reading order forward1, or -1. The word is all capital letters.
-    int firstFitAfter(int b, int dimen1, bool forward1) const;
+    // The first candidate from b on (b itself, then in the scan's order, wrapping) at which the word fits
+    // in direction dimen1 and reading order forward1, or -1; cell is set to its cell. The word is all
+    // capital letters.
+    int firstFitFrom(int b, int dimen1, bool forward1, int& cell) const;
     Board board_;
     void log(const std::string& line) const {
         if (log_) log_(line);

@@ -288,6 +288,23 @@ TEST(WordSearchLayout, CheckGridRefusesAnotherWordsFirstTile) {
     EXPECT_FALSE(layout.checkGrid(second, 1, true));
 }
 
+// Placing words as given (FetchResults, no cleaning): a word of other characters is placed cell by cell
+// and the capital words after it still see its cells as taken. The lower-case word fills most of a small
+// grid, so that a capital word reading A where it wrote a would come up within a few seeds.
+TEST(WordSearchLayout, WordsOfOtherCharactersKeepTheirCellsFromCapitalWords) {
+    for (unsigned seed = 1; seed <= 200; ++seed) {
+        WordSearchLayout layout(seededRange(seed));
+        layout.gridX = 5;
+        layout.questionArray = {"aaaaa", "AAAAA", "AAAA", "AAA", "AA"};
+        layout.sizeGrid();
+        layout.fillRandomLetters();
+        layout.FetchResults();
+        ASSERT_FALSE(layout.placedWords.empty());
+        for (const auto& placed : layout.placedWords)
+            ASSERT_EQ(readAlong(layout, placed), placed.word) << "seed " << seed << ", word " << placed.word;
+    }
+}
+
 TEST(WordSearchLayout, LevelErrorsStopTheBuild) {
     struct Case {
         const char* name;

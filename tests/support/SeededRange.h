@@ -7,8 +7,9 @@
 
 namespace testsupport {
 
-// On an engine the caller keeps.
-inline std::function<int(int, int)> RangeOf(std::mt19937& engine) {
+// On an engine the caller keeps (std::mt19937, or the engine's own generator of the same numbers).
+template <class Engine>
+std::function<int(int, int)> RangeOf(Engine& engine) {
     return
         [&engine](int a, int b) { return b <= a ? a : std::uniform_int_distribution<int>(a, b - 1)(engine); };
 }
