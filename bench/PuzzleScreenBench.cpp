@@ -12,6 +12,7 @@
 #include "puzzle/WordSearchLayout.h"
 #include "scenes/Autoplay.h"
 #include "scenes/PuzzleScenes.h"
+#include "scenes/RoadAutoplay.h"
 #include "support/Harness.h"
 
 namespace {
@@ -101,6 +102,8 @@ void BM_Autoplay_200VictoriesPeakMemory(benchmark::State& state) {
         GameManager::levelNumber = 3;
         h.LoadScene("BigKids");
         Autoplay* player = Autoplay::Launch(0);
+        // After a few puzzles the game asks for a rating; it is answered "Not now", as in the program.
+        RoadAutoplay::AnswerInterruptions(player);
         player->print = [](const std::string&) {};
         long peakAfter10 = 0;
         int seen = 0;

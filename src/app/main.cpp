@@ -433,7 +433,11 @@ int main(int argc, char** argv) {
             } else if (o.autoplay) {
                 Autoplay* driver = Autoplay::Launch(o.puzzles);
                 // Without --scene the game walks the whole road from the splash, mode after mode.
-                if (o.scene.empty()) RoadAutoplay::Launch(driver);
+                // With --scene it stays there; a panel over the screen is still answered as a child would.
+                if (o.scene.empty())
+                    RoadAutoplay::Launch(driver);
+                else
+                    RoadAutoplay::AnswerInterruptions(driver);
             }
             engine::Ref<Monkey> monkey = o.monkey > 0 ? Monkey::Launch(o.monkey, seed) : nullptr;
             if (monkey) {

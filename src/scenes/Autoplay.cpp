@@ -13,6 +13,7 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "plugin/ui/UIManager.h"
 #include "puzzle/BoardLines.h"
 #include "puzzle/GamePlay.h"
 #include "puzzle/WordSearchGenerator.h"
@@ -136,13 +137,18 @@ engine::Routine Autoplay::Play() {
         SceneBuilder* builder = SceneBuilder::Instance();
         if (builder && builder->Transition && builder->Transition->ActiveSelf()) continue;
         if (gp->PopupCanvas && gp->PopupCanvas->ActiveSelf()) continue;
+        // A rating question, a gate or a dialog over the board is not the board: a line drawn through it
+        // would press the panel's buttons. Whoever answers panels (the road walk) closes it first.
+        if (BrelkPlugin::UI::UIManager::IsPanelOpen()) continue;
         engine::Camera* cam = engine::Camera::Main();
         if (!cam) continue;
 
         // A moment to look at the board.
         co_await engine::WaitForSeconds{engine::Random::Range(0.5f, 1.2f)};
         if (GamePlay::Instance() != gp || WordSearchGenerator::Instance() != generator) continue;
-        if (generator->questionArray.empty() || (gp->PopupCanvas && gp->PopupCanvas->ActiveSelf())) continue;
+        if (generator->questionArray.empty() || (gp->PopupCanvas && gp->PopupCanvas->ActiveSelf()) ||
+            BrelkPlugin::UI::UIManager::IsPanelOpen())
+            continue;
 
         const int G = gp->gridX;
         const auto& tiles = WordSearchGenerator::blockArr;
@@ -163,18 +169,21 @@ engine::Routine Autoplay::Play() {
         }
         if (startCell < 0) {
             const auto& remaining = generator->questionArray;
-            const std::string& word = remaining[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(remaining.size())))];
+            const std::string& word =
+                remaining[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(remaining.size())))];
             for (const auto& placed : generator->Layout().placedWords)
                 if (placed.word == word) {
                     startCell = placed.startCell;
                     endCell = placed.endCell();
                 }
         }
-        if (startCell < 0 || static_cast<size_t>(std::max(startCell, endCell)) >= tiles.size() || !tiles[startCell] ||
-            !tiles[endCell])
+        if (startCell < 0 || static_cast<size_t>(std::max(startCell, endCell)) >= tiles.size() ||
+            !tiles[startCell] || !tiles[endCell])
             continue;
-        const Vector2 from = cam->WorldToScreenPoint(tiles[static_cast<size_t>(startCell)]->transform->Position()).xy();
-        const Vector2 to = cam->WorldToScreenPoint(tiles[static_cast<size_t>(endCell)]->transform->Position()).xy();
+        const Vector2 from =
+            cam->WorldToScreenPoint(tiles[static_cast<size_t>(startCell)]->transform->Position()).xy();
+        const Vector2 to =
+            cam->WorldToScreenPoint(tiles[static_cast<size_t>(endCell)]->transform->Position()).xy();
         co_await Drag(from, to);
         co_await engine::WaitForSeconds{engine::Random::Range(0.3f, 0.9f)};
     }

@@ -34,22 +34,26 @@ bool endsWith(const std::string& s, const std::string& tail) {
 }
 
 bool isCategoryScreen(const std::string& n) {
-    return n == "KidsCategory" || n == "BigKidsCategory" || n == "ImageClueCategory" || n == "ZigZagCategorySelect";
+    return n == "KidsCategory" || n == "BigKidsCategory" || n == "ImageClueCategory" ||
+           n == "ZigZagCategorySelect";
 }
 bool isLevelScreen(const std::string& n) {
     return endsWith(n, "DifficultyLevel") || n == "ZigZagDifficulty" || n == "GeneratorDifficulty";
 }
 bool isGameScreen(const std::string& n) {
-    return IsPuzzleScene(n) || n == "ZigZag" || n == "GeneratorEasy" || n == "GeneratorMedium" || n == "GeneratorHard";
+    return IsPuzzleScene(n) || n == "ZigZag" || n == "GeneratorEasy" || n == "GeneratorMedium" ||
+           n == "GeneratorHard";
 }
 
 // A child's pause before the next tap.
-float childPause() { return engine::Random::Range(1.0f, 1.8f); }
+float childPause() {
+    return engine::Random::Range(1.0f, 1.8f);
+}
 
 }  // namespace
 
-const char* const RoadAutoplay::kModeCards[5] = {"Mode_SmallKids", "Mode_BigKids", "Mode_ImageClue", "Mode_ZigZag",
-                                                 "Mode_Generator"};
+const char* const RoadAutoplay::kModeCards[5] = {"Mode_SmallKids", "Mode_BigKids", "Mode_ImageClue",
+                                                 "Mode_ZigZag", "Mode_Generator"};
 
 int RoadAutoplay::ModeOfScreen(const std::string& n) {
     if (n == "Kids") return 0;
@@ -79,7 +83,18 @@ RoadAutoplay* RoadAutoplay::Launch(Autoplay* autoplay) {
     return walker;
 }
 
-void RoadAutoplay::Start() { StartRoutine(Walk()); }
+RoadAutoplay* RoadAutoplay::AnswerInterruptions(Autoplay* autoplay) {
+    if (!autoplay) return nullptr;
+    if (auto* plugin = BrelkPlugin::PluginManager::Instance()) plugin->askConsentAtStart = false;
+    auto* walker = autoplay->gameObject->AddComponent<RoadAutoplay>();
+    walker->autoplay = autoplay;
+    walker->walkRoad = false;
+    return walker;
+}
+
+void RoadAutoplay::Start() {
+    StartRoutine(Walk());
+}
 
 void RoadAutoplay::Inject(const engine::InputEvent& e) {
     engine::Input::Inject(e);
@@ -112,7 +127,8 @@ engine::Routine RoadAutoplay::PressBack() {
 engine::Routine RoadAutoplay::WaitForChange(std::string from, float seconds) {
     const double until = engine::Time::TimeSinceStart() + seconds;
     // A named wait: g++ 12 destroys a lambda-holding temporary of a co_await expression twice.
-    engine::WaitUntil changed{[from, until] { return activeName() != from || engine::Time::TimeSinceStart() >= until; }};
+    engine::WaitUntil changed{
+        [from, until] { return activeName() != from || engine::Time::TimeSinceStart() >= until; }};
     co_await changed;
 }
 
@@ -152,7 +168,7 @@ engine::Routine RoadAutoplay::Walk() {
             co_await TapObject(BrelkPlugin::UI::UIManager::DismissControl() == dismiss ? dismiss : nullptr);
             continue;
         }
-        if (!Calm()) continue;
+        if (!walkRoad || !Calm()) continue;
 
         const std::string name = activeName();
         if (name != screen) {
@@ -169,7 +185,8 @@ engine::Routine RoadAutoplay::Walk() {
                     co_await engine::WaitForSeconds{childPause()};
                     co_await TapObject(settings);
                     co_await engine::WaitForSeconds{childPause()};
-                    if (engine::GameObject* credits = engine::GameObject::Find("CreditsButton")) target = credits;
+                    if (engine::GameObject* credits = engine::GameObject::Find("CreditsButton"))
+                        target = credits;
                 }
             } else if (!roomVisited_ && engine::PlayerPrefs::GetInt(GameManager::FIRST_PLAY, 0) != 0) {
                 // Once the first play is behind it, the walk looks into the sticker room on its way; the

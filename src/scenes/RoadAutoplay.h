@@ -33,10 +33,15 @@ public:
     float giveUpSeconds = 120;
     // Walk through every mode once, then finish.
     bool everyModeOnce = false;
+    // False: stay where the drivers are and only answer interruptions.
+    bool walkRoad = true;
     std::function<void()> onFinished;
 
     // Puts the walker beside the game-screen drivers on their object; they then leave the road to it.
     static RoadAutoplay* Launch(Autoplay* autoplay);
+    // A walker that stays on the screen the drivers play and only answers what comes over it (a house ad,
+    // a dialog left open, a rating or feedback panel), for a self-playing run on one screen.
+    static RoadAutoplay* AnswerInterruptions(Autoplay* autoplay);
 
     // The mode cards in the order the walk visits them.
     static const char* const kModeCards[5];
