@@ -293,7 +293,7 @@ TEST(WordSearchLayout, CheckGridRefusesAnotherWordsFirstTile) {
 // grid, so that a capital word reading A where it wrote a would come up within a few seeds.
 TEST(WordSearchLayout, WordsOfOtherCharactersKeepTheirCellsFromCapitalWords) {
     for (unsigned seed = 1; seed <= 200; ++seed) {
-        WordSearchLayout layout(seededRange(seed));
+        WordSearchLayout layout(SeededRange(seed));
         layout.gridX = 5;
         layout.questionArray = {"aaaaa", "AAAAA", "AAAA", "AAA", "AA"};
         layout.sizeGrid();
