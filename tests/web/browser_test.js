@@ -11,71 +11,13 @@
 // Exit 0 when every check passed, 1 when one failed, 77 (skipped) when chromium cannot start here.
 'use strict';
 const fs = require('fs');
-const http = require('http');
-const os = require('os');
 const path = require('path');
-const { execFileSync } = require('child_process');
+const { SKIP, tally, check, serve, Console, sleep, browsers } = require('./support');
 
 const args = process.argv.slice(2);
 const opt = (name, def) => { const i = args.indexOf(name); return i >= 0 && args[i + 1] ? args[i + 1] : def; };
 const webDir = path.resolve(opt('--web', 'build/web'));
 const outDir = path.resolve(opt('--out', 'build/web-test'));
-const SKIP = 77;
-
-let passed = 0, failed = 0;
-function check(ok, what, detail) {
-  if (ok) { passed++; console.log('ok   ' + what); } else { failed++; console.log('FAIL ' + what + (detail ? ': ' + detail : '')); }
-  return ok;
-}
-
-function findChromium() {
-  for (const name of ['chromium', 'chromium-browser']) {
-    try { return execFileSync('sh', ['-c', 'command -v ' + name], { encoding: 'utf8' }).trim(); } catch (e) { /* next */ }
-  }
-  return null;
-}
-
-// A static server for build/web on 127.0.0.1 (an unused port).
-function serve(dir) {
-  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.ttf': 'font/ttf' };
-  const server = http.createServer((req, res) => {
-    const url = decodeURIComponent(req.url.split('?')[0]);
-    const rel = url === '/' ? 'index.html' : url.replace(/^\/+/, '');
-    const file = path.join(dir, rel);
-    if (!file.startsWith(dir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404); res.end(); return;
-    }
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' });
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-// The game's console lines, with waits for one that matches.
-class Console {
-  constructor(page) {
-    this.lines = [];
-    this.waiters = [];
-    page.on('console', (m) => {
-      const t = m.text();
-      this.lines.push(t);
-      if (process.env.LEXMORA_WEB_TEST_LOG) console.log('  console: ' + t);
-      this.waiters = this.waiters.filter((w) => { if (w.re.test(t)) { w.resolve(t); return false; } return true; });
-    });
-    page.on('pageerror', (e) => this.lines.push('pageerror: ' + e.message));
-  }
-  wait(re, ms, from = 0) {
-    const seen = this.lines.slice(from).find((t) => re.test(t));
-    if (seen) return Promise.resolve(seen);
-    return new Promise((resolve) => {
-      const w = { re, resolve };
-      this.waiters.push(w);
-      setTimeout(() => { this.waiters = this.waiters.filter((x) => x !== w); resolve(null); }, ms);
-    });
-  }
-}
-
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 async function locate(page, name, ms = 5000) {
   const end = Date.now() + ms;
@@ -232,7 +174,7 @@ async function run(launch, plan, base, figures) {
       const line = await log.wait(/^sound music=/, 20000, from);
       check(line === 'sound music=off effects=off', label + ': after a reload the sound is still off', String(line));
     }
-    const errors = log.lines.filter((t) => /^error: |^exception: |^pageerror: |the game stopped/.test(t));
+    const errors = log.errors();
     check(errors.length === 0, label + ': no errors in the game log', errors.slice(0, 3).join(' | '));
   } finally {
     await context.close();
@@ -256,32 +198,9 @@ function sizes() {
     console.log('SKIP: ' + webDir + ' holds no browser build: `make web` builds it (`make test` does first)');
     process.exit(SKIP);
   }
-  let chromium;
-  try { ({ chromium } = require('playwright-core')); } catch (e) {
-    console.log('FAIL: playwright-core is not installed: scripts/install-deps installs it (npm ci)');
-    process.exit(1);
-  }
-  const exe = findChromium();
-  if (!exe) { console.log('SKIP: there is no chromium on PATH (Debian package chromium)'); process.exit(SKIP); }
-  const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'];
-  // Chromium's sandbox needs a user of its own; as root it cannot start with it.
-  if (typeof process.getuid === 'function' && process.getuid() === 0) flags.push('--no-sandbox');
-  // Each run has a browser of its own on a fresh profile folder (its --user-data-dir), removed after it.
-  const profiles = [];
-  const launch = (context) => {
-    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'lexmora-chromium-'));
-    profiles.push(profile);
-    return chromium.launchPersistentContext(profile, Object.assign({ executablePath: exe, headless: true, args: flags, timeout: 60000 }, context));
-  };
-  try {
-    const probe = await launch({});
-    await probe.close();
-  } catch (e) {
-    console.log('SKIP: chromium (' + exe + ') cannot start here: ' + String(e.message).split('\n')[0]);
-    for (const p of profiles) fs.rmSync(p, { recursive: true, force: true });
-    process.exit(SKIP);
-  }
+  const b = await browsers();
+  if (!b) process.exit(SKIP);
+  const { launch, cleanup } = b;
   const server = await serve(webDir);
   const base = 'http://127.0.0.1:' + server.address().port + '/';
   const figures = { sizes: sizes() };
@@ -294,11 +213,11 @@ function sizes() {
     check(false, 'the browser test ran to its end', e.stack || String(e));
   } finally {
     server.close();
-    for (const p of profiles) fs.rmSync(p, { recursive: true, force: true });
+    cleanup();
   }
   fs.mkdirSync(outDir, { recursive: true });
   fs.writeFileSync(path.join(outDir, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
   console.log('figures: ' + JSON.stringify(figures));
-  console.log(passed + ' passed, ' + failed + ' failed');
-  process.exit(failed ? 1 : 0);
+  console.log(tally.passed + ' passed, ' + tally.failed + ' failed');
+  process.exit(tally.failed ? 1 : 0);
 })();
