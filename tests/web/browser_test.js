@@ -7,6 +7,11 @@
 // must not be blank. Figures (load to the home screen's first frame, sizes, frame times during a drag) go
 // to the output and to figures.json in the output folder.
 //
+// A third run walks every scene: each one the program has is opened through the page's address
+// (?scene=NAME) and left with Escape; from the mode selection each mode is followed by taps down to its
+// level choice and a board (the make-your-own mode to its word entry); a sticker moved in the sticker
+// room is where it was left after a reload. No error line may appear on the way.
+//
 //   node tests/web/browser_test.js [--web build/web] [--out build/web-test]
 // Exit 0 when every check passed, 1 when one failed, 77 (skipped) when chromium cannot start here.
 'use strict';
@@ -80,8 +85,8 @@ async function openHome(page, log, url, label) {
 }
 
 // Agrees to the privacy panel when it is shown (the first visit).
-async function consent(page, touch) {
-  if (await locate(page, 'Accept', 1500)) {
+async function consent(page, touch, ms = 1500) {
+  if (await locate(page, 'Accept', ms)) {
     await tap(page, touch, 'Agreement');
     await sleep(300);
     await tap(page, touch, 'Accept');
@@ -181,6 +186,201 @@ async function run(launch, plan, base, figures) {
   }
 }
 
+// The game's buttons on the screen now, in the order the program lists them.
+async function buttons(page, log) {
+  const from = log.lines.length;
+  await page.evaluate(() => Module._lexmora_test_buttons());
+  return log.lines.slice(from).filter((t) => /^button /.test(t)).map((t) => t.split(' ')[1]);
+}
+
+// Waits until a named object stands still on the screen (two looks 250 ms apart within a pixel).
+async function restingAt(page, name, ms = 8000) {
+  const end = Date.now() + ms;
+  let last = null;
+  while (Date.now() < end) {
+    const at = await page.evaluate((n) => LexmoraWeb.locate(n), name);
+    if (at && last && Math.abs(at.x - last.x) < 1 && Math.abs(at.y - last.y) < 1) return at;
+    last = at;
+    await sleep(250);
+  }
+  return null;
+}
+
+// The scene's "settled" line after a line number: its transition overlay is gone, it takes input.
+const settled = (log, name, from) => log.wait(new RegExp('^settled ' + name + '$'), 8000, from);
+
+// The back key and taps that change screens, as a child presses them: the game takes a back press or a
+// change of screen only a whole second or two of the wall clock after the last one (and after its
+// start), so a press that changed nothing is tried again. The scene it led to (once settled), or null.
+// A change of screen begins with a second of its transition before the new scene loads.
+async function untilSceneChanges(log, press, tries) {
+  const at = log.lines.length;
+  for (let i = 0; i < tries; i++) {
+    if (!(await press())) return null;
+    const line = await log.wait(/^scene /, 2500, at);
+    if (line) return (await settled(log, line.slice(6), at)) ? line.slice(6) : null;
+  }
+  return null;
+}
+const pressBack = (page, log) => untilSceneChanges(log, async () => { await page.keyboard.press('Escape'); return true; }, 3);
+// Screens pop their buttons in: a button is tapped once it stands still.
+const tapResting = async (page, name) => !!(await restingAt(page, name)) && tap(page, false, name);
+const tapTo = (page, log, name) => untilSceneChanges(log, () => tapResting(page, name), 4);
+
+// Tabs that walk the scenes side by side.
+const TABS = 5;
+// Scenes where the back key leads nowhere: the home screen (the first screen) and the gallery.
+const BACK_STAYS = new Set(['HomeScene', 'Gallery']);
+// The modes of the mode selection, the first screen each opens and the board it leads to.
+const MODES = [['Mode_SmallKids', 'KidsCategory', 'Kids'], ['Mode_BigKids', 'BigKidsCategory', 'BigKids'],
+  ['Mode_ImageClue', 'ImageClueCategory', 'ImageClueEasy'], ['Mode_ZigZag', 'ZigZagCategorySelect', 'ZigZag'],
+  ['Mode_Generator', 'GeneratorDifficulty', 'GeneratorEasy']];
+const IS_WORD_SEARCH = new Set(['Kids', 'BigKids', 'ImageClueEasy']);
+
+// Opens each scene through the page's address and leaves it with the back key.
+async function visitScenes(page, log, names, url, backs) {
+  for (const name of names) {
+    const from = log.lines.length;
+    await page.goto(url('&scene=' + name));
+    const opened = await log.wait(new RegExp('^scene ' + name + '$'), 15000, from);
+    let ok = !!opened, detail = opened ? '' : 'no "scene ' + name + '" line';
+    if (ok && name === 'SplashScene') {
+      // The splash hands over to the home screen by itself.
+      ok = !!(await log.wait(/^scene HomeScene$/, 10000, from));
+      detail = ok ? '' : 'the splash did not hand over to the home screen';
+    } else if (ok) {
+      await settled(log, name, from);
+      let back = null;
+      if (BACK_STAYS.has(name)) {
+        // Past the game's first second, when a press would count.
+        await sleep(1100);
+        const mid = log.lines.length;
+        await page.keyboard.press('Escape');
+        back = await log.wait(/^scene /, 1000, mid);
+        if (back) back = back.slice(6);
+      } else {
+        back = await pressBack(page, log);
+      }
+      backs[name] = back;
+      if (BACK_STAYS.has(name) ? back : !back) {
+        ok = false;
+        detail = 'Escape led to ' + (back || 'no other scene');
+      }
+    }
+    const errors = log.errors(from);
+    check(ok && errors.length === 0, 'walk: scene ' + name + ' opens and Escape leaves it as the back key does',
+      detail || errors.slice(0, 3).join(' | '));
+  }
+}
+
+// From the mode selection, one mode by taps down to its board (or word entry), then back.
+async function modeWalk(page, log, [mode, first, board], url, label) {
+  const from = log.lines.length;
+  await page.goto(url('&scene=categorySelectionCanvas'));
+  await settled(log, 'categorySelectionCanvas', from);
+  const path = [];
+  let ok = (await tapTo(page, log, mode)) === first;
+  path.push(first);
+  // The first category or level of each screen, until the board (or the word entry) opens.
+  let scene = first;
+  for (let depth = 0; ok && depth < 3 && scene !== board; depth++) {
+    const next = (await buttons(page, log)).find((b) => /^(\d+|Level\d+)$/.test(b));
+    scene = next ? await tapTo(page, log, next) : null;
+    ok = !!scene;
+    path.push((next || 'no category or level button') + ' > ' + scene);
+  }
+  ok = ok && scene === board;
+  // A word-search board is ready to play (the zigzag and the word entry have no word-search board).
+  if (ok && IS_WORD_SEARCH.has(board)) ok = !!(await boardHint(page, 15000));
+  // Back from the board (or the word entry) to a screen before it.
+  const back = ok ? await pressBack(page, log) : null;
+  const backOk = !!back && back !== path[path.length - 1].split(' > ').pop();
+  path.push('Escape > ' + back);
+  const errors = log.errors(from);
+  check(ok && backOk && errors.length === 0, label + ': ' + mode + ' leads by taps to ' +
+    (board === 'GeneratorEasy' ? 'the word entry' : 'its board') + ' and Escape leads back',
+    path.join(' > ') + ' ' + errors.slice(0, 3).join(' | '));
+}
+
+async function walk(launch, base, figures) {
+  const label = 'walk';
+  const context = await launch({ viewport: { width: 540, height: 960 } });
+  const page = context.pages()[0] || await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  const log = new Console(page);
+  const url = (extra) => base + '?test=1&seed=5' + (extra || '');
+  const sceneLine = (name) => new RegExp('^scene ' + name + '$');
+  const started = Date.now();
+  try {
+    await page.goto(url());
+    const list = await log.wait(/^scenes /, 20000);
+    if (!check(!!list, label + ': the page lists its scenes')) return;
+    const scenes = list.split(' ').slice(1);
+    // The privacy panel of the first visit, agreed to once for every page of this browser.
+    await settled(log, 'HomeScene', 0);
+    await consent(page, false, 4000);
+    check(!!(await log.wait(/^Consent: agreed/, 3000)), label + ': the privacy panel is agreed to');
+
+    // Every scene through the address, then the back key: tabs side by side, each a share.
+    const backs = {};
+    const only = process.env.LEXMORA_WEB_TEST_SCENES ? process.env.LEXMORA_WEB_TEST_SCENES.split(',') : scenes;
+    const tabs = [];
+    for (let t = 0; t < TABS; t++) {
+      const tab = t === 0 ? page : await context.newPage();
+      tabs.push(visitScenes(tab, t === 0 ? log : new Console(tab), only.filter((_, i) => i % TABS === t), url, backs));
+    }
+    await Promise.all(tabs);
+    figures.walkBacks = backs;
+
+    // From the mode selection, each mode by taps down to a board (or the make-your-own word entry), each
+    // in a tab of its own.
+    const modes = process.env.LEXMORA_WEB_TEST_SCENES ? [] : MODES;
+    await Promise.all(modes.map(async (m, i) => {
+      const tab = i === 0 ? page : await context.newPage();
+      await modeWalk(tab, i === 0 ? log : new Console(tab), m, url, label);
+      if (i > 0) await tab.close();
+    }));
+
+    // A sticker moved in the sticker room is where it was left after a reload.
+    {
+      const from = log.lines.length;
+      await page.evaluate((words) => {
+        const doc = JSON.parse(localStorage.getItem('lexmora-prefs') || '{"lexmora-prefs":1,"values":{}}');
+        doc.values.STICKER_BOOK = { s: JSON.stringify(words) };
+        delete doc.values.STICKER_ROOM;
+        localStorage.setItem('lexmora-prefs', JSON.stringify(doc));
+      }, ['cat', 'dog', 'fox']);
+      await page.goto(url('&scene=StickerRoom'));
+      await log.wait(sceneLine('StickerRoom'), 15000, from);
+      const before = await restingAt(page, 'Sticker_cat');
+      const dogBefore = await restingAt(page, 'Sticker_dog');
+      let left = null, dogLeft = null, after = null, dogAfter = null;
+      if (before && dogBefore) {
+        await drag(page, cdp, false, before, { x: before.x + 110, y: before.y - 150 });
+        left = await restingAt(page, 'Sticker_cat');
+        dogLeft = await restingAt(page, 'Sticker_dog');
+        await sleep(500);
+        const at = log.lines.length;
+        await page.reload();
+        await log.wait(sceneLine('StickerRoom'), 15000, at);
+        await sleep(500);
+        after = await restingAt(page, 'Sticker_cat');
+        dogAfter = await restingAt(page, 'Sticker_dog');
+      }
+      const moved = left && Math.hypot(left.x - before.x, left.y - before.y) > 40;
+      // Measured from another sticker, so that where the room's camera stands does not matter.
+      const kept = moved && after && dogAfter &&
+        Math.abs((after.x - dogAfter.x) - (left.x - dogLeft.x)) < 3 && Math.abs((after.y - dogAfter.y) - (left.y - dogLeft.y)) < 3;
+      const errors = log.errors(from);
+      check(!!kept && errors.length === 0, label + ': a sticker moved in the sticker room is where it was left after a reload',
+        JSON.stringify({ before, left, after, dogLeft, dogAfter }) + ' ' + errors.slice(0, 3).join(' | '));
+    }
+  } finally {
+    figures.walkSeconds = Math.round((Date.now() - started) / 1000);
+    await context.close();
+  }
+}
+
 function sizes() {
   const out = {};
   let total = 0;
@@ -205,10 +405,11 @@ function sizes() {
   const base = 'http://127.0.0.1:' + server.address().port + '/';
   const figures = { sizes: sizes() };
   try {
-    await run(launch, { label: 'desktop-mouse', touch: false, seed: 7, screenshot: true, settings: true,
+    if (!args.includes('--walk-only')) await run(launch, { label: 'desktop-mouse', touch: false, seed: 7, screenshot: true, settings: true,
       context: { viewport: { width: 540, height: 960 } } }, base, figures);
-    await run(launch, { label: 'phone-touch', touch: true, seed: 11, screenshot: true,
+    if (!args.includes('--walk-only')) await run(launch, { label: 'phone-touch', touch: true, seed: 11, screenshot: true,
       context: { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true } }, base, figures);
+    if (!args.includes('--no-walk')) await walk(launch, base, figures);
   } catch (e) {
     check(false, 'the browser test ran to its end', e.stack || String(e));
   } finally {
