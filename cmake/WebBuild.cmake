@@ -10,21 +10,46 @@ if(NOT EXISTS "${LEXMORA_WEB_SOURCES}/pugixml/pugixml.cpp")
 endif()
 
 add_compile_options(-Wall -Wextra -Wno-deprecated-experimental-coroutine)
+# Exceptions are caught, as on the desktop: without this, Emscripten compiles every catch away and a
+# throw (a parser's error on a damaged file, say) ends the program.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
 set(SRC "${CMAKE_SOURCE_DIR}/src")
 
-file(GLOB_RECURSE WEB_SOURCES CONFIGURE_DEPENDS
-  ${SRC}/engine/*.cpp ${SRC}/puzzle/*.cpp ${SRC}/appflow/*.cpp ${SRC}/interaction/*.cpp ${SRC}/plugin/*.cpp
-  ${SRC}/scenes/*.cpp ${SRC}/backends/web/*.cpp ${SRC}/platform/web/*.cpp
+if(NOT EXISTS "${LEXMORA_WEB_SOURCES}/zlib/inflate.c")
+  message(FATAL_ERROR "No zlib source in ${LEXMORA_WEB_SOURCES}: run scripts/fetch-web-sources")
+endif()
+
+# zlib's inflate and CRC-32 from its Debian source, for the zip reader of word packs.
+set(ZLIB_SRC "${LEXMORA_WEB_SOURCES}/zlib")
+add_library(lexmora_web_zlib STATIC ${ZLIB_SRC}/adler32.c ${ZLIB_SRC}/crc32.c ${ZLIB_SRC}/inffast.c
+            ${ZLIB_SRC}/inflate.c ${ZLIB_SRC}/inftrees.c ${ZLIB_SRC}/zutil.c)
+target_include_directories(lexmora_web_zlib PUBLIC ${ZLIB_SRC})
+target_compile_options(lexmora_web_zlib PRIVATE -w)
+
+# The engine and the browser's platform services, shared by the program and the platform probe of the
+# tests (tests/web).
+file(GLOB_RECURSE WEB_CORE_SOURCES CONFIGURE_DEPENDS ${SRC}/engine/*.cpp ${SRC}/platform/web/*.cpp
   ${SRC}/platform/desktop/SystemClock.cpp ${SRC}/platform/desktop/PosixPersistentFiles.cpp)
+# The browser form of the game's web-view helper belongs with the game.
+list(FILTER WEB_CORE_SOURCES EXCLUDE REGEX "/platform/web/WebViewProcess\\.cpp$")
+add_library(lexmora_web_core OBJECT ${WEB_CORE_SOURCES})
+target_include_directories(lexmora_web_core PUBLIC ${SRC}/platform/web/compat ${SRC} "${LEXMORA_WEB_SOURCES}/include")
+target_compile_definitions(lexmora_web_core PUBLIC LEXMORA_WEB=1 LEXMORA_VERSION="${PROJECT_VERSION}"
+                           LEXMORA_CONTENT_DIR="/content" LEXMORA_MEDIA_DIR="/media")
+target_link_libraries(lexmora_web_core PUBLIC lexmora_web_zlib)
+
+file(GLOB_RECURSE WEB_SOURCES CONFIGURE_DEPENDS
+  ${SRC}/puzzle/*.cpp ${SRC}/appflow/*.cpp ${SRC}/interaction/*.cpp ${SRC}/plugin/*.cpp
+  ${SRC}/scenes/*.cpp ${SRC}/backends/web/*.cpp ${SRC}/platform/web/WebViewProcess.cpp)
 # The desktop's native helpers (a web view process, the system's mail program) have browser forms in
 # src/platform/web.
 list(FILTER WEB_SOURCES EXCLUDE REGEX "/plugin/webview/native/WebViewProcess\\.cpp$")
 
-add_executable(lexmora ${WEB_SOURCES} ${SRC}/app/WebMain.cpp ${SRC}/app/WebTestHooks.cpp "${LEXMORA_WEB_SOURCES}/pugixml/pugixml.cpp")
-target_include_directories(lexmora PRIVATE ${SRC}/platform/web/compat ${SRC} "${LEXMORA_WEB_SOURCES}/pugixml"
-                           "${LEXMORA_WEB_SOURCES}/include")
-target_compile_definitions(lexmora PRIVATE LEXMORA_WEB=1 LEXMORA_VERSION="${PROJECT_VERSION}"
-                           LEXMORA_CONTENT_DIR="/content" LEXMORA_MEDIA_DIR="/media")
+add_executable(lexmora ${WEB_SOURCES} ${SRC}/app/WebMain.cpp
+               ${SRC}/app/WebTestHooks.cpp "${LEXMORA_WEB_SOURCES}/pugixml/pugixml.cpp")
+target_link_libraries(lexmora PRIVATE lexmora_web_core)
+target_include_directories(lexmora PRIVATE "${LEXMORA_WEB_SOURCES}/pugixml")
 target_link_options(lexmora PRIVATE
   "SHELL:-s ALLOW_MEMORY_GROWTH=1" "SHELL:-s INITIAL_MEMORY=64MB" "SHELL:-s ENVIRONMENT=web"
   "SHELL:-s EXPORTED_RUNTIME_METHODS=['UTF8ToString','stringToUTF8','lengthBytesUTF8','FS']"
@@ -46,3 +71,16 @@ add_custom_command(TARGET lexmora POST_BUILD
           "${LEXMORA_WEB_OUT}/"
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ANDIKA_DIR}/Andika-Regular.ttf ${ANDIKA_DIR}/Andika-Bold.ttf
           "${LEXMORA_WEB_OUT}/")
+
+# The platform probe of the browser test (tests/web/platform_test.js): the browser's platform services
+# alone, driven by the page, into build/web-probe.
+set(LEXMORA_WEB_PROBE_OUT "${CMAKE_SOURCE_DIR}/build/web-probe" CACHE PATH "Where the platform probe goes")
+add_executable(probe ${CMAKE_SOURCE_DIR}/tests/web/WebPlatformProbe.cpp)
+target_link_libraries(probe PRIVATE lexmora_web_core)
+target_link_options(probe PRIVATE "SHELL:-s ALLOW_MEMORY_GROWTH=1" "SHELL:-s ENVIRONMENT=web"
+  "SHELL:-s EXPORTED_RUNTIME_METHODS=['UTF8ToString','stringToUTF8','lengthBytesUTF8','FS']"
+  "SHELL:-s EXPORTED_FUNCTIONS=['_main','_malloc','_free']" "SHELL:-lidbfs.js")
+set_target_properties(probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${LEXMORA_WEB_PROBE_OUT}" SUFFIX ".js")
+add_custom_command(TARGET probe POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${WEB_SHELL}/lexmora-web.js
+          ${CMAKE_SOURCE_DIR}/tests/web/probe.html "${LEXMORA_WEB_PROBE_OUT}/")

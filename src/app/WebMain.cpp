@@ -1,6 +1,8 @@
 // The lexmora program in a web browser: the platform services of the browser, the web backend, and the
-// frame loop on the browser's animation frames. The page's address may carry options:
+// frame loop on the browser's animation frames. The page's address may carry options, as the desktop's
+// command line does:
 //   seed=N   seed the random source          test=1   the lines and board hints a page test reads
+//   scene=NAME  open that scene after start-up   level=N  the level to play (with scene)
 #include <emscripten.h>
 
 #include <charconv>
@@ -8,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -47,6 +50,18 @@ std::string UrlParam(const char* name) {
     return s;
 }
 
+// A whole number of the page's address, or nothing (with a warning) when it is not one in [low, high].
+std::optional<uint32_t> NumberParam(const char* name, uint32_t low, uint32_t high) {
+    const std::string s = UrlParam(name);
+    if (s.empty()) return std::nullopt;
+    uint32_t v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec == std::errc() && p == s.data() + s.size() && v >= low && v <= high) return v;
+    engine::Debug::LogWarning(std::string("The page's ") + name + " '" + s + "' is not a whole number from " +
+                              std::to_string(low) + " to " + std::to_string(high) + "; it is left out");
+    return std::nullopt;
+}
+
 engine::WebBackend* backend = nullptr;
 engine::Engine* game = nullptr;
 
@@ -79,20 +94,20 @@ int main() {
     engine::Application::SetPersistentDataPath(engine::web::WebPersistentFiles::kFolder);
     engine::PlayerPrefs::Open(engine::web::kPrefsLocation);
 
-    uint32_t seed = static_cast<uint32_t>(std::random_device{}());
-    if (std::string s = UrlParam("seed"); !s.empty()) {
-        uint32_t v = 0;
-        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-        if (ec == std::errc() && p == s.data() + s.size())
-            seed = v;
-        else
-            engine::Debug::LogWarning("The page's seed '" + s + "' is not a whole number; it is left out");
-    }
+    const uint32_t seed =
+        NumberParam("seed", 0, UINT32_MAX).value_or(static_cast<uint32_t>(std::random_device{}()));
     engine::Random::InitState(seed);
+    if (auto level = NumberParam("level", 1, 1000)) SetPuzzleLevel(static_cast<int>(*level));
 
     backend = new engine::WebBackend();
     game = new engine::Engine(*backend);
-    game->LoadScene(StartSceneName(), engine::LoadSceneMode::Single, false);
+    std::string start = UrlParam("scene");
+    if (!start.empty() && !engine::SceneManager::IsRegistered(start)) {
+        engine::Debug::LogWarning("The page asks for the scene '" + start +
+                                  "', which there is not; the game starts as usual");
+        start.clear();
+    }
+    game->LoadScene(start.empty() ? StartSceneName() : start, engine::LoadSceneMode::Single, false);
     if (UrlParam("test") == "1") WebTestHooks::Launch();
     lex_started();
     emscripten_set_main_loop(Frame, 0, false);

@@ -28,7 +28,15 @@ namespace {
 bool CentreOf(engine::GameObject* g, float out[2]) {
     if (!g || !g->ActiveInHierarchy()) return false;
     auto* rt = g->GetComponent<engine::RectTransform>();
-    if (!rt) return false;
+    if (!rt) {
+        // An object of the world (a sticker of the room, a tile): where the main camera shows it.
+        engine::Camera* cam = engine::Camera::Main();
+        if (!cam) return false;
+        const auto at = cam->WorldToScreenPoint(g->transform->Position());
+        out[0] = at.x;
+        out[1] = at.y;
+        return true;
+    }
     engine::Rect r = rt->GetScreenRect();
     out[0] = r.x + r.width / 2;
     out[1] = r.y + r.height / 2;
@@ -52,8 +60,16 @@ void WebTestHooks::Awake() {
     auto onOff = [](const char* key) { return engine::PlayerPrefs::GetInt(key, 1) != 0 ? "on" : "off"; };
     Print(std::string("sound music=") + onOff(SettingButtonHandler::BGMusic) +
           " effects=" + onOff(SettingButtonHandler::SFX));
-    sceneListener_ = engine::SceneManager::AddSceneLoadedListener(
-        [](engine::Scene& scene, engine::LoadSceneMode) { Print("scene " + scene.Name()); });
+    std::string names = "scenes";
+    for (const std::string& name : engine::SceneManager::RegisteredScenes()) names += " " + name;
+    Print(names);
+    // The scene the page opened with is loaded already.
+    if (engine::Scene* active = engine::SceneManager::GetActiveScene()) Print("scene " + active->Name());
+    sceneListener_ =
+        engine::SceneManager::AddSceneLoadedListener([this](engine::Scene& scene, engine::LoadSceneMode) {
+            Print("scene " + scene.Name());
+            settledFrames_ = 0;
+        });
 }
 
 void WebTestHooks::OnDestroy() {
@@ -74,9 +90,16 @@ void WebTestHooks::Update() {
     WordSearchGenerator* generator = WordSearchGenerator::Instance();
     SceneBuilder* builder = SceneBuilder::Instance();
     engine::Camera* cam = engine::Camera::Main();
+    // Once a scene's transition overlay has gone (and stayed away for some frames), it takes taps and the
+    // back key.
+    const bool covered = builder && builder->Transition && builder->Transition->ActiveSelf();
+    if (covered || !active) {
+        settledFrames_ = 0;
+    } else if (++settledFrames_ == 10) {
+        Print("settled " + active->Name());
+    }
     const bool ready = active && IsPuzzleScene(active->Name()) && gp && generator && generator->Built() &&
-                       !generator->questionArray.empty() && cam &&
-                       !(builder && builder->Transition && builder->Transition->ActiveSelf()) &&
+                       !generator->questionArray.empty() && cam && !covered &&
                        !(gp->PopupCanvas && gp->PopupCanvas->ActiveSelf());
     if (gp) Watch(gp->GetComponent<drawLine>());
     if (!ready) {

@@ -7,75 +7,22 @@
 // must not be blank. Figures (load to the home screen's first frame, sizes, frame times during a drag) go
 // to the output and to figures.json in the output folder.
 //
+// A third run walks every scene: each one the program has is opened through the page's address
+// (?scene=NAME) and left with Escape; from the mode selection each mode is followed by taps down to its
+// level choice and a board (the make-your-own mode to its word entry); a sticker moved in the sticker
+// room is where it was left after a reload. No error line may appear on the way.
+//
 //   node tests/web/browser_test.js [--web build/web] [--out build/web-test]
 // Exit 0 when every check passed, 1 when one failed, 77 (skipped) when chromium cannot start here.
 'use strict';
 const fs = require('fs');
-const http = require('http');
-const os = require('os');
 const path = require('path');
-const { execFileSync } = require('child_process');
+const { SKIP, tally, check, serve, Console, sleep, browsers } = require('./support');
 
 const args = process.argv.slice(2);
 const opt = (name, def) => { const i = args.indexOf(name); return i >= 0 && args[i + 1] ? args[i + 1] : def; };
 const webDir = path.resolve(opt('--web', 'build/web'));
 const outDir = path.resolve(opt('--out', 'build/web-test'));
-const SKIP = 77;
-
-let passed = 0, failed = 0;
-function check(ok, what, detail) {
-  if (ok) { passed++; console.log('ok   ' + what); } else { failed++; console.log('FAIL ' + what + (detail ? ': ' + detail : '')); }
-  return ok;
-}
-
-function findChromium() {
-  for (const name of ['chromium', 'chromium-browser']) {
-    try { return execFileSync('sh', ['-c', 'command -v ' + name], { encoding: 'utf8' }).trim(); } catch (e) { /* next */ }
-  }
-  return null;
-}
-
-// A static server for build/web on 127.0.0.1 (an unused port).
-function serve(dir) {
-  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.ttf': 'font/ttf' };
-  const server = http.createServer((req, res) => {
-    const url = decodeURIComponent(req.url.split('?')[0]);
-    const rel = url === '/' ? 'index.html' : url.replace(/^\/+/, '');
-    const file = path.join(dir, rel);
-    if (!file.startsWith(dir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404); res.end(); return;
-    }
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' });
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-// The game's console lines, with waits for one that matches.
-class Console {
-  constructor(page) {
-    this.lines = [];
-    this.waiters = [];
-    page.on('console', (m) => {
-      const t = m.text();
-      this.lines.push(t);
-      if (process.env.LEXMORA_WEB_TEST_LOG) console.log('  console: ' + t);
-      this.waiters = this.waiters.filter((w) => { if (w.re.test(t)) { w.resolve(t); return false; } return true; });
-    });
-    page.on('pageerror', (e) => this.lines.push('pageerror: ' + e.message));
-  }
-  wait(re, ms, from = 0) {
-    const seen = this.lines.slice(from).find((t) => re.test(t));
-    if (seen) return Promise.resolve(seen);
-    return new Promise((resolve) => {
-      const w = { re, resolve };
-      this.waiters.push(w);
-      setTimeout(() => { this.waiters = this.waiters.filter((x) => x !== w); resolve(null); }, ms);
-    });
-  }
-}
-
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 async function locate(page, name, ms = 5000) {
   const end = Date.now() + ms;
@@ -138,8 +85,8 @@ async function openHome(page, log, url, label) {
 }
 
 // Agrees to the privacy panel when it is shown (the first visit).
-async function consent(page, touch) {
-  if (await locate(page, 'Accept', 1500)) {
+async function consent(page, touch, ms = 1500) {
+  if (await locate(page, 'Accept', ms)) {
     await tap(page, touch, 'Agreement');
     await sleep(300);
     await tap(page, touch, 'Accept');
@@ -232,9 +179,204 @@ async function run(launch, plan, base, figures) {
       const line = await log.wait(/^sound music=/, 20000, from);
       check(line === 'sound music=off effects=off', label + ': after a reload the sound is still off', String(line));
     }
-    const errors = log.lines.filter((t) => /^error: |^exception: |^pageerror: |the game stopped/.test(t));
+    const errors = log.errors();
     check(errors.length === 0, label + ': no errors in the game log', errors.slice(0, 3).join(' | '));
   } finally {
+    await context.close();
+  }
+}
+
+// The game's buttons on the screen now, in the order the program lists them.
+async function buttons(page, log) {
+  const from = log.lines.length;
+  await page.evaluate(() => Module._lexmora_test_buttons());
+  return log.lines.slice(from).filter((t) => /^button /.test(t)).map((t) => t.split(' ')[1]);
+}
+
+// Waits until a named object stands still on the screen (two looks 250 ms apart within a pixel).
+async function restingAt(page, name, ms = 8000) {
+  const end = Date.now() + ms;
+  let last = null;
+  while (Date.now() < end) {
+    const at = await page.evaluate((n) => LexmoraWeb.locate(n), name);
+    if (at && last && Math.abs(at.x - last.x) < 1 && Math.abs(at.y - last.y) < 1) return at;
+    last = at;
+    await sleep(250);
+  }
+  return null;
+}
+
+// The scene's "settled" line after a line number: its transition overlay is gone, it takes input.
+const settled = (log, name, from) => log.wait(new RegExp('^settled ' + name + '$'), 8000, from);
+
+// The back key and taps that change screens, as a child presses them: the game takes a back press or a
+// change of screen only a whole second or two of the wall clock after the last one (and after its
+// start), so a press that changed nothing is tried again. The scene it led to (once settled), or null.
+// A change of screen begins with a second of its transition before the new scene loads.
+async function untilSceneChanges(log, press, tries) {
+  const at = log.lines.length;
+  for (let i = 0; i < tries; i++) {
+    if (!(await press())) return null;
+    const line = await log.wait(/^scene /, 2500, at);
+    if (line) return (await settled(log, line.slice(6), at)) ? line.slice(6) : null;
+  }
+  return null;
+}
+const pressBack = (page, log) => untilSceneChanges(log, async () => { await page.keyboard.press('Escape'); return true; }, 3);
+// Screens pop their buttons in: a button is tapped once it stands still.
+const tapResting = async (page, name) => !!(await restingAt(page, name)) && tap(page, false, name);
+const tapTo = (page, log, name) => untilSceneChanges(log, () => tapResting(page, name), 4);
+
+// Tabs that walk the scenes side by side.
+const TABS = 5;
+// Scenes where the back key leads nowhere: the home screen (the first screen) and the gallery.
+const BACK_STAYS = new Set(['HomeScene', 'Gallery']);
+// The modes of the mode selection, the first screen each opens and the board it leads to.
+const MODES = [['Mode_SmallKids', 'KidsCategory', 'Kids'], ['Mode_BigKids', 'BigKidsCategory', 'BigKids'],
+  ['Mode_ImageClue', 'ImageClueCategory', 'ImageClueEasy'], ['Mode_ZigZag', 'ZigZagCategorySelect', 'ZigZag'],
+  ['Mode_Generator', 'GeneratorDifficulty', 'GeneratorEasy']];
+const IS_WORD_SEARCH = new Set(['Kids', 'BigKids', 'ImageClueEasy']);
+
+// Opens each scene through the page's address and leaves it with the back key.
+async function visitScenes(page, log, names, url, backs) {
+  for (const name of names) {
+    const from = log.lines.length;
+    await page.goto(url('&scene=' + name));
+    const opened = await log.wait(new RegExp('^scene ' + name + '$'), 15000, from);
+    let ok = !!opened, detail = opened ? '' : 'no "scene ' + name + '" line';
+    if (ok && name === 'SplashScene') {
+      // The splash hands over to the home screen by itself.
+      ok = !!(await log.wait(/^scene HomeScene$/, 10000, from));
+      detail = ok ? '' : 'the splash did not hand over to the home screen';
+    } else if (ok) {
+      await settled(log, name, from);
+      let back = null;
+      if (BACK_STAYS.has(name)) {
+        // Past the game's first second, when a press would count.
+        await sleep(1100);
+        const mid = log.lines.length;
+        await page.keyboard.press('Escape');
+        back = await log.wait(/^scene /, 1000, mid);
+        if (back) back = back.slice(6);
+      } else {
+        back = await pressBack(page, log);
+      }
+      backs[name] = back;
+      if (BACK_STAYS.has(name) ? back : !back) {
+        ok = false;
+        detail = 'Escape led to ' + (back || 'no other scene');
+      }
+    }
+    const errors = log.errors(from);
+    check(ok && errors.length === 0, 'walk: scene ' + name + ' opens and Escape leaves it as the back key does',
+      detail || errors.slice(0, 3).join(' | '));
+  }
+}
+
+// From the mode selection, one mode by taps down to its board (or word entry), then back.
+async function modeWalk(page, log, [mode, first, board], url, label) {
+  const from = log.lines.length;
+  await page.goto(url('&scene=categorySelectionCanvas'));
+  await settled(log, 'categorySelectionCanvas', from);
+  const path = [];
+  let ok = (await tapTo(page, log, mode)) === first;
+  path.push(first);
+  // The first category or level of each screen, until the board (or the word entry) opens.
+  let scene = first;
+  for (let depth = 0; ok && depth < 3 && scene !== board; depth++) {
+    const next = (await buttons(page, log)).find((b) => /^(\d+|Level\d+)$/.test(b));
+    scene = next ? await tapTo(page, log, next) : null;
+    ok = !!scene;
+    path.push((next || 'no category or level button') + ' > ' + scene);
+  }
+  ok = ok && scene === board;
+  // A word-search board is ready to play (the zigzag and the word entry have no word-search board).
+  if (ok && IS_WORD_SEARCH.has(board)) ok = !!(await boardHint(page, 15000));
+  // Back from the board (or the word entry) to a screen before it.
+  const back = ok ? await pressBack(page, log) : null;
+  const backOk = !!back && back !== path[path.length - 1].split(' > ').pop();
+  path.push('Escape > ' + back);
+  const errors = log.errors(from);
+  check(ok && backOk && errors.length === 0, label + ': ' + mode + ' leads by taps to ' +
+    (board === 'GeneratorEasy' ? 'the word entry' : 'its board') + ' and Escape leads back',
+    path.join(' > ') + ' ' + errors.slice(0, 3).join(' | '));
+}
+
+async function walk(launch, base, figures) {
+  const label = 'walk';
+  const context = await launch({ viewport: { width: 540, height: 960 } });
+  const page = context.pages()[0] || await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  const log = new Console(page);
+  const url = (extra) => base + '?test=1&seed=5' + (extra || '');
+  const sceneLine = (name) => new RegExp('^scene ' + name + '$');
+  const started = Date.now();
+  try {
+    await page.goto(url());
+    const list = await log.wait(/^scenes /, 20000);
+    if (!check(!!list, label + ': the page lists its scenes')) return;
+    const scenes = list.split(' ').slice(1);
+    // The privacy panel of the first visit, agreed to once for every page of this browser.
+    await settled(log, 'HomeScene', 0);
+    await consent(page, false, 4000);
+    check(!!(await log.wait(/^Consent: agreed/, 3000)), label + ': the privacy panel is agreed to');
+
+    // Every scene through the address, then the back key: tabs side by side, each a share.
+    const backs = {};
+    const only = process.env.LEXMORA_WEB_TEST_SCENES ? process.env.LEXMORA_WEB_TEST_SCENES.split(',') : scenes;
+    const tabs = [];
+    for (let t = 0; t < TABS; t++) {
+      const tab = t === 0 ? page : await context.newPage();
+      tabs.push(visitScenes(tab, t === 0 ? log : new Console(tab), only.filter((_, i) => i % TABS === t), url, backs));
+    }
+    await Promise.all(tabs);
+    figures.walkBacks = backs;
+
+    // From the mode selection, each mode by taps down to a board (or the make-your-own word entry), each
+    // in a tab of its own.
+    const modes = process.env.LEXMORA_WEB_TEST_SCENES ? [] : MODES;
+    await Promise.all(modes.map(async (m, i) => {
+      const tab = i === 0 ? page : await context.newPage();
+      await modeWalk(tab, i === 0 ? log : new Console(tab), m, url, label);
+      if (i > 0) await tab.close();
+    }));
+
+    // A sticker moved in the sticker room is where it was left after a reload.
+    {
+      const from = log.lines.length;
+      await page.evaluate((words) => {
+        const doc = JSON.parse(localStorage.getItem('lexmora-prefs') || '{"lexmora-prefs":1,"values":{}}');
+        doc.values.STICKER_BOOK = { s: JSON.stringify(words) };
+        delete doc.values.STICKER_ROOM;
+        localStorage.setItem('lexmora-prefs', JSON.stringify(doc));
+      }, ['cat', 'dog', 'fox']);
+      await page.goto(url('&scene=StickerRoom'));
+      await log.wait(sceneLine('StickerRoom'), 15000, from);
+      const before = await restingAt(page, 'Sticker_cat');
+      const dogBefore = await restingAt(page, 'Sticker_dog');
+      let left = null, dogLeft = null, after = null, dogAfter = null;
+      if (before && dogBefore) {
+        await drag(page, cdp, false, before, { x: before.x + 110, y: before.y - 150 });
+        left = await restingAt(page, 'Sticker_cat');
+        dogLeft = await restingAt(page, 'Sticker_dog');
+        await sleep(500);
+        const at = log.lines.length;
+        await page.reload();
+        await log.wait(sceneLine('StickerRoom'), 15000, at);
+        await sleep(500);
+        after = await restingAt(page, 'Sticker_cat');
+        dogAfter = await restingAt(page, 'Sticker_dog');
+      }
+      const moved = left && Math.hypot(left.x - before.x, left.y - before.y) > 40;
+      // Measured from another sticker, so that where the room's camera stands does not matter.
+      const kept = moved && after && dogAfter &&
+        Math.abs((after.x - dogAfter.x) - (left.x - dogLeft.x)) < 3 && Math.abs((after.y - dogAfter.y) - (left.y - dogLeft.y)) < 3;
+      const errors = log.errors(from);
+      check(!!kept && errors.length === 0, label + ': a sticker moved in the sticker room is where it was left after a reload',
+        JSON.stringify({ before, left, after, dogLeft, dogAfter }) + ' ' + errors.slice(0, 3).join(' | '));
+    }
+  } finally {
+    figures.walkSeconds = Math.round((Date.now() - started) / 1000);
     await context.close();
   }
 }
@@ -256,49 +398,27 @@ function sizes() {
     console.log('SKIP: ' + webDir + ' holds no browser build: `make web` builds it (`make test` does first)');
     process.exit(SKIP);
   }
-  let chromium;
-  try { ({ chromium } = require('playwright-core')); } catch (e) {
-    console.log('FAIL: playwright-core is not installed: scripts/install-deps installs it (npm ci)');
-    process.exit(1);
-  }
-  const exe = findChromium();
-  if (!exe) { console.log('SKIP: there is no chromium on PATH (Debian package chromium)'); process.exit(SKIP); }
-  const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'];
-  // Chromium's sandbox needs a user of its own; as root it cannot start with it.
-  if (typeof process.getuid === 'function' && process.getuid() === 0) flags.push('--no-sandbox');
-  // Each run has a browser of its own on a fresh profile folder (its --user-data-dir), removed after it.
-  const profiles = [];
-  const launch = (context) => {
-    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'lexmora-chromium-'));
-    profiles.push(profile);
-    return chromium.launchPersistentContext(profile, Object.assign({ executablePath: exe, headless: true, args: flags, timeout: 60000 }, context));
-  };
-  try {
-    const probe = await launch({});
-    await probe.close();
-  } catch (e) {
-    console.log('SKIP: chromium (' + exe + ') cannot start here: ' + String(e.message).split('\n')[0]);
-    for (const p of profiles) fs.rmSync(p, { recursive: true, force: true });
-    process.exit(SKIP);
-  }
+  const b = await browsers();
+  if (!b) process.exit(SKIP);
+  const { launch, cleanup } = b;
   const server = await serve(webDir);
   const base = 'http://127.0.0.1:' + server.address().port + '/';
   const figures = { sizes: sizes() };
   try {
-    await run(launch, { label: 'desktop-mouse', touch: false, seed: 7, screenshot: true, settings: true,
+    if (!args.includes('--walk-only')) await run(launch, { label: 'desktop-mouse', touch: false, seed: 7, screenshot: true, settings: true,
       context: { viewport: { width: 540, height: 960 } } }, base, figures);
-    await run(launch, { label: 'phone-touch', touch: true, seed: 11, screenshot: true,
+    if (!args.includes('--walk-only')) await run(launch, { label: 'phone-touch', touch: true, seed: 11, screenshot: true,
       context: { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true } }, base, figures);
+    if (!args.includes('--no-walk')) await walk(launch, base, figures);
   } catch (e) {
     check(false, 'the browser test ran to its end', e.stack || String(e));
   } finally {
     server.close();
-    for (const p of profiles) fs.rmSync(p, { recursive: true, force: true });
+    cleanup();
   }
   fs.mkdirSync(outDir, { recursive: true });
   fs.writeFileSync(path.join(outDir, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
   console.log('figures: ' + JSON.stringify(figures));
-  console.log(passed + ' passed, ' + failed + ' failed');
-  process.exit(failed ? 1 : 0);
+  console.log(tally.passed + ' passed, ' + tally.failed + ' failed');
+  process.exit(tally.failed ? 1 : 0);
 })();

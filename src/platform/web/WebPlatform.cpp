@@ -5,6 +5,7 @@
 #include "platform/web/WebHttpClient.h"
 #include "platform/web/WebKeyValueStoreFactory.h"
 #include "platform/web/WebPersistentFiles.h"
+#include "platform/web/ZipArchiveReader.h"
 
 namespace engine::web {
 
@@ -15,6 +16,7 @@ PlatformServices MakeWebServices() {
     s.clock = std::make_shared<desktop::SystemClock>();
     s.http = std::make_shared<WebHttpClient>();
     s.video = std::make_shared<SkippedVideoDecoderFactory>();
+    s.archives = std::make_shared<ZipArchiveReader>();
     return s;
 }
 

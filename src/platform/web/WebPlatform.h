@@ -1,6 +1,7 @@
 #pragma once
 // The browser's platform services: preferences in the page's local storage, HTTP through fetch, the
-// persistent folder in the browser's storage (IndexedDB), the system clock. Videos are skipped
+// persistent folder in the browser's storage (IndexedDB), the system clock, zip archives read by
+// ZipArchiveReader (zlib's inflate). Videos are skipped
 // (SkippedVideoDecoderFactory): the splash hands over to the game at once, with a log line.
 #include "engine/platform/Platform.h"
 
