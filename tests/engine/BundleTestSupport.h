@@ -76,10 +76,12 @@ struct Asset {
 struct Member {
     std::string name;
     std::string bytes;
+    bool store = false;  // stored as is rather than deflated
 };
 
-// A zip archive of the members, in order.
-inline std::string Zip(const std::vector<Member>& members) {
+// A zip archive of the members, in order; a name ending in '/' is a folder entry. Members not stored
+// are packed with `method` (libzip's default stores one that deflating would not make smaller).
+inline std::string Zip(const std::vector<Member>& members, zip_int32_t method = ZIP_CM_DEFAULT) {
     char path[] = "/tmp/lexmora-bundle-XXXXXX";
     const int fd = mkstemp(path);
     if (fd < 0) throw std::runtime_error("no temporary file");
@@ -88,9 +90,17 @@ inline std::string Zip(const std::vector<Member>& members) {
     zip_t* zip = zip_open(path, ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!zip) throw std::runtime_error("zip_open failed");
     for (const Member& m : members) {
-        zip_source_t* source = zip_source_buffer(zip, m.bytes.data(), m.bytes.size(), 0);
-        if (!source || zip_file_add(zip, m.name.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0)
-            throw std::runtime_error("zip_file_add failed for " + m.name);
+        zip_int64_t index = -1;
+        if (!m.name.empty() && m.name.back() == '/') {
+            index = zip_dir_add(zip, m.name.c_str(), ZIP_FL_ENC_UTF_8);
+        } else {
+            zip_source_t* source = zip_source_buffer(zip, m.bytes.data(), m.bytes.size(), 0);
+            index =
+                source ? zip_file_add(zip, m.name.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
+        }
+        if (index < 0 || zip_set_file_compression(zip, static_cast<zip_uint64_t>(index),
+                                                  m.store ? ZIP_CM_STORE : method, 0) != 0)
+            throw std::runtime_error("could not add " + m.name);
     }
     if (zip_close(zip) != 0) throw std::runtime_error("zip_close failed");
     std::ifstream in(path, std::ios::binary);

@@ -24,38 +24,12 @@ namespace {
 using engine::ArchiveReader;
 using engine::web::ZipArchiveReader;
 
-struct Packed {
-    std::string name;
-    std::string bytes;
-    bool store = false;  // stored as is rather than deflated
-};
+// A member of an archive written by libzip, stored or deflated as asked.
+using Packed = bundletest::Member;
 
-// An archive written by libzip, each member stored or deflated as asked.
-std::string ZipOf(const std::vector<Packed>& members) {
-    char path[] = "/tmp/lexmora-zipreader-XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0) throw std::runtime_error("no temporary file");
-    close(fd);
-    int error = 0;
-    zip_t* zip = zip_open(path, ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!zip) throw std::runtime_error("zip_open failed");
-    for (const Packed& m : members) {
-        zip_int64_t index = -1;
-        if (!m.name.empty() && m.name.back() == '/') {
-            index = zip_dir_add(zip, m.name.c_str(), ZIP_FL_ENC_UTF_8);
-        } else {
-            zip_source_t* source = zip_source_buffer(zip, m.bytes.data(), m.bytes.size(), 0);
-            index = source ? zip_file_add(zip, m.name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
-        }
-        if (index < 0 || zip_set_file_compression(zip, static_cast<zip_uint64_t>(index),
-                                                  m.store ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0) != 0)
-            throw std::runtime_error("could not add " + m.name);
-    }
-    if (zip_close(zip) != 0) throw std::runtime_error("zip_close failed");
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::remove(path);
-    return bytes;
+// Every member not stored is deflated, however small, so that the reader's inflating is what is tested.
+std::string Deflated(const std::vector<Packed>& members) {
+    return bundletest::Zip(members, ZIP_CM_DEFLATE);
 }
 
 std::vector<Packed> Sample() {
@@ -114,7 +88,7 @@ std::unique_ptr<Seen> SeeAll(ArchiveReader& reader, const std::string& zip, std:
 
 TEST(ZipArchiveReader, ListsAndUnpacksWhatLibzipWroteAsLibzipDoes) {
     const std::vector<Packed> members = Sample();
-    const std::string zip = ZipOf(members);
+    const std::string zip = Deflated(members);
     ZipArchiveReader ours;
     engine::desktop::LibzipArchiveReader libzip;
     std::string error;
@@ -194,7 +168,7 @@ TEST(ZipArchiveReader, DamageIsRefusedWithTheReason) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::string zip = ZipOf(Sample());
+        std::string zip = Deflated(Sample());
         c.damage(zip);
         ZipArchiveReader reader;
         std::string error;
@@ -217,7 +191,7 @@ TEST(ZipArchiveReader, DamageIsRefusedWithTheReason) {
 }
 
 TEST(ZipArchiveReader, AMemberLargerThanAskedIsNotUnpacked) {
-    const std::string zip = ZipOf({{"flood.txt", std::string(200000, 'a')}});
+    const std::string zip = Deflated({{"flood.txt", std::string(200000, 'a')}});
     ASSERT_LT(zip.size(), 2000u);
     ZipArchiveReader reader;
     std::string error, bytes;
@@ -235,7 +209,7 @@ TEST(ZipArchiveReader, DamagedAnywhereItNeverYieldsOtherBytes) {
     const std::vector<Packed> members = {{"manifest.json", R"({"format":1,"name":"pond","assets":[]})"},
                                          {"a.txt", "stored text", true},
                                          {"b.txt", std::string(300, 'b') + "end"}};
-    const std::string good = ZipOf(members);
+    const std::string good = Deflated(members);
     ZipArchiveReader reader;
     auto expectOnlyPacked = [&](const std::string& zip) {
         std::string error;
