@@ -5,7 +5,7 @@
 // home screen follows. When the clip cannot be had (not on the server, or bytes no browser decodes) the
 // home screen follows all the same, with the reason in the log. A browser that lets the page sound only
 // after a touch plays the clip muted. The time from the page's load to the home screen, with the intro,
-// is printed.
+// is printed. And pictures the browser is still decoding: no frame shows a place without its picture.
 //
 //   node tests/web/intro_test.js [--web build/web]
 // Exit 0 when every check passed, 1 when one failed, 77 (skipped) when chromium cannot start here.
@@ -68,14 +68,40 @@ async function plays(launch, base) {
     const figures = await page.evaluate(() => ({
       draws: LexmoraWeb.stats.videoDraws || 0,
       left: LexmoraWeb.videos.size,
+      missing: LexmoraWeb.stats.picturesMissing || 0,
       loadToHome: LexmoraWeb.stats.homeSeen - LexmoraWeb.stats.loadStart,
     }));
     // 2.5 s at the page's frame rate: dozens of frames drew the element (a missed draw would leave none).
     check(figures.draws >= 20, label + ': the clip\'s pictures were drawn into the canvas frame by frame', figures.draws + ' frames');
     check(figures.left === 0, label + ': the video element is gone after the intro', figures.left + ' left');
+    check(figures.missing === 0, label + ': no picture is drawn missing on the way', figures.missing + ' drawn missing');
     check(log.errors().length === 0, label + ': no error on the way', log.errors().slice(0, 3).join(' | '));
     check(homeMs !== null, label + ': the home screen opens', 'not within 25 s');
     if (homeMs !== null) console.log('figure: load to the home screen with the intro: ' + Math.round(figures.loadToHome) + ' ms (page), ' + homeMs + ' ms (test)');
+  } finally {
+    await browser.close();
+  }
+}
+
+// Screens opened straight through the address, their pictures not yet decoded by the browser: no frame is
+// drawn with a picture missing while the canvas could keep the frame before (LexmoraWeb.holdFrame).
+async function pictures(launch, base) {
+  const label = 'pictures';
+  clipMode = 'file';
+  const browser = await launch({ viewport: { width: 540, height: 960 } });
+  const page = browser.pages()[0] || await browser.newPage();
+  const log = new Console(page);
+  try {
+    for (const scene of ['categorySelectionCanvas', 'StickerRoom']) {
+      const from = log.lines.length;
+      await page.goto(base + '?test=1&seed=3&scene=' + scene);
+      const settled = await log.wait(new RegExp('^settled ' + scene + '$'), 20000, from);
+      const s = await page.evaluate(() => LexmoraWeb.stats);
+      check(!!settled, label + ': ' + scene + ' opens');
+      check((s.picturesMissing || 0) === 0, label + ': ' + scene + ' never shows a place without its picture',
+        s.picturesMissing + ' pictures drawn missing');
+      console.log('figure: ' + scene + ': ' + (s.heldFrames || 0) + ' frames held for pictures, ' + (s.holdsRunOut || 0) + ' holds ran out');
+    }
   } finally {
     await browser.close();
   }
@@ -134,6 +160,7 @@ async function main() {
     await fails(b.launch, base, 'missing', 'not on the server');
     await fails(b.launch, base, 'garbage', 'not a video');
     await muted(b.launch, base);
+    await pictures(b.launch, base);
   } finally {
     server.close();
     b.cleanup();

@@ -1,10 +1,10 @@
 #include "platform/web/WebPlatform.h"
 
 #include "platform/desktop/SystemClock.h"
-#include "platform/web/WebVideoDecoderFactory.h"
 #include "platform/web/WebHttpClient.h"
 #include "platform/web/WebKeyValueStoreFactory.h"
 #include "platform/web/WebPersistentFiles.h"
+#include "platform/web/WebVideoDecoderFactory.h"
 #include "platform/web/ZipArchiveReader.h"
 
 namespace engine::web {

@@ -257,9 +257,26 @@
   // ------------------------------------------------------------------------------------------------
   // Drawing (list coordinates: canvas pixels, origin at the lower left, y up)
 
+  // A frame with a picture still being decoded is not drawn (the canvas keeps the one before) for at most
+  // HOLD_MS in a row; after a hold has run out, not again for HOLD_REST_MS (a screen that keeps asking for
+  // new pictures is drawn all the same).
+  const HOLD_MS = 200, HOLD_REST_MS = 1000;
+  let holdSince = 0, holdRestUntil = 0;
+  W.holdFrame = function () {
+    const now = performance.now();
+    if (now < holdRestUntil) return 0;
+    if (!holdSince) holdSince = now;
+    if (now - holdSince <= HOLD_MS) { W.stats.heldFrames = (W.stats.heldFrames || 0) + 1; return 1; }
+    holdSince = 0;
+    holdRestUntil = now + HOLD_REST_MS;
+    W.stats.holdsRunOut = (W.stats.holdsRunOut || 0) + 1;
+    return 0;
+  };
+
   let H = 0;
   W.begin = function (w, h, r, g, b) {
     const ctx = W.ctx;
+    holdSince = 0;
     H = W.canvas.height;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
@@ -350,8 +367,17 @@
     return c;
   }
 
+  W.imageReady = function (id) {
+    const entry = W.images.get(id);
+    return !entry || entry.bitmap || entry.failed ? 1 : 0;
+  };
+
   W.image = function (id, at, preserveAspect) {
     const entry = W.images.get(id);
+    // Drawn without its picture although the frame could have been held (the page's figures).
+    if (entry && !entry.bitmap && !entry.failed && performance.now() >= holdRestUntil) {
+      W.stats.picturesMissing = (W.stats.picturesMissing || 0) + 1;
+    }
     if (!entry || !entry.bitmap) return;
     const f = W.mem.f32();
     let [x, y, w, h, rot, r, g, b, a] = f.subarray(at, at + 9);
