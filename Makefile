@@ -53,13 +53,13 @@ clean:
 	@rm -rf build
 
 # The browser build: Debian's Emscripten into build/web (see README, "In a web browser"). It packs the media
-# of the desktop build (scripts/stage-web-media) and compiles pugixml from its Debian source package
-# (scripts/fetch-web-sources).
+# of the desktop build (scripts/stage-web-media; the videos go beside the page, unpacked) and compiles
+# pugixml from its Debian source package (scripts/fetch-web-sources).
 WEB_OBJ := build/web-obj
 web: deps
 	@cmake --preset release >/dev/null
 	@cmake --build build/release -j $(JOBS) --target media
-	@bash scripts/stage-web-media build/release/media build/web-media
+	@bash scripts/stage-web-media build/release/media build/web-media build/web
 	@bash scripts/fetch-web-sources build/web-src
 	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_OBJ) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_OBJ) -j $(JOBS)

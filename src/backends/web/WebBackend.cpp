@@ -22,6 +22,11 @@ EM_JS(int, lex_next_event, (int* ints, float* xy, char* text, int textSize), {
 EM_JS(void, lex_begin, (int w, int h, float r, float g, float b), { LexmoraWeb.begin(w, h, r, g, b); });
 EM_JS(void, lex_rect, (const float* f), { LexmoraWeb.rect(f >> 2); });
 EM_JS(void, lex_image, (int id, const float* f, int preserveAspect), { LexmoraWeb.image(id, f >> 2, preserveAspect); });
+EM_JS(void, lex_video_draw, (double stream, const float* f, int preserveAspect), {
+    LexmoraWeb.videoDraw(stream, f >> 2, preserveAspect);
+});
+EM_JS(int, lex_image_ready, (int id), { return LexmoraWeb.imageReady(id); });
+EM_JS(int, lex_hold_frame, (), { return LexmoraWeb.holdFrame(); });
 EM_JS(int, lex_register_image, (int id, const char* file), { return LexmoraWeb.registerImage(id, UTF8ToString(file)); });
 EM_JS(void, lex_text_begin, (const float* f, int alignment, int wrap, int emoji), {
     LexmoraWeb.textBegin(f >> 2, alignment, wrap, emoji);
@@ -175,6 +180,17 @@ void WebBackend::DrawText(const DrawCommand& cmd) {
 
 void WebBackend::Present(const DrawList& list) {
     const double start = emscripten_get_now();
+    // A picture the browser is still decoding (asked for by this frame, or a moment ago): the canvas keeps
+    // the frame before, for a few frames at most, rather than showing a button without its picture.
+    bool pending = false;
+    for (const DrawCommand& cmd : list.commands) {
+        if (cmd.kind != DrawCommand::Kind::Image || cmd.frame || cmd.image.empty()) continue;
+        if (int id = ImageId(cmd.image); id && !lex_image_ready(id)) pending = true;
+    }
+    if (pending && lex_hold_frame()) {
+        presentMillis_ = emscripten_get_now() - start;
+        return;
+    }
     lex_begin(list.screen.x, list.screen.y, list.clearColor.r, list.clearColor.g, list.clearColor.b);
     std::vector<float> buffer;
     for (const DrawCommand& cmd : list.commands) {
@@ -182,8 +198,10 @@ void WebBackend::Present(const DrawList& list) {
             case DrawCommand::Kind::Image: {
                 float f[10];
                 Pack(cmd, f);
-                if (cmd.frame) break;  // the browser build plays no videos
-                if (cmd.image.empty()) {
+                if (cmd.frame) {
+                    // A video's picture stays in the page's element of its stream (WebVideoDecoder).
+                    lex_video_draw(static_cast<double>(cmd.frame->stream), f, cmd.preserveAspect);
+                } else if (cmd.image.empty()) {
                     lex_rect(f);
                 } else if (int id = ImageId(cmd.image)) {
                     lex_image(id, f, cmd.preserveAspect);

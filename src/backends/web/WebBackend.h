@@ -7,7 +7,8 @@
 // portrait box of the design aspect (1080 : 1920) that fits the page, so ScreenSize() is that canvas in
 // device pixels, and every pointer position is in it with the origin at the lower left and y up. The
 // mouse is pointer 0, touch fingers are pointers 1, 2, ... The browser's back gesture and Escape are the
-// back key.
+// back key. A video's picture is the page's video element of its stream (platform/web/WebVideoDecoder),
+// drawn into the canvas in its place in the list.
 #include <memory>
 #include <string>
 #include <unordered_map>

@@ -10,7 +10,8 @@ namespace engine {
 struct VideoFrame {
     int width = 0, height = 0;
     // 0xAARRGGBB (native byte order), rows from the top: the first width * height of them (there may be
-    // more, unused, after the last row).
+    // more, unused, after the last row). Empty where the picture stays outside the program (a browser's
+    // video element): that backend draws the picture of the frame's stream itself.
     std::vector<uint32_t> pixels;
     // The playback it belongs to (unique in the program), and its count within it (from 1).
     uint64_t stream = 0;

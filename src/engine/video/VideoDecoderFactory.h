@@ -3,6 +3,7 @@
 // (PlatformServices::video); VideoPlayer asks it for a decoder of each clip it plays.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ public:
                                                const VideoDecodeOptions& options) = 0;
     // The file name extensions of the videos it plays, with their dots, most preferred first.
     virtual std::vector<std::string> Extensions() const = 0;
+    // Where the clip with this resource path ("Video/intro") is, for Open; nothing when there is none.
+    // By default a file of the content folders with one of the Extensions(); a factory whose videos live
+    // elsewhere (a browser's, beside the page) says where.
+    virtual std::optional<std::filesystem::path> Locate(const std::string& clip) const;
 };
 
 }  // namespace engine

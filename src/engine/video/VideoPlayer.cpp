@@ -8,7 +8,6 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Resources.h"
 #include "engine/Time.h"
 #include "engine/platform/Platform.h"
 #include "engine/video/VideoDecoderFactory.h"
@@ -94,11 +93,10 @@ void VideoPlayer::Open() {
         Fail("no video decoder is installed");
         return;
     }
-    std::vector<std::string> extensions = factory->Extensions();
-    auto file = Resources::Find(clip, extensions);
+    auto file = factory->Locate(clip);
     if (!file) {
         std::string looked;
-        for (auto& e : extensions) looked += (looked.empty() ? "" : ", ") + e;
+        for (auto& e : factory->Extensions()) looked += (looked.empty() ? "" : ", ") + e;
         Fail("there is no such video (looked for " + looked + " in the content folders)");
         return;
     }

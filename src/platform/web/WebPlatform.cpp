@@ -1,10 +1,10 @@
 #include "platform/web/WebPlatform.h"
 
 #include "platform/desktop/SystemClock.h"
-#include "platform/web/SkippedVideoDecoderFactory.h"
 #include "platform/web/WebHttpClient.h"
 #include "platform/web/WebKeyValueStoreFactory.h"
 #include "platform/web/WebPersistentFiles.h"
+#include "platform/web/WebVideoDecoderFactory.h"
 #include "platform/web/ZipArchiveReader.h"
 
 namespace engine::web {
@@ -15,7 +15,7 @@ PlatformServices MakeWebServices() {
     s.files = std::make_shared<WebPersistentFiles>();
     s.clock = std::make_shared<desktop::SystemClock>();
     s.http = std::make_shared<WebHttpClient>();
-    s.video = std::make_shared<SkippedVideoDecoderFactory>();
+    s.video = std::make_shared<WebVideoDecoderFactory>();
     s.archives = std::make_shared<ZipArchiveReader>();
     return s;
 }

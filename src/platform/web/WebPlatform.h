@@ -1,8 +1,8 @@
 #pragma once
 // The browser's platform services: preferences in the page's local storage, HTTP through fetch, the
 // persistent folder in the browser's storage (IndexedDB), the system clock, zip archives read by
-// ZipArchiveReader (zlib's inflate). Videos are skipped
-// (SkippedVideoDecoderFactory): the splash hands over to the game at once, with a log line.
+// ZipArchiveReader (zlib's inflate), videos in the page's video elements
+// (WebVideoDecoderFactory).
 #include "engine/platform/Platform.h"
 
 namespace engine::web {

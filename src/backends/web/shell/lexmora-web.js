@@ -257,9 +257,26 @@
   // ------------------------------------------------------------------------------------------------
   // Drawing (list coordinates: canvas pixels, origin at the lower left, y up)
 
+  // A frame with a picture still being decoded is not drawn (the canvas keeps the one before) for at most
+  // HOLD_MS in a row; after a hold has run out, not again for HOLD_REST_MS (a screen that keeps asking for
+  // new pictures is drawn all the same).
+  const HOLD_MS = 200, HOLD_REST_MS = 1000;
+  let holdSince = 0, holdRestUntil = 0;
+  W.holdFrame = function () {
+    const now = performance.now();
+    if (now < holdRestUntil) return 0;
+    if (!holdSince) holdSince = now;
+    if (now - holdSince <= HOLD_MS) { W.stats.heldFrames = (W.stats.heldFrames || 0) + 1; return 1; }
+    holdSince = 0;
+    holdRestUntil = now + HOLD_REST_MS;
+    W.stats.holdsRunOut = (W.stats.holdsRunOut || 0) + 1;
+    return 0;
+  };
+
   let H = 0;
   W.begin = function (w, h, r, g, b) {
     const ctx = W.ctx;
+    holdSince = 0;
     H = W.canvas.height;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
@@ -350,8 +367,17 @@
     return c;
   }
 
+  W.imageReady = function (id) {
+    const entry = W.images.get(id);
+    return !entry || entry.bitmap || entry.failed ? 1 : 0;
+  };
+
   W.image = function (id, at, preserveAspect) {
     const entry = W.images.get(id);
+    // Drawn without its picture although the frame could have been held (the page's figures).
+    if (entry && !entry.bitmap && !entry.failed && performance.now() >= holdRestUntil) {
+      W.stats.picturesMissing = (W.stats.picturesMissing || 0) + 1;
+    }
     if (!entry || !entry.bitmap) return;
     const f = W.mem.f32();
     let [x, y, w, h, rot, r, g, b, a] = f.subarray(at, at + 9);
@@ -515,6 +541,105 @@
     ctx.lineJoin = 'round';
     ctx.stroke();
     ctx.restore();
+  };
+
+  // ------------------------------------------------------------------------------------------------
+  // Videos (src/platform/web/WebVideoDecoder.cpp): each clip in a video element of its own, which the
+  // browser fetches, decodes, times and sounds. The element sits behind the opaque canvas, so that the
+  // browser counts it as shown and keeps it playing; its pictures are drawn into the canvas by videoDraw,
+  // in the game's drawing order. States: 0 loading, 1 playing, 2 ended, 3 failed.
+  // A playing element whose picture has not moved on for this long has stalled, and is given up.
+  const VIDEO_STALL_MS = 3000;
+  W.videos = new Map();
+
+  function mediaProblem(err) {
+    const what = { 1: 'the fetch was stopped', 2: 'it could not be fetched', 3: 'it could not be decoded',
+      4: 'it is not there or not in a format this browser plays' };
+    if (!err) return 'the browser could not play it';
+    return (what[err.code] || 'the browser could not play it') + (err.message ? ' (' + err.message + ')' : '');
+  }
+
+  W.videoOpen = function (stream, url) {
+    if (typeof HTMLVideoElement === 'undefined' || !document.body) return 0;
+    const el = document.createElement('video');
+    const v = { el, state: 0, problem: '', muted: false, lastTime: -1, lastMove: 0, lastPoll: 0 };
+    const fail = (why) => { if (v.state === 0 || v.state === 1) { v.state = 3; v.problem = why; } };
+    el.preload = 'auto';
+    el.playsInline = true;
+    el.setAttribute('playsinline', '');
+    el.disablePictureInPicture = true;
+    el.style.cssText = 'position:absolute;left:0;top:0;width:2px;height:2px;z-index:-1;pointer-events:none';
+    el.addEventListener('error', () => fail(mediaProblem(el.error)));
+    el.addEventListener('playing', () => { if (v.state === 0) { v.state = 1; v.lastMove = performance.now(); } });
+    el.addEventListener('ended', () => { if (v.state === 0 || v.state === 1) v.state = 2; });
+    el.src = url;
+    document.body.appendChild(el);
+    W.videos.set(stream, v);
+    // A browser that lets a page sound only after a touch or a key still lets it play muted.
+    const refused = (e) => {
+      if (!W.videos.has(stream) || v.state >= 2) return;
+      if (e && e.name === 'NotAllowedError' && !el.muted) {
+        el.muted = v.muted = true;
+        el.play().catch(refused);
+      } else if (e && e.name === 'NotAllowedError') {
+        fail('the browser did not let it play, not even muted');
+      } else {
+        fail(el.error ? mediaProblem(el.error) : 'the browser could not play it (' + (e && e.message ? e.message : e) + ')');
+      }
+    };
+    el.play().catch(refused);
+    return 1;
+  };
+
+  // [state, width, height, duration, position, muted]
+  W.videoState = function (stream) {
+    const v = W.videos.get(stream);
+    if (!v) return [3, 0, 0, 0, 0, 0];
+    const el = v.el, now = performance.now();
+    if (v.state === 1) {
+      // A page out of sight (no frames asked for) is not a stall.
+      if (now - v.lastPoll > 1000) v.lastMove = now;
+      if (el.currentTime !== v.lastTime) { v.lastTime = el.currentTime; v.lastMove = now; }
+      else if (now - v.lastMove > VIDEO_STALL_MS) {
+        v.state = 3;
+        v.problem = 'its playback stalled at ' + el.currentTime.toFixed(2) + ' s';
+      }
+    }
+    v.lastPoll = now;
+    return [v.state, el.videoWidth, el.videoHeight, el.duration, el.currentTime, v.muted ? 1 : 0];
+  };
+  W.videoProblem = (stream) => (W.videos.has(stream) ? W.videos.get(stream).problem : 'there is no such video');
+
+  W.videoClose = function (stream) {
+    const v = W.videos.get(stream);
+    if (!v) return;
+    W.videos.delete(stream);
+    v.state = 4;
+    try { v.el.pause(); v.el.removeAttribute('src'); v.el.load(); } catch (e) { /* gone already */ }
+    v.el.remove();
+  };
+
+  W.videoDraw = function (stream, at, preserveAspect) {
+    const v = W.videos.get(stream);
+    if (!v) return;
+    const el = v.el;
+    // Nothing before its first picture.
+    if (el.readyState < 2 || !el.videoWidth || !el.videoHeight) return;
+    const f = W.mem.f32();
+    let [x, y, w, h, rot, , , , a] = f.subarray(at, at + 9);
+    if (a <= 0 || w <= 0 || h <= 0) return;
+    if (preserveAspect) {
+      const s = Math.min(w / el.videoWidth, h / el.videoHeight);
+      const nw = el.videoWidth * s, nh = el.videoHeight * s;
+      x += (w - nw) / 2; y += (h - nh) / 2; w = nw; h = nh;
+    }
+    const ctx = W.ctx;
+    ctx.save();
+    const top = place(ctx, x, y, w, h, rot);
+    ctx.globalAlpha = clamp01(a);
+    ctx.drawImage(el, x, top, w, h);
+    ctx.restore();
+    W.stats.videoDraws = (W.stats.videoDraws || 0) + 1;
   };
 
   // ------------------------------------------------------------------------------------------------
