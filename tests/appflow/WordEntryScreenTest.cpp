@@ -192,6 +192,47 @@ TEST_F(WordEntryScreen, ReturnOrTabMovesTheTypingToTheNextFieldWithItsRing) {
     EXPECT_THAT(Generator::finalUserInputs, ElementsAre("Mom", "Dad", "Teddy", "Ball", "Sun"));
 }
 
+// A grown-up typing fast: the tap, the words and the Returns between them reach the game before it has
+// drawn a frame (a slow frame, a busy browser). Each word still lands in its own field, and the Return
+// after the last one submits them.
+TEST_F(WordEntryScreen, WordsTypedFasterThanTheFramesLandEachInItsField) {
+    OpenEntry("GeneratorEasy");
+    h.SetWallClock(static_cast<double>(engine::Time::LocalUnixSeconds()) + 10);  // past the loader's guard
+    auto queue = [&](engine::InputEvent e) { h.Backend().Queue(std::move(e)); };
+    auto key = [&](engine::KeyCode k) {
+        auto e = engine::InputEvent::Of(engine::InputEvent::Type::KeyDown);
+        e.key = static_cast<int>(k);
+        queue(e);
+    };
+    auto type = [&](const std::string& text) {
+        for (char c : text) {
+            auto e = engine::InputEvent::Of(engine::InputEvent::Type::TextInput);
+            e.text = std::string(1, c);
+            queue(e);
+        }
+    };
+    const engine::Vector2 first = field(0)->GetComponent<engine::RectTransform>()->GetScreenRect().center();
+    queue(engine::InputEvent::Of(engine::InputEvent::Type::PointerDown, 0, first));
+    queue(engine::InputEvent::Of(engine::InputEvent::Type::PointerUp, 0, first));
+    const std::vector<std::string> words{"Mom", "Dad", "Teddy", "Ball", "Sun"};
+    for (size_t i = 0; i < words.size(); ++i) {
+        type(words[i]);
+        if (i + 1 < words.size()) key(engine::KeyCode::Return);
+    }
+    // A typo put right in the last field, then Return.
+    type("x");
+    key(engine::KeyCode::Backspace);
+    h.Step();
+    std::vector<std::string> shown;
+    ASSERT_TRUE(h.StepUntil([&] { return field(4)->text == "Sun"; }, 30)) << field(4)->text;
+    for (const auto& f : entry()->userEntries) shown.push_back(f->text);
+    EXPECT_THAT(shown, ElementsAreArray(words));
+    EXPECT_TRUE(field(4)->IsFocused());
+    key(engine::KeyCode::Return);
+    ASSERT_TRUE(h.StepUntil([&] { return activeScene() == "GeneratorGamePlay" && !loading(); }, 60 * 4));
+    EXPECT_THAT(Generator::finalUserInputs, ElementsAreArray(words));
+}
+
 TEST_F(WordEntryScreen, TheFieldShowsABlinkingCaretAfterItsLetters) {
     OpenEntry("GeneratorHard");
     engine::GameObject* caret = field(0)->caret ? field(0)->caret->gameObject : nullptr;
