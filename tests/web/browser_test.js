@@ -321,11 +321,22 @@ async function makeYourOwn(page, cdp, log, url, label) {
   if (ok) {
     const shown = Date.now();
     const field = await locate(page, 'WordField1');
-    await page.mouse.click(field.x, field.y);
-    for (let i = 0; i < TYPED_WORDS.length; i++) {
-      await page.keyboard.type(TYPED_WORDS[i]);
-      if (i + 1 < TYPED_WORDS.length) await page.keyboard.press('Enter');
-    }
+    // The click and every key sent at once, not one after another's answer: they reach the page
+    // within a frame or two, before the game has focused the first field.
+    const sent = [];
+    const send = (type, more) => sent.push(cdp.send(type.startsWith('mouse') ? 'Input.dispatchMouseEvent' : 'Input.dispatchKeyEvent',
+      Object.assign({ type }, more)));
+    send('mouseMoved', { x: field.x, y: field.y });
+    send('mousePressed', { x: field.x, y: field.y, button: 'left', clickCount: 1 });
+    send('mouseReleased', { x: field.x, y: field.y, button: 'left', clickCount: 1 });
+    TYPED_WORDS.forEach((word, i) => {
+      for (const ch of word) { send('keyDown', { key: ch, text: ch }); send('keyUp', { key: ch }); }
+      if (i + 1 < TYPED_WORDS.length) {
+        send('keyDown', { key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13 });
+        send('keyUp', { key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13 });
+      }
+    });
+    await Promise.all(sent);
     // The loader takes the change of screen a whole second or two after the last one: the submitting
     // Return comes a second after the screen settled, past it.
     await sleep(Math.max(0, 1000 - (Date.now() - shown)));
