@@ -10,7 +10,11 @@
 // A third run walks every scene: each one the program has is opened through the page's address
 // (?scene=NAME) and left with Escape; from the mode selection each mode is followed by taps down to its
 // level choice and a board (the make-your-own mode to its word entry); a sticker moved in the sticker
-// room is where it was left after a reload. No error line may appear on the way.
+// room is where it was left after a reload; words typed into the make-your-own fields at once (the click
+// and every key sent together, Return between them) make a board a drag finds one in; the info button of
+// the settings panel, tapped as soon as the home screen has settled, opens the credits; the more-words
+// card opens the word shop once the parental gate's question is answered on its keys. No error line may
+// appear on the way.
 //
 //   node tests/web/browser_test.js [--web build/web] [--out build/web-test]
 // Exit 0 when every check passed, 1 when one failed, 77 (skipped) when chromium cannot start here.
