@@ -13,6 +13,7 @@
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "puzzle/GamePlay.h"
 #include "puzzle/WordSearchGenerator.h"
 #include "puzzle/drawLine.h"
@@ -125,6 +126,13 @@ extern "C" {
 // there is none.
 EMSCRIPTEN_KEEPALIVE int lexmora_test_locate(const char* name, float* out) {
     return name && CentreOf(engine::GameObject::Find(name), out) ? 1 : 0;
+}
+// Prints the text of the active label of that name: "text NAME: TEXT" (nothing when there is none).
+EMSCRIPTEN_KEEPALIVE void lexmora_test_text(const char* name) {
+    engine::GameObject* g = name ? engine::GameObject::Find(name) : nullptr;
+    auto* label = g && g->ActiveInHierarchy() ? g->GetComponent<engine::Text>() : nullptr;
+    if (label) std::printf("text %s: %s\n", name, label->text.c_str());
+    std::fflush(stdout);
 }
 // Prints the active buttons, one line each: "button NAME X Y" (canvas pixels, y up).
 EMSCRIPTEN_KEEPALIVE void lexmora_test_buttons() {

@@ -51,14 +51,19 @@ void Generator::Start() {
     SceneBuilder* builder = SceneBuilder::Instance();
     GameManager* gm = GameManager::Existing();
     const std::string previous = gm ? gm->PreviousSceneName() : std::string();
-    if (builder && builder->Transition && builder->Transition->ActiveSelf() && previous != "GeneratorDifficulty")
+    if (builder && builder->Transition && builder->Transition->ActiveSelf() &&
+        previous != "GeneratorDifficulty")
         StartRoutine(TransitionBuffer());
 }
 
 engine::Routine Generator::TransitionBuffer() {
     co_await engine::WaitForSeconds{0.5};
-    if (SceneBuilder* builder = SceneBuilder::Instance(); builder && builder->Transition)
+    // The fields are uncovered before the loader's own end of the change: its blocker of taps goes with
+    // the overlay, or the first tap on a field that shows would be swallowed unseen.
+    if (SceneBuilder* builder = SceneBuilder::Instance(); builder && builder->Transition) {
         builder->Transition->SetActive(false);
+        if (builder->touchControl) builder->touchControl->SetActive(false);
+    }
 }
 
 void Generator::SubmitButton() {
@@ -68,9 +73,10 @@ void Generator::SubmitButton() {
     lastSubmission_ = TypedWords::checkSubmission(texts, difficultyLevel);
     if (!lastSubmission_.userInputs.empty()) userInputs = lastSubmission_.userInputs;
     if (!lastSubmission_.accepted) {
-        engine::Debug::Log(std::string("Generator: words refused: ") + TypedWords::refusalText(lastSubmission_.refusal) +
-                           (lastSubmission_.field >= 0 ? " (field " + std::to_string(lastSubmission_.field + 1) + ")"
-                                                       : std::string()));
+        engine::Debug::Log(
+            std::string("Generator: words refused: ") + TypedWords::refusalText(lastSubmission_.refusal) +
+            (lastSubmission_.field >= 0 ? " (field " + std::to_string(lastSubmission_.field + 1) + ")"
+                                        : std::string()));
         ShowWarningDailog();
         return;
     }

@@ -80,7 +80,11 @@ void SceneBuilder::OnDestroy() {
 
 void SceneBuilder::LoadScene(const std::string& sceneName) {
     const int64_t now = NowSeconds();
-    if (previousTiming >= now) return;
+    if (previousTiming >= now) {
+        engine::Debug::Log("SceneBuilder: \"" + sceneName +
+                           "\" is asked for within the load guard; the request is dropped");
+        return;
+    }
     loading_ = StartRoutine(LoadSceneRoutine(sceneName, BeginChange()));
     previousTiming = NowSeconds() + 2;
 }

@@ -46,8 +46,10 @@ public:
     // The calm bright colour of each family, indices 0 to 6.
     static std::vector<engine::Color> DefaultColors();
 
-    // Requests a change of screen; dropped within the load guard.
+    // Requests a change of screen; dropped within the load guard (with a line in the log).
     void LoadScene(const std::string& sceneName);
+    // Whether a request made now would be past the load guard.
+    bool PastGuard() const { return previousTiming < NowSeconds(); }
     // A screen loads itself again (a new puzzle): `delaySeconds` from now the scene `sceneName` that is
     // open now replaces the open scenes, without a transition of its own and without a history entry. The
     // change is under way from this call on, so back presses wait for it and later requests run after it;

@@ -1,6 +1,7 @@
 #include "appflow/SettingButtonHandler.h"
 
 #include "appflow/GameManager.h"
+#include "appflow/SceneBuilder.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "engine/audio/AudioSource.h"
@@ -20,7 +21,9 @@ engine::AudioSource* SettingButtonHandler::MusicPlayer() const {
     return gameManager ? gameManager->GetComponent<engine::AudioSource>() : nullptr;
 }
 
-engine::AudioSource* SettingButtonHandler::EffectsPlayer() const { return SoundManager::Player(); }
+engine::AudioSource* SettingButtonHandler::EffectsPlayer() const {
+    return SoundManager::Player();
+}
 
 void SettingButtonHandler::SetPicture(engine::Button* toggle, const std::string& sprite) {
     if (!toggle) return;
@@ -89,6 +92,18 @@ void SettingButtonHandler::PrivacyTapped() {
 
 void SettingButtonHandler::CreditsTapped() {
     SoundManager::PlaySound("LevelOrCategorySelect");
+    if (!creditsAsked_.IsDone()) return;
+    creditsAsked_ = StartRoutine(OpenCredits());
+}
+
+engine::Routine SettingButtonHandler::OpenCredits() {
+    engine::WaitUntil taken{[] {
+        SceneBuilder* loader = SceneBuilder::Instance();
+        return !loader || (loader->PastGuard() && !loader->IsLoadRunning());
+    }};
+    co_await taken;
+    // Closed meanwhile (the play button closes it too): the credits are no longer asked for.
+    if (settingsOn && !settingsOn->ActiveSelf()) co_return;
     ClosePanel();
     GameManager::LoadScene("Credits");
 }

@@ -11,6 +11,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/Routine.h"
 
 namespace engine {
 class AudioSource;
@@ -52,7 +53,9 @@ public:
     void FirstTimeSettingsOnTapped();
     // The "Privacy" entry: the parental gate, then the privacy panel.
     void PrivacyTapped();
-    // The credits entry: the credits screen, through the scene history (back returns here).
+    // The credits entry: the credits screen, through the scene history (back returns here). A tap within
+    // the scene loader's guard (just after a change of screen) opens them as soon as the guard has passed,
+    // the panel staying open until then, rather than closing the panel on nothing.
     void CreditsTapped();
 
     engine::AudioSource* MusicPlayer() const;
@@ -62,7 +65,9 @@ protected:
     void Start() override;
 
 private:
+    engine::Routine OpenCredits();
     void ClosePanel();
     void SetTogglesOpen(bool open);
     static void SetPicture(engine::Button* toggle, const std::string& sprite);
+    engine::RoutineHandle creditsAsked_;  // the credits asked for and waiting for the loader
 };

@@ -4,11 +4,37 @@
 
 namespace engine {
 
+namespace {
+// Typed text and keys, which the field with the focus reads.
+bool isTyping(const InputEvent& e) {
+    return e.type == InputEvent::Type::TextInput || e.type == InputEvent::Type::KeyDown;
+}
+// What may move the focus: a press or release (a tap on another field, or elsewhere), Return or Tab.
+bool movesFocus(const InputEvent& e) {
+    if (e.type == InputEvent::Type::PointerDown || e.type == InputEvent::Type::PointerUp) return true;
+    return e.type == InputEvent::Type::KeyDown &&
+           (e.key == static_cast<int>(KeyCode::Return) || e.key == static_cast<int>(KeyCode::Tab));
+}
+}  // namespace
+
 void InputState::BeginFrame(Backend& backend) {
     events.clear();
-    backend.PollEvents(events);
-    for (auto& e : injected_) events.push_back(std::move(e));
+    std::vector<InputEvent> fresh;
+    backend.PollEvents(fresh);
+    for (auto& e : fresh) waiting_.push_back(std::move(e));
+    for (auto& e : injected_) waiting_.push_back(std::move(e));
     injected_.clear();
+    bool typed = false, moved = false;
+    while (!waiting_.empty()) {
+        const InputEvent& e = waiting_.front();
+        const bool typing = isTyping(e);
+        const bool focus = movesFocus(e);
+        if ((typing && moved) || (focus && !typing && typed)) break;
+        typed = typed || typing;
+        moved = moved || focus;
+        events.push_back(std::move(waiting_.front()));
+        waiting_.pop_front();
+    }
     pointers.clear();
     primaryDown = primaryUp = false;
     back = false;

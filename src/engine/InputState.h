@@ -2,6 +2,7 @@
 // The input of one frame, as Input reads it: the backend's events and those the program injected, and
 // what they say about pointers (each one's phase, the first pointer's press, hold and release), the back
 // key, keys and typed text. The engine gathers it at the start of every frame.
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,6 +29,11 @@ public:
     std::string text;
 
     // Starts a frame: takes the backend's events and the injected ones, and works out the rest from them.
+    // Typing and what moves the typing elsewhere keep their order across frames: a frame's events end
+    // before typed text or a key that follows a press, a release, Return or Tab, and before a press or
+    // release that follows typing; the rest come with the next frame. So a field focused by a tap, or by
+    // the field before it on Return, has the focus before the next letters are read, however many
+    // arrive at once.
     void BeginFrame(Backend& backend);
     // An event made by the program itself (a self-playing driver), taken with the next frame's input,
     // after the backend's own events.
@@ -38,6 +44,7 @@ private:
     Pointer* FindPointer(int id);
 
     std::vector<InputEvent> injected_;
+    std::deque<InputEvent> waiting_;  // taken from the backend, for a later frame
 };
 
 }  // namespace engine

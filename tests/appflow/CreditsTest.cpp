@@ -162,4 +162,36 @@ TEST(CreditsRoad, TheSettingsPanelOpensTheCreditsAndBackReturnsInOneStep) {
     EXPECT_EQ(game.Active(), "HomeScene");
 }
 
+// Just after a change of screen the loader still holds its guard (whole clock seconds) for a moment
+// after the screen is uncovered: the credits tapped then open once it has passed, with the settings
+// panel open until they do, instead of the panel closing on nothing.
+TEST(CreditsRoad, CreditsTappedRightAfterTheHomeScreenOpensAreNotLost) {
+    Game game;
+    game.Open("HomeScene");
+    game.PassGuards();
+    game.TapAndSettle("CreditsButton");
+    ASSERT_EQ(game.Active(), "HomeScene") << "the panel is closed: its entries take no taps";
+    game.Tap("SettingsOff");
+    game.TapAndSettle("CreditsButton");
+    ASSERT_EQ(game.Active(), "Credits");
+    game.PassGuards();
+    // Back home at the start of a clock second: the loader's guard lasts to the end of the second two
+    // seconds on, past the 2.1 s of the transition.
+    game.h.SetWallClock(road_test::kStartSecond + 100.05);
+    game.BackAndSettle();
+    ASSERT_EQ(game.Active(), "HomeScene");
+    ASSERT_FALSE(game.loader().PastGuard()) << "the case to show: the screen is uncovered within the guard";
+    game.Tap("SettingsOff");
+    game.Tap("CreditsButton");
+    EXPECT_TRUE(game.h.Find("SettingsOn")->ActiveSelf()) << "the panel stays open until the credits open";
+    ASSERT_TRUE(game.h.StepUntil([&] { return game.loader().IsLoadRunning(); }, 90)) << "the tap was lost";
+    game.Settle();
+    EXPECT_EQ(game.Active(), "Credits");
+    EXPECT_FALSE(game.h.Find("SettingsOn")->ActiveSelf());
+    EXPECT_EQ(game.History(), (std::vector<std::string>{"HomeScene", "Credits"}));
+    game.PassGuards();
+    game.BackAndSettle();
+    EXPECT_EQ(game.Active(), "HomeScene");
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "RoadTestSupport.h"
 #include "appflow/ZigZagScreenTestSupport.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Time.h"
@@ -134,7 +135,8 @@ TEST_F(WordEntryScreen, SubmissionCleansTheWordsOrRefusesWithTheWarning) {
         if (c.accepted) {
             EXPECT_THAT(Generator::finalUserInputs, ElementsAreArray(c.finalUserInputs));
             EXPECT_TRUE(NativeAlertView::OpenDialogs().empty());
-            ASSERT_TRUE(h.StepUntil([&] { return activeScene() == "GeneratorGamePlay" && !loading(); }, 60 * 4));
+            ASSERT_TRUE(
+                h.StepUntil([&] { return activeScene() == "GeneratorGamePlay" && !loading(); }, 60 * 4));
             continue;
         }
         // Refused: a kind warning that says what to change and where, nothing published, no screen change.
@@ -192,6 +194,71 @@ TEST_F(WordEntryScreen, ReturnOrTabMovesTheTypingToTheNextFieldWithItsRing) {
     EXPECT_THAT(Generator::finalUserInputs, ElementsAre("Mom", "Dad", "Teddy", "Ball", "Sun"));
 }
 
+// A grown-up typing fast: the tap, the words and the Returns between them reach the game before it has
+// drawn a frame (a slow frame, a busy browser). Each word still lands in its own field, and the Return
+// after the last one submits them.
+TEST_F(WordEntryScreen, WordsTypedFasterThanTheFramesLandEachInItsField) {
+    OpenEntry("GeneratorEasy");
+    h.SetWallClock(static_cast<double>(engine::Time::LocalUnixSeconds()) + 10);  // past the loader's guard
+    auto queue = [&](engine::InputEvent e) { h.Backend().Queue(std::move(e)); };
+    auto key = [&](engine::KeyCode k) {
+        auto e = engine::InputEvent::Of(engine::InputEvent::Type::KeyDown);
+        e.key = static_cast<int>(k);
+        queue(e);
+    };
+    auto type = [&](const std::string& text) {
+        for (char c : text) {
+            auto e = engine::InputEvent::Of(engine::InputEvent::Type::TextInput);
+            e.text = std::string(1, c);
+            queue(e);
+        }
+    };
+    const engine::Vector2 first = field(0)->GetComponent<engine::RectTransform>()->GetScreenRect().center();
+    queue(engine::InputEvent::Of(engine::InputEvent::Type::PointerDown, 0, first));
+    queue(engine::InputEvent::Of(engine::InputEvent::Type::PointerUp, 0, first));
+    const std::vector<std::string> words{"Mom", "Dad", "Teddy", "Ball", "Sun"};
+    for (size_t i = 0; i < words.size(); ++i) {
+        type(words[i]);
+        if (i + 1 < words.size()) key(engine::KeyCode::Return);
+    }
+    // A typo put right in the last field, then Return.
+    type("x");
+    key(engine::KeyCode::Backspace);
+    h.Step();
+    std::vector<std::string> shown;
+    ASSERT_TRUE(h.StepUntil([&] { return field(4)->text == "Sun"; }, 30)) << field(4)->text;
+    for (const auto& f : entry()->userEntries) shown.push_back(f->text);
+    EXPECT_THAT(shown, ElementsAreArray(words));
+    EXPECT_TRUE(field(4)->IsFocused());
+    key(engine::KeyCode::Return);
+    ASSERT_TRUE(h.StepUntil([&] { return activeScene() == "GeneratorGamePlay" && !loading(); }, 60 * 4));
+    EXPECT_THAT(Generator::finalUserInputs, ElementsAreArray(words));
+}
+
+// Reached by taps, the entry screen uncovers its fields before the loader ends its change of screen:
+// the first tap on a field, as soon as it shows, focuses it.
+TEST(WordEntryRoad, TheFirstTapOnAFieldAsSoonAsItShowsFocusesIt) {
+    road_test::Game game;
+    engine::PlayerPrefs::SetInt("first_time_play", 1);
+    game.Open("HomeScene");
+    game.PassGuards();
+    game.TapAndSettle("PlayButton");
+    game.PassGuards();
+    game.TapAndSettle("Mode_Generator");
+    ASSERT_EQ(game.Active(), "GeneratorDifficulty");
+    game.PassGuards();
+    game.Tap("Level1");
+    ASSERT_TRUE(game.h.StepUntil(
+        [&] { return game.Active() == "GeneratorEasy" && !game.loader().Transition->ActiveSelf(); }, 60 * 4));
+    ASSERT_TRUE(game.loader().IsLoadRunning()) << "the case to show: uncovered before the change has ended";
+    game.Tap("WordField1");
+    auto* first = game.h.FindComponent<engine::InputField>("WordField1");
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->IsFocused());
+    game.h.TypeText("Mom");
+    EXPECT_EQ(first->text, "Mom");
+}
+
 TEST_F(WordEntryScreen, TheFieldShowsABlinkingCaretAfterItsLetters) {
     OpenEntry("GeneratorHard");
     engine::GameObject* caret = field(0)->caret ? field(0)->caret->gameObject : nullptr;
@@ -245,18 +312,22 @@ TEST_F(WordEntryScreen, TypedWordsArePlayedOnTheMakeYourOwnScreenAndBackReturnsT
 
     typeAll({"Mom", "Dad", "Teddy", "Puppy", "Ball", "Garden", "Sunny"});
     submit();
-    ASSERT_TRUE(h.StepUntil([&] {
-        return activeScene() == "GeneratorGamePlay" && WordSearchGenerator::Instance() &&
-               WordSearchGenerator::Instance()->Built() && !overlayShown();
-    }, 60 * 5));
-    EXPECT_EQ(Generator::CurrentDifficulty(), DifficultyLecvel::MEDIUM) << "readable once the entry screen is gone";
+    ASSERT_TRUE(h.StepUntil(
+        [&] {
+            return activeScene() == "GeneratorGamePlay" && WordSearchGenerator::Instance() &&
+                   WordSearchGenerator::Instance()->Built() && !overlayShown();
+        },
+        60 * 5));
+    EXPECT_EQ(Generator::CurrentDifficulty(), DifficultyLecvel::MEDIUM)
+        << "readable once the entry screen is gone";
     std::vector<std::string> words = WordSearchGenerator::Instance()->questionArray;
     std::sort(words.begin(), words.end());
     EXPECT_THAT(words, ElementsAre("BALL", "DAD", "GARDEN", "MOM", "PUPPY", "SUNNY", "TEDDY"));
 
     // Back on the entry screen the words typed are still there, to change one and play again.
     pressBack();
-    ASSERT_TRUE(h.StepUntil([&] { return activeScene() == "GeneratorMedium" && entry() && !loading(); }, 60 * 5));
+    ASSERT_TRUE(
+        h.StepUntil([&] { return activeScene() == "GeneratorMedium" && entry() && !loading(); }, 60 * 5));
     std::vector<std::string> shown;
     for (const auto& f : entry()->userEntries) shown.push_back(f->text);
     EXPECT_THAT(shown, ElementsAre("Mom", "Dad", "Teddy", "Puppy", "Ball", "Garden", "Sunny"));

@@ -10,7 +10,11 @@
 // A third run walks every scene: each one the program has is opened through the page's address
 // (?scene=NAME) and left with Escape; from the mode selection each mode is followed by taps down to its
 // level choice and a board (the make-your-own mode to its word entry); a sticker moved in the sticker
-// room is where it was left after a reload. No error line may appear on the way.
+// room is where it was left after a reload; words typed into the make-your-own fields at once (the click
+// and every key sent together, Return between them) make a board a drag finds one in; the info button of
+// the settings panel, tapped as soon as the home screen has settled, opens the credits; the more-words
+// card opens the word shop once the parental gate's question is answered on its keys. No error line may
+// appear on the way.
 //
 //   node tests/web/browser_test.js [--web build/web] [--out build/web-test]
 // Exit 0 when every check passed, 1 when one failed, 77 (skipped) when chromium cannot start here.
@@ -302,6 +306,121 @@ async function modeWalk(page, log, [mode, first, board], url, label) {
     path.join(' > ') + ' ' + errors.slice(0, 3).join(' | '));
 }
 
+// The make-your-own word entry as a grown-up types: a click on the first field and the words typed at
+// once, Return between them (the letters reach the page faster than its frames), Return in the last
+// field submits; the board built from them then gives up one of them to a drag.
+const TYPED_WORDS = ['cat', 'dog', 'sun', 'hen', 'pig'];
+async function makeYourOwn(page, cdp, log, url, label) {
+  const from = log.lines.length;
+  await page.goto(url('&scene=categorySelectionCanvas'));
+  await settled(log, 'categorySelectionCanvas', from);
+  // A screen opened through the address starts the loader, which takes no change of screen in its first
+  // clock second.
+  await sleep(1100);
+  const difficulty = await tapTo(page, log, 'Mode_Generator');
+  const level = difficulty === 'GeneratorDifficulty' ? (await buttons(page, log)).find((b) => /^(\d+|Level\d+)$/.test(b)) : null;
+  const entry = level ? await tapTo(page, log, level) : null;
+  let ok = entry === 'GeneratorEasy', detail = 'the word entry did not open: ' + entry;
+  let hint = null;
+  if (ok) {
+    const shown = Date.now();
+    const field = await locate(page, 'WordField1');
+    // The click and every key sent at once, not one after another's answer: they reach the page
+    // within a frame or two, before the game has focused the first field.
+    const sent = [];
+    const send = (type, more) => sent.push(cdp.send(type.startsWith('mouse') ? 'Input.dispatchMouseEvent' : 'Input.dispatchKeyEvent',
+      Object.assign({ type }, more)));
+    send('mouseMoved', { x: field.x, y: field.y });
+    send('mousePressed', { x: field.x, y: field.y, button: 'left', clickCount: 1 });
+    send('mouseReleased', { x: field.x, y: field.y, button: 'left', clickCount: 1 });
+    TYPED_WORDS.forEach((word, i) => {
+      for (const ch of word) { send('keyDown', { key: ch, text: ch }); send('keyUp', { key: ch }); }
+      if (i + 1 < TYPED_WORDS.length) {
+        send('keyDown', { key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13 });
+        send('keyUp', { key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13 });
+      }
+    });
+    await Promise.all(sent);
+    // The loader takes the change of screen a whole second or two after the last one: the submitting
+    // Return comes a second after the screen settled, past it.
+    await sleep(Math.max(0, 1000 - (Date.now() - shown)));
+    const at = log.lines.length;
+    await page.keyboard.press('Enter');
+    ok = !!(await log.wait(/^scene GeneratorGamePlay$/, 6000, at));
+    detail = ok ? '' : 'Return in the last field did not open the puzzle: ' + log.lines.slice(at).filter((t) => !/^(button|text) /.test(t)).slice(-6).join(' | ');
+    hint = ok ? await boardHint(page, 15000) : null;
+    ok = ok && !!hint && TYPED_WORDS.includes(hint.word.toLowerCase());
+    if (ok) {
+      await drag(page, cdp, false, hint.from, hint.to);
+      ok = !!(await log.wait(new RegExp('^found ' + hint.word + '$'), 5000, at));
+      detail = ok ? '' : 'no "found ' + hint.word + '" line';
+    } else if (!detail) {
+      detail = 'the board holds none of the typed words: ' + (hint && hint.word);
+    }
+  }
+  const errors = log.errors(from);
+  check(ok && errors.length === 0, label + ': words typed fast into the make-your-own fields, Return between them, make the board',
+    detail + ' ' + errors.slice(0, 3).join(' | '));
+}
+
+// The credits from the settings panel, tapped as soon as the home screen has settled after a change of
+// screen (the loader's guard may still hold then; the credits open once it has passed), and back.
+async function creditsFromSettings(page, log, url, label) {
+  const from = log.lines.length;
+  await page.goto(url('&scene=categorySelectionCanvas'));
+  await settled(log, 'categorySelectionCanvas', from);
+  const home = await pressBack(page, log);
+  let ok = home === 'HomeScene', detail = 'back from the mode selection led to ' + home;
+  if (ok) {
+    const at = log.lines.length;
+    ok = await tap(page, false, 'SettingsOff') && !!(await restingAt(page, 'CreditsButton')) && await tap(page, false, 'CreditsButton');
+    ok = ok && !!(await log.wait(/^scene Credits$/, 5000, at)) && !!(await settled(log, 'Credits', at));
+    detail = ok ? '' : 'the credits did not open from the settings panel';
+    const back = ok ? await pressBack(page, log) : null;
+    if (ok && back !== 'HomeScene') { ok = false; detail = 'back from the credits led to ' + back; }
+  }
+  const errors = log.errors(from);
+  check(ok && errors.length === 0, label + ': the info button of the open settings panel opens the credits, and back returns home',
+    detail + ' ' + errors.slice(0, 3).join(' | '));
+}
+
+// The more-words card behind the parental gate: the gate's question read from its label, the answer
+// tapped on its keys, and the word shop opens.
+const NUMBER_WORDS = ['zero', 'one', 'two', 'three', 'four', 'five', 'six', 'seven', 'eight', 'nine', 'ten'];
+async function gatedMoreWords(page, log, url, label) {
+  const from = log.lines.length;
+  await page.goto(url('&scene=categorySelectionCanvas'));
+  await settled(log, 'categorySelectionCanvas', from);
+  let ok = await tapResting(page, 'MoreWords'), detail = 'no more-words card';
+  let question = null;
+  if (ok) {
+    // The gate opens a moment after the tap; its question is set before its first frame.
+    const end = Date.now() + 3000;
+    while (!question && Date.now() < end) {
+      const at = log.lines.length;
+      await page.evaluate(() => { const n = 'Question', s = Module._malloc(16); Module.stringToUTF8(n, s, 16); Module._lexmora_test_text(s); Module._free(s); });
+      const line = log.lines.slice(at).find((t) => /^text Question: /.test(t));
+      const m = line && /What is (\w+) plus (\w+)\?/.exec(line);
+      if (m) question = m; else await sleep(100);
+    }
+    ok = !!question;
+    detail = ok ? '' : 'the gate showed no question';
+  }
+  if (ok) {
+    const answer = String(NUMBER_WORDS.indexOf(question[1]) + NUMBER_WORDS.indexOf(question[2]));
+    const at = log.lines.length;
+    for (const digit of answer) {
+      ok = ok && await tap(page, false, digit);
+      await sleep(150);
+    }
+    ok = ok && !!(await log.wait(/^scene MoreWords$/, 8000, at));
+    detail = ok ? '' : 'the answer ' + answer + ' to "' + question[0] + '" did not open the word shop';
+  }
+  const errors = log.errors(from);
+  check(ok && errors.length === 0, label + ': the more-words card asks the parental gate, and its answer opens the word shop',
+    detail + ' ' + errors.slice(0, 3).join(' | '));
+}
+
 async function walk(launch, base, figures) {
   const label = 'walk';
   const context = await launch({ viewport: { width: 540, height: 960 } });
@@ -324,12 +443,14 @@ async function walk(launch, base, figures) {
     // Every scene through the address, then the back key: tabs side by side, each a share.
     const backs = {};
     const only = process.env.LEXMORA_WEB_TEST_SCENES ? process.env.LEXMORA_WEB_TEST_SCENES.split(',') : scenes;
-    const tabs = [];
+    const tabs = [], pages = [];
     for (let t = 0; t < TABS; t++) {
       const tab = t === 0 ? page : await context.newPage();
+      if (t > 0) pages.push(tab);
       tabs.push(visitScenes(tab, t === 0 ? log : new Console(tab), only.filter((_, i) => i % TABS === t), url, backs));
     }
     await Promise.all(tabs);
+    for (const tab of pages) await tab.close();
     figures.walkBacks = backs;
 
     // From the mode selection, each mode by taps down to a board (or the make-your-own word entry), each
@@ -340,6 +461,15 @@ async function walk(launch, base, figures) {
       await modeWalk(tab, i === 0 ? log : new Console(tab), m, url, label);
       if (i > 0) await tab.close();
     }));
+
+    if (!process.env.LEXMORA_WEB_TEST_SCENES) {
+      // The first tab in front again: a tab behind the others gets no animation frames, so the game
+      // would take the taps and keys only much later.
+      await page.bringToFront();
+      await makeYourOwn(page, cdp, log, url, label);
+      await creditsFromSettings(page, log, url, label);
+      await gatedMoreWords(page, log, url, label);
+    }
 
     // A sticker moved in the sticker room is where it was left after a reload.
     {

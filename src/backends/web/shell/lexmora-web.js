@@ -187,8 +187,10 @@
         if (e.key === 'Tab' || e.key === 'Backspace') e.preventDefault();
         return;
       }
-      // Typed text, while a text field of the game has focus and the keyboard field does not take it.
-      if (W.textInputOn && document.activeElement !== W.keyboardField && e.key.length === 1 && !e.ctrlKey && !e.metaKey) {
+      // Typed text (unless the keyboard field takes it). It is queued whether or not a text field of the
+      // game has the focus yet: the letters typed right after a tap, or after Return, reach the program
+      // before its next frame has focused the field, and the program reads them in order after the tap.
+      if (document.activeElement !== W.keyboardField && e.key.length === 1 && !e.ctrlKey && !e.metaKey && !e.altKey) {
         W.events.push({ t: EV.text, text: e.key });
         e.preventDefault();
       }
@@ -198,18 +200,24 @@
     W.keyboardField = field;
     if (field) {
       field.addEventListener('input', () => {
-        if (W.textInputOn && field.value) W.events.push({ t: EV.text, text: field.value });
+        if (field.value) W.events.push({ t: EV.text, text: field.value });
         field.value = '';
       });
     }
   }
 
+  // The program turns text input off and on again within one frame when Return moves the typing to the
+  // next field: the hidden field is let go only once the frame has passed with it still off, so that a
+  // phone's keyboard stays up from one field to the next.
   W.textInput = function (on) {
     W.textInputOn = !!on;
     const field = W.keyboardField;
     if (!field) return;
-    if (on && matchMedia('(pointer: coarse)').matches) field.focus();
-    else if (!on) field.blur();
+    if (on) {
+      if (matchMedia('(pointer: coarse)').matches && document.activeElement !== field) field.focus();
+    } else {
+      setTimeout(() => { if (!W.textInputOn && document.activeElement === field) field.blur(); }, 0);
+    }
   };
 
   W.nextEvent = function (ints, xy, text, textSize) {
