@@ -341,9 +341,10 @@ async function makeYourOwn(page, cdp, log, url, label) {
       }
     });
     await Promise.all(sent);
-    // The loader takes the change of screen a whole second or two after the last one: the submitting
-    // Return comes a second after the screen settled, past it.
-    await sleep(Math.max(0, 1000 - (Date.now() - shown)));
+    // The loader takes a change of screen only three whole-second ticks after the last one (which began
+    // over a second before this screen showed, and it shows its fields 0.5 s early): the submitting
+    // Return comes two seconds after the screen settled, past that.
+    await sleep(Math.max(0, 2000 - (Date.now() - shown)));
     const at = log.lines.length;
     await page.keyboard.press('Enter');
     ok = !!(await log.wait(/^scene GeneratorGamePlay$/, 6000, at));
