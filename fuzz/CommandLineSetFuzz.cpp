@@ -11,18 +11,7 @@
 #include "plugin/BrelkPluginConfig.h"
 
 using BrelkPlugin::BrelkPluginConfig;
-
-namespace {
-
-// The settings' own trim: blanks and tabs at the front, blanks, tabs and a carriage return at the end.
-std::string Trim(const std::string& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
-    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r')) --e;
-    return s.substr(b, e - b);
-}
-
-}  // namespace
+using fuzzsupport::Trim;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::Debug::SetEcho(false);

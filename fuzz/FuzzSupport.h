@@ -19,6 +19,15 @@
 
 namespace fuzzsupport {
 
+// The settings' trim, stated here to check the parser against: blanks and tabs at the front, blanks,
+// tabs and a carriage return at the end.
+inline std::string Trim(const std::string& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r')) --e;
+    return s.substr(b, e - b);
+}
+
 // Uniform-ish integers in [a, b) (a when b <= a) from the fuzzer's bytes; once they run out, from a
 // small generator seeded by them, so that a build never waits on a source that only says "a".
 class Draws {

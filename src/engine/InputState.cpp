@@ -19,9 +19,9 @@ bool movesFocus(const InputEvent& e) {
 
 void InputState::BeginFrame(Backend& backend) {
     events.clear();
-    std::vector<InputEvent> fresh;
-    backend.PollEvents(fresh);
-    for (auto& e : fresh) waiting_.push_back(std::move(e));
+    polled_.clear();
+    backend.PollEvents(polled_);
+    for (auto& e : polled_) waiting_.push_back(std::move(e));
     for (auto& e : injected_) waiting_.push_back(std::move(e));
     injected_.clear();
     bool typed = false, moved = false;

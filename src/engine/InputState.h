@@ -45,6 +45,7 @@ private:
 
     std::vector<InputEvent> injected_;
     std::deque<InputEvent> waiting_;  // taken from the backend, for a later frame
+    std::vector<InputEvent> polled_;  // the backend's events of this frame (kept to reuse its storage)
 };
 
 }  // namespace engine
