@@ -18,18 +18,28 @@ using engine::Vector3;
 void StickerPalette::Init() {
     FitToSafeArea();
     IEPalette::Init();
-    // The button rides on the strip where the scene puts it.
-    if (engine::GameObject* button = toggleButton.Get()) {
-        Vector3& p = button->transform->localPosition;
-        p.x = buttonOffset.x;
-        p.y = buttonOffset.y;
-    }
+    PlaceButton();
 }
 
 void StickerPalette::IUpdate() {
     IEPalette::IUpdate();
     FitToSafeArea();
+    PlaceButton();
     CloseGap();
+}
+
+float StickerPalette::ShownFraction() const {
+    const float span = showPosition.y - hidePosition.y;
+    return span != 0 ? std::clamp((transform->localPosition.y - hidePosition.y) / span, 0.f, 1.f) : 0.f;
+}
+
+void StickerPalette::PlaceButton() {
+    // The button rides on the strip where the scene puts it; the hidden strip leaves the inset below it.
+    engine::GameObject* button = toggleButton.Get();
+    if (!button) return;
+    Vector3& p = button->transform->localPosition;
+    p.x = buttonOffset.x;
+    p.y = buttonOffset.y + std::max(0.f, inset_) * (1 - ShownFraction());
 }
 
 float StickerPalette::BottomInset() const {
@@ -51,7 +61,7 @@ void StickerPalette::FitToSafeArea() {
     inset_ = inset;
     const float viewBottom = -sys->cameraSize.y / 2;
     showPosition.y = viewBottom + shownLift + inset;
-    hidePosition.y = viewBottom + hiddenLift + inset;
+    hidePosition.y = viewBottom + hiddenLift;
     // A strip at rest takes its new place at once; one sliding goes on to where it was heading.
     if (IsSliding()) return;
     const Vector2 at = isShowing ? showPosition : hidePosition;

@@ -2,8 +2,9 @@
 // The sticker room's palette strip: the stickers not yet placed, side by side along the bottom of the
 // view, scrolled sideways with a finger (an IEPalette). A sticker let go over the shown strip goes in at the
 // place where it was let go; a press on one in the strip takes it out, under the finger, as the room's
-// own sticker again, to be put down anywhere. The strip and its show/hide button stay clear of the
-// bottom of the screen's safe area (the bottom of the safe panel they follow).
+// own sticker again, to be put down anywhere. The shown strip and the show/hide button stay clear of the
+// bottom of the screen's safe area (the bottom of the safe panel they follow); the hidden strip lies
+// below the whole view, unsafe border and all, with only its button above the border.
 //
 // The strip holds stand-ins: copies of the stickers (RoomSticker::original), which belong to no system as
 // the palette's items do; the stickers themselves wait, inactive, until they are taken out.
@@ -46,6 +47,8 @@ public:
     std::vector<RoomSticker*> Stickers() const;
     // The stand-in under a world point, or nullptr.
     RoomSticker* ItemAt(engine::Vector2 worldPoint) const;
+    // How far the strip is on its way from its hidden place (0) to its shown one (1).
+    float ShownFraction() const;
 
 private:
     // Lays the strip out again once a stand-in taken out has gone.
@@ -53,6 +56,8 @@ private:
     // The safe area's inset at the bottom of the view (world units).
     float BottomInset() const;
     void FitToSafeArea();
+    // The button over the strip: as far above the bottom inset while hidden as above the strip when shown.
+    void PlaceButton();
 
     bool gapPending_ = false;
     float inset_ = -1;

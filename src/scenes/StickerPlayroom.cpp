@@ -14,9 +14,11 @@
 #include "interaction/entities/IEGroundSurface.h"
 #include "interaction/systems/IOScrollingObject.h"
 #include "interaction/systems/InteractiveSystem.h"
+#include "scenes/RoadKit.h"
 #include "scenes/RoomSticker.h"
 #include "scenes/StickerDoor.h"
 #include "scenes/StickerPalette.h"
+#include "scenes/StickerRoomScene.h"
 #include "scenes/StickerRoomScroller.h"
 
 namespace {
@@ -192,21 +194,39 @@ void StickerPlayroom::LateUpdate() {
     // The rig is where the camera will be this frame (the system moves the camera after the updates).
     engine::GameObject* rig = paletteRig.Get();
     InteractiveSystem* system = System();
-    if (!rig || !system || rig->transform->Parent() != transform) return;
-    const engine::Vector2 at = system->CameraPosition();
-    rig->transform->localPosition = {at.x, at.y, InteractiveSystem::CAMERA_Z};
-    // The play button rises with the strip, so that it stays above it.
-    StickerPalette* p = palette.Get();
+    if (rig && system && rig->transform->Parent() == transform) {
+        const engine::Vector2 at = system->CameraPosition();
+        rig->transform->localPosition = {at.x, at.y, InteractiveSystem::CAMERA_Z};
+    }
+    PlaceControls();
+}
+
+void StickerPlayroom::PlaceControls() {
+    // The buttons ride on the camera, one world unit kStickerRoomUnit design units of the screen's canvas.
+    const road::SafeInsets in = road::DesignSafeInsets();
+    if (engine::GameObject* tidy = tidyButton.Get()) {
+        engine::Vector3& p = tidy->transform->localPosition;
+        if (!tidyButtonPlaced_) {
+            tidyButtonAt_ = {p.x, p.y};
+            tidyButtonPlaced_ = true;
+        }
+        p.x = tidyButtonAt_.x - in.right * kStickerRoomUnit;
+        p.y = tidyButtonAt_.y - in.top * kStickerRoomUnit;
+    }
     engine::GameObject* play = playButton.Get();
-    if (!p || !play) return;
+    if (!play) return;
+    engine::Vector3& p = play->transform->localPosition;
     if (!playButtonPlaced_) {
-        playButtonY_ = play->transform->localPosition.y;
+        playButtonAt_ = {p.x, p.y};
         playButtonPlaced_ = true;
     }
-    const float span = p->showPosition.y - p->hidePosition.y;
-    const float shown =
-        span != 0 ? std::clamp((p->transform->localPosition.y - p->hidePosition.y) / span, 0.f, 1.f) : 0.f;
-    play->transform->localPosition.y = playButtonY_ + shown * p->height;
+    // It rises with the strip of the open room, so that it stays above it.
+    float rise = 0;
+    StickerPalette* strip = palette.Get();
+    engine::GameObject* rig = paletteRig.Get();
+    if (strip && rig && rig->transform->Parent() == transform) rise = strip->ShownFraction() * strip->height;
+    p.x = playButtonAt_.x + (in.left - in.right) / 2 * kStickerRoomUnit;
+    p.y = playButtonAt_.y + in.bottom * kStickerRoomUnit + rise;
 }
 
 void StickerPlayroom::KeepDrawnByDepth() {
@@ -239,8 +259,9 @@ void StickerPlayroom::KeepDrawnByDepth() {
                 sorted = false;
     }
     // The controls over all (a sticker carried in from the other room, or the rig, comes in last).
-    if (engine::GameObject* c = controls.Get(); c && c->transform->Parent() == transform &&
-                                               c->transform->GetSiblingIndex() + 1 != transform->ChildCount())
+    if (engine::GameObject* c = controls.Get();
+        c && c->transform->Parent() == transform &&
+        c->transform->GetSiblingIndex() + 1 != transform->ChildCount())
         sorted = false;
     if (sorted) return;
     bool rigPlaced = false;
@@ -261,7 +282,10 @@ engine::Vector3 StickerPlayroom::Clamp(engine::Vector3 centre, engine::Vector2 h
         return low <= high ? std::clamp(v, low, high) : (low + high) / 2;
     };
     centre.x = within(centre.x, bounds.xMin() + half.x, bounds.xMax() - half.x);
-    centre.y = within(centre.y, bounds.yMin() + half.y, bounds.yMax() - half.y);
+    // Clear of the bottom inset (where the strip rises to) and of the header lowered by the top one.
+    const road::SafeInsets in = road::DesignSafeInsets();
+    centre.y = within(centre.y, bounds.yMin() + in.bottom * kStickerRoomUnit + half.y,
+                      bounds.yMax() - in.top * kStickerRoomUnit - half.y);
     return centre;
 }
 

@@ -51,15 +51,20 @@ public:
     // The way to the other room, and where what comes from there arrives.
     engine::Ref<StickerDoor> door;
     engine::Ref<engine::GameObject> spawnPoint;
-    // The play button among the controls: it rises above the palette strip while the strip is shown.
+    // The play and tidy-up buttons among the controls. Both keep clear of the screen's unsafe borders
+    // (the play button above the bottom inset, in the middle of the safe width; the tidy-up button below
+    // the header, which hangs from the top inset, and inside the right one), and the play button rises
+    // above the palette strip while the strip is shown.
     engine::Ref<engine::GameObject> playButton;
+    engine::Ref<engine::GameObject> tidyButton;
     // The room's own music loop, played while it is open (muted when the game's music is off).
     std::shared_ptr<engine::AudioClip> music;
 
     // The object of the controls that ride with the view, kept drawn above the stickers.
     engine::Ref<engine::GameObject> controls;
     // Where a sticker may lie, in world units: its edges inside these bounds (the room's walls, the top
-    // of the banner's place and the header's lower edge).
+    // of the banner's place and the header's lower edge), as built for a screen without unsafe borders;
+    // Clamp takes the top and bottom insets off them.
     engine::Rect bounds;
     // The shelves a sticker settles on.
     std::vector<engine::Ref<IEGroundSurface>> shelves;
@@ -108,12 +113,15 @@ private:
     // Takes the palette's rig when this room is open and the rig is elsewhere.
     void TakePaletteRig();
     void PlayMusic(bool play);
+    // Places the play and tidy-up buttons for the safe area and the strip's rise.
+    void PlaceControls();
 
     std::vector<engine::Ref<RoomSticker>> stickers_;
     bool panStarted_ = false;
     int puttings_ = 0;
     engine::Ref<engine::AudioSource> musicPlayer_;
-    float playButtonY_ = 0;
-    bool playButtonPlaced_ = false;
+    // Where the scene put the play and tidy-up buttons, read when they are first placed.
+    engine::Vector2 playButtonAt_, tidyButtonAt_;
+    bool playButtonPlaced_ = false, tidyButtonPlaced_ = false;
     bool musicWanted_ = false;
 };

@@ -249,8 +249,8 @@ GameObject* makePlayButton(GameObject* controls, const std::string& prefix = "Ro
 }
 
 // The tidy-up button, on the camera's object like the play button.
-void makeTidyButton(GameObject* controls, StickerRoomArrangement* arrangement,
-                    const std::string& prefix = "Room") {
+GameObject* makeTidyButton(GameObject* controls, StickerRoomArrangement* arrangement,
+                           const std::string& prefix = "Room") {
     GameObject* button = UiBuilder::Create(prefix + "TidyButton", controls);
     auto* rect = button->GetComponent<RectTransform>();
     rect->sizeDelta = Vector2{kTidySide, kTidySide} * kUnit;
@@ -267,6 +267,7 @@ void makeTidyButton(GameObject* controls, StickerRoomArrangement* arrangement,
 
     button->AddComponent<BoxCollider2D>()->size = Vector2{kTidySide, kTidySide} * kUnit;
     button->AddComponent<TidyUpButton>()->arrangement = arrangement;
+    return button;
 }
 
 GameObject* makeDoor(GameObject* room, Vector2 origin, const std::string& name, Vector2 foot, bool gate);
@@ -340,7 +341,7 @@ StickerPlayroom* buildRoom(const StickerBook& book, const std::vector<std::strin
     room->AddComponent<StateManager>();
 
     playroom->playButton = makePlayButton(cameraObject);
-    if (!empty) makeTidyButton(cameraObject, arrangement);
+    if (!empty) playroom->tidyButton = makeTidyButton(cameraObject, arrangement);
     // The controls are drawn over the stickers.
     cameraObject->transform->SetAsLastSibling();
     playroom->controls = cameraObject;
@@ -545,7 +546,7 @@ StickerPlayroom* buildGarden(GameObject* parent, AudioSource*& voice) {
     arrangement->keeper = false;
     garden->AddComponent<StateManager>();
     room->playButton = makePlayButton(cameraObject, "Garden");
-    makeTidyButton(cameraObject, arrangement, "Garden");
+    room->tidyButton = makeTidyButton(cameraObject, arrangement, "Garden");
     cameraObject->transform->SetAsLastSibling();
     room->controls = cameraObject;
     room->music = AudioClip::Load("Music/garden");
@@ -603,7 +604,9 @@ StickerPalette* buildPalette(StickerPlayroom* playroom, GameObject* safePanel) {
     return palette;
 }
 
-void buildEmptyState(GameObject* canvas) {
+void buildEmptyState(GameObject* screen) {
+    // In the middle of the safe area, clear of the play button as it rises over a bottom inset.
+    GameObject* canvas = MakeSafePanel(screen, "EmptyPanel");
     MakeMascot(canvas, {0.5f, 0.5f}, {0, 180}, 480);
     GameObject* card = UiBuilder::Create("EmptyCard", canvas, {0.5f, 0.5f}, {0, -300}, {900, 300});
     UiBuilder::AddImage(card, "", Color::FromHex(0xFFFFFF, 0.85f), 48);

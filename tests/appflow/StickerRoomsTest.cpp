@@ -190,6 +190,73 @@ TEST_F(Rooms, TheStripStaysClearOfTheBottomInset) {
     EXPECT_NEAR(stripBottom, 120 + road::kBannerSpace, 1);
 }
 
+// The controls that ride with each room's view keep clear of the screen's unsafe borders, whatever the
+// inset: "Tidy up" below the header (which hangs from the top inset) and inside the right edge, "Play"
+// above the bottom inset and above the strip, the palette button above the inset; the hidden strip lies
+// wholly out of view, not peeking out in the border; a sticker put down low on the floor stays above the
+// bottom inset. Insets in screen pixels (the design's own here).
+struct Insets {
+    const char* name;
+    float top, right, bottom, left;
+};
+
+class RoomsWithInsets : public Rooms, public ::testing::WithParamInterface<Insets> {};
+
+TEST_P(RoomsWithInsets, TheControlsKeepClearOfTheUnsafeBorders) {
+    const Insets in = GetParam();
+    game.h.Backend().SetSafeArea(
+        engine::Rect{in.left, in.bottom, 1080 - in.left - in.right, 1920 - in.bottom - in.top});
+    Open();
+    game.h.Step(2);
+    auto screenRect = [](engine::GameObject* g) {
+        return g->GetComponent<engine::RectTransform>()->GetScreenRect();
+    };
+    const float headerBottom = screenRect(game.h.Find("Header")).y;
+    ASSERT_NEAR(headerBottom, 1920 - in.top - road::kHeaderHeight, 1);
+    const float stripHalf = palette->height / 2 * kPixels;
+    auto check = [&](StickerPlayroom* room, const char* where) {
+        SCOPED_TRACE(where);
+        const engine::Rect tidy = screenRect(room->tidyButton.Get());
+        EXPECT_LE(tidy.yMax(), headerBottom - 10) << "under the header";
+        EXPECT_LE(tidy.xMax(), 1080 - in.right);
+        EXPECT_GE(tidy.width, 140);
+        const engine::Rect play = screenRect(room->playButton.Get());
+        EXPECT_GE(play.y, in.bottom + 60) << "above the bottom inset";
+        EXPECT_NEAR(play.center().x, (in.left + 1080 - in.right) / 2, 1) << "in the middle of the safe width";
+        EXPECT_LT(ScreenOf(palette->gameObject).y + stripHalf, 0) << "the hidden strip out of view";
+        EXPECT_GE(screenRect(game.h.Find("PaletteButton")).y, in.bottom);
+        ToggleStrip();
+        ASSERT_TRUE(palette->isShowing);
+        const float stripTop = ScreenOf(palette->gameObject).y + stripHalf;
+        EXPECT_NEAR(stripTop - 2 * stripHalf, in.bottom + road::kBannerSpace, 1);
+        EXPECT_GT(screenRect(room->playButton.Get()).y, stripTop) << "the play button over the shown strip";
+        EXPECT_GE(screenRect(game.h.Find("PaletteButton")).y, stripTop);
+        ToggleStrip();
+        EXPECT_FALSE(palette->isShowing);
+        EXPECT_NEAR(screenRect(room->playButton.Get()).y, play.y, 0.5f) << "back down with the strip";
+    };
+    check(playroom, "playroom");
+
+    RoomSticker* cat = Sticker("cat");
+    Carry(ScreenOf(cat), {320, 20});
+    EXPECT_GE(cat->Bottom() * kPixels + 960, in.bottom + road::kBannerSpace - 1)
+        << "put down clear of the bottom inset";
+
+    ToTheDoor();
+    game.h.Tap(ScreenOf(playroom->door->gameObject));
+    game.h.StepSeconds(StickerDoor::OPEN_DELAY + 0.1);
+    ASSERT_EQ(StickerPlayroom::Current(), garden);
+    game.h.Step(2);
+    check(garden, "garden");
+}
+
+INSTANTIATE_TEST_SUITE_P(Insets, RoomsWithInsets,
+                         ::testing::Values(Insets{"None", 0, 0, 0, 0}, Insets{"Notch", 90, 0, 0, 0},
+                                           Insets{"HomeBar", 0, 0, 120, 0},
+                                           Insets{"NotchAndBar", 90, 0, 200, 0},
+                                           Insets{"EverySide", 60, 70, 100, 30}),
+                         [](const ::testing::TestParamInfo<Insets>& info) { return info.param.name; });
+
 // Let go over the shown strip, a sticker goes in where it was let go: the strip keeps its order by where
 // each was dropped, and its items glide to their places 3 units apart. Over the hidden strip nothing goes in.
 TEST_F(Rooms, AStickerLetGoOverTheStripGoesInWhereItWasLetGo) {
