@@ -12,6 +12,7 @@
 #include <map>
 
 #include "RoadTestSupport.h"
+#include "StickerTestSupport.h"
 #include "appflow/StickerBook.h"
 #include "engine/Camera.h"
 #include "engine/PlayerPrefs.h"
@@ -68,15 +69,6 @@ Names stickersShown() {
     if (StickerPlayroom* room = StickerPlayroom::Current())
         for (RoomSticker* s : room->Stickers()) names.push_back(s->gameObject->name);
     return names;
-}
-
-// The first count words of the word list, as they are earned.
-Names firstWords(int count) {
-    Names words;
-    const auto pictures = ImageScriptable::FromWordList();
-    for (const auto& entry : pictures->Images)
-        if (static_cast<int>(words.size()) < count) words.push_back(entry.name);
-    return words;
 }
 
 }  // namespace
@@ -243,7 +235,7 @@ protected:
     // its opening pan has brought the view to the room's start.
     void OpenWith(int count) {
         StickerBook book = StickerBook::OfGame();
-        for (const std::string& w : firstWords(count)) ASSERT_TRUE(book.Earn(w));
+        for (const std::string& w : road_test::FirstStickerWords(count)) ASSERT_TRUE(book.Earn(w));
         game.Open("StickerRoom");
         room = StickerPlayroom::Current();
         ASSERT_NE(room, nullptr);
@@ -640,7 +632,7 @@ TEST_F(Playroom, HoldingAStickerAtTheEdgeScrollsTheRoom) {
 
 TEST_F(Playroom, TheOpeningPanGoesFromTheFarEndBackToTheStart) {
     StickerBook book = StickerBook::OfGame();
-    for (const std::string& w : firstWords(10)) ASSERT_TRUE(book.Earn(w));
+    for (const std::string& w : road_test::FirstStickerWords(10)) ASSERT_TRUE(book.Earn(w));
     game.Open("HomeScene");
     game.PassGuards();
     game.Tap("StickerBookButton");
@@ -670,7 +662,7 @@ TEST_F(Playroom, TheOpeningPanGoesFromTheFarEndBackToTheStart) {
 
 TEST_F(Playroom, AFingerStopsTheOpeningPan) {
     StickerBook book = StickerBook::OfGame();
-    for (const std::string& w : firstWords(10)) ASSERT_TRUE(book.Earn(w));
+    for (const std::string& w : road_test::FirstStickerWords(10)) ASSERT_TRUE(book.Earn(w));
     game.Open("StickerRoom");
     StickerPlayroom* r = StickerPlayroom::Current();
     game.h.Step(30);
@@ -696,7 +688,7 @@ TEST_F(Playroom, TheHeaderKeepsItsPressesFromTheRoom) {
 
 TEST_F(Playroom, ThePlayButtonOpensTheModeChoiceASecondAfterItsTapWithTheSound) {
     StickerBook book = StickerBook::OfGame();
-    for (const std::string& w : firstWords(10)) ASSERT_TRUE(book.Earn(w));
+    for (const std::string& w : road_test::FirstStickerWords(10)) ASSERT_TRUE(book.Earn(w));
     game.Open("HomeScene");
     game.PassGuards();
     game.TapAndSettle("StickerBookButton");
@@ -799,7 +791,7 @@ TEST(StickerRoomAutoplay, SwipesTheRoomMovesStickersAndTapsPlay) {
         SCOPED_TRACE(count);
         Game game;
         StickerBook book = StickerBook::OfGame();
-        for (const std::string& w : firstWords(count)) ASSERT_TRUE(book.Earn(w));
+        for (const std::string& w : road_test::FirstStickerWords(count)) ASSERT_TRUE(book.Earn(w));
         game.Open("StickerRoom");
         Names lines;
         Autoplay* driver = Autoplay::Launch(0);
@@ -818,7 +810,7 @@ TEST(StickerRoomAutoplay, SwipesTheRoomMovesStickersAndTapsPlay) {
         Names movedWords;
         for (const auto& l : lines)
             if (l.rfind("moved ", 0) == 0) movedWords.push_back(l.substr(6));
-        const Names words = firstWords(count);
+        const Names words = road_test::FirstStickerWords(count);
         for (const auto& w : movedWords) EXPECT_THAT(words, ::testing::Contains(w));
         if (count == 0) {
             EXPECT_TRUE(movedWords.empty());
@@ -925,7 +917,7 @@ TEST(StickerRoomKept, WhereEveryStickerStandsSurvivesARestart) {
     {
         Game game(folder.Options());
         StickerBook book = StickerBook::OfGame();
-        for (const std::string& w : firstWords(10)) ASSERT_TRUE(book.Earn(w));
+        for (const std::string& w : road_test::FirstStickerWords(10)) ASSERT_TRUE(book.Earn(w));
         StickerPlayroom* room = openRoom(game);
         ASSERT_NE(room, nullptr);
         start = placesOf(room);
@@ -984,7 +976,7 @@ TEST(StickerRoomKept, ADamagedRecordGivesTheStartingArrangement) {
         DataFolder folder;
         Game game(folder.Options());
         StickerBook book = StickerBook::OfGame();
-        for (const std::string& w : firstWords(10)) ASSERT_TRUE(book.Earn(w));
+        for (const std::string& w : road_test::FirstStickerWords(10)) ASSERT_TRUE(book.Earn(w));
         StickerPlayroom* room = openRoom(game);
         ASSERT_NE(room, nullptr);
         start = placesOf(room);
@@ -994,7 +986,7 @@ TEST(StickerRoomKept, ADamagedRecordGivesTheStartingArrangement) {
         DataFolder folder;
         Game game(folder.Options());
         StickerBook book = StickerBook::OfGame();
-        for (const std::string& w : firstWords(10)) ASSERT_TRUE(book.Earn(w));
+        for (const std::string& w : road_test::FirstStickerWords(10)) ASSERT_TRUE(book.Earn(w));
         engine::PlayerPrefs::SetString(StickerRoomArrangement::KEY, c.record);
         StickerPlayroom* room = openRoom(game);
         ASSERT_NE(room, nullptr);
@@ -1014,7 +1006,7 @@ TEST(StickerRoomAutoplay, TheSameSeedPlaysTheSameWay) {
         Game game;
         engine::Random::InitState(5);
         StickerBook book = StickerBook::OfGame();
-        for (const std::string& w : firstWords(10)) EXPECT_TRUE(book.Earn(w));
+        for (const std::string& w : road_test::FirstStickerWords(10)) EXPECT_TRUE(book.Earn(w));
         game.Open("StickerRoom");
         Names lines;
         Autoplay* driver = Autoplay::Launch(0);

@@ -12,6 +12,7 @@
 #include <map>
 
 #include "RoadTestSupport.h"
+#include "StickerTestSupport.h"
 #include "appflow/StickerBook.h"
 #include "engine/Camera.h"
 #include "engine/PlayerPrefs.h"
@@ -23,7 +24,6 @@
 #include "interaction/entities/IEGroundSurface.h"
 #include "interaction/systems/IOScrollingObject.h"
 #include "interaction/systems/InteractiveSystem.h"
-#include "puzzle/ImageScriptable.h"
 #include "scenes/RoadKit.h"
 #include "scenes/RoomSticker.h"
 #include "scenes/StickerDoor.h"
@@ -43,14 +43,6 @@ using ::testing::ElementsAre;
 
 constexpr float kPixels = 1.f / kStickerRoomUnit;
 
-Names firstWords(int count) {
-    Names words;
-    const auto pictures = ImageScriptable::FromWordList();
-    for (const auto& entry : pictures->Images)
-        if (static_cast<int>(words.size()) < count) words.push_back(entry.name);
-    return words;
-}
-
 Names wordsOf(const std::vector<RoomSticker*>& stickers) {
     Names out;
     for (RoomSticker* s : stickers) out.push_back(s->word);
@@ -64,7 +56,7 @@ public:
     void Open(int count = 10, bool earn = true) {
         if (earn) {
             StickerBook book = StickerBook::OfGame();
-            for (const std::string& w : firstWords(count)) ASSERT_TRUE(book.Earn(w));
+            for (const std::string& w : road_test::FirstStickerWords(count)) ASSERT_TRUE(book.Earn(w));
         }
         game.Open("StickerRoom");
         playroom = StickerPlayroom::Named("playroom");
@@ -615,7 +607,7 @@ TEST(StickerRoomsKept, RoomsAndStripSurviveARestart) {
 // A record of an earlier version (no rooms, no strip) still loads, into the playroom; one made for fewer
 // stickers keeps its places and puts the stickers earned since into the strip.
 TEST(StickerRoomsKept, OlderAndSmallerRecordsLoad) {
-    const Names words = firstWords(10);
+    const Names words = road_test::FirstStickerWords(10);
     struct Case {
         const char* name;
         std::string record;
