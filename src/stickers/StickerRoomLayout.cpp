@@ -31,16 +31,27 @@ StickerRoomLayout StickerRoomLayout::For(int count) {
         layout.shelves.push_back(kFloorLine + pitchY * static_cast<float>(r));
 
     const int places = layout.columns * layout.rows;
+    // Whether the last screen's full floor row would reach the door.
+    const float doorLeft = kDoorX - kDoorWidth / 2 - kDoorClearance;
+    const bool floorReachesDoor =
+        kWallWidth / 2 - pitchX / 2 + layout.side / 2 > doorLeft && layout.columns > 1;
     for (int screen = 0; screen < kScreens; ++screen) {
         const int here = count / kScreens + (screen < count % kScreens ? 1 : 0);
         const float left = ScreenCentre(screen) - kWallWidth / 2;
+        // The floor's places of this screen: one fewer on the last screen when its door needs the room.
+        const bool forDoor = screen == kScreens - 1 && floorReachesDoor && here < places;
+        const int onFloor = forDoor ? layout.columns - 1 : layout.columns;
+        const int placesHere = places - (layout.columns - onFloor);
         for (int j = 0; j < here; ++j) {
-            const int place = j % places, pile = j / places;
-            const int row = place / layout.columns, column = place % layout.columns;
-            // A row that is not full (only on the first layer) is centred on the wall.
-            const int inRow =
-                pile == 0 ? std::min(layout.columns, here - row * layout.columns) : layout.columns;
-            const float shift = pitchX * static_cast<float>(layout.columns - inRow) / 2;
+            const int place = j % placesHere, pile = j / placesHere;
+            // The places after the floor's follow on the shelves, a whole row each.
+            const int index = place < onFloor ? place : place - onFloor + layout.columns;
+            const int row = index / layout.columns, column = index % layout.columns;
+            const int inRowPlaces = row == 0 ? onFloor : layout.columns;
+            const int before = row == 0 ? 0 : onFloor + (row - 1) * layout.columns;
+            // A row that is not full (only on the first layer) is centred on its part of the wall.
+            const int inRow = pile == 0 ? std::min(inRowPlaces, here - before) : inRowPlaces;
+            const float shift = pitchX * static_cast<float>(inRowPlaces - inRow) / 2;
             Slot slot;
             slot.screen = screen;
             slot.row = row;

@@ -11,6 +11,10 @@
 // stickers overlap while a screen holds at most kMaxColumns x kMaxRows; beyond that the further stickers
 // are laid on the same places again, shifted a little towards the middle of the wall, as piles. The same
 // count always gives the same layout.
+//
+// The door to the garden stands on the last screen's floor at its right (kDoorX, kDoorWidth): when the
+// floor row there would reach it and the screen has a place to spare, the floor's last place of that
+// screen is left free for the door and its sticker takes the screen's next place.
 #include <vector>
 
 #include "engine/Math.h"
@@ -31,6 +35,11 @@ public:
     static constexpr int kMaxRows = 8;
     // The thickness of a shelf; a sticker stands on its top.
     static constexpr float kShelf = 14;
+    // The door on the last screen's floor: its centre from the screen's centre, and its width.
+    static constexpr float kDoorX = 450;
+    static constexpr float kDoorWidth = 180;
+    // The air a sticker on the floor keeps from the door.
+    static constexpr float kDoorClearance = 10;
 
     struct Slot {
         engine::Vector2 centre;

@@ -69,9 +69,9 @@ constexpr float kTidyY = 640;
 constexpr float kControlsDepth = 1;
 // The door to the garden: its centre's distance from the far screen's centre, its foot, its size; where
 // what comes back from the garden arrives.
-constexpr float kDoorX = 450;
+constexpr float kDoorX = Layout::kDoorX;
 constexpr float kDoorBottom = Layout::kFloorLine - 30;
-constexpr float kDoorWidth = 180, kDoorHeight = 420;
+constexpr float kDoorWidth = Layout::kDoorWidth, kDoorHeight = 420;
 constexpr float kSpawnY = -250;
 constexpr float kDoorZ = 15;
 // The palette strip (world units): its height, the side of its show/hide button, and how far the view goes

@@ -818,6 +818,20 @@ TEST(StickerRoomLayout, EveryCountLiesOnTheWallsOfItsScreensUnderTheHeader) {
     EXPECT_EQ(L::For(4).side, L::kMaxSide) << "a few stickers at full size";
 }
 
+// The door on the last screen's floor leaves every sticker of that floor clear of it, for every count whose
+// last screen has a place to spare.
+TEST(StickerRoomLayout, TheDoorKeepsClearOfTheLastScreensFloor) {
+    using L = StickerRoomLayout;
+    const float doorLeft = L::ScreenCentre(L::kScreens - 1) + L::kDoorX - L::kDoorWidth / 2;
+    for (int count = 1; count <= L::kScreens * L::kMaxColumns * L::kMaxRows - L::kScreens; ++count) {
+        SCOPED_TRACE(count);
+        const L layout = L::For(count);
+        for (const auto& slot : layout.slots)
+            if (slot.screen == L::kScreens - 1 && slot.row == 0)
+                ASSERT_LE(slot.centre.x + layout.side / 2, doorLeft);
+    }
+}
+
 // ---- the self-playing driver in the room
 
 TEST(StickerRoomAutoplay, SwipesTheRoomMovesStickersAndTapsPlay) {
