@@ -31,16 +31,20 @@ StickerRoomLayout StickerRoomLayout::For(int count) {
         layout.shelves.push_back(kFloorLine + pitchY * static_cast<float>(r));
 
     const int places = layout.columns * layout.rows;
-    // Whether the last screen's full floor row would reach the door.
+    // Whether the last screen's full floor row would reach the door, and the wall's part left of the door.
     const float doorLeft = kDoorX - kDoorWidth / 2 - kDoorClearance;
-    const bool floorReachesDoor =
-        kWallWidth / 2 - pitchX / 2 + layout.side / 2 > doorLeft && layout.columns > 1;
+    const bool floorReachesDoor = kWallWidth / 2 - pitchX / 2 + layout.side / 2 > doorLeft;
+    const float besideDoor = doorLeft + kWallWidth / 2;
     for (int screen = 0; screen < kScreens; ++screen) {
         const int here = count / kScreens + (screen < count % kScreens ? 1 : 0);
         const float left = ScreenCentre(screen) - kWallWidth / 2;
-        // The floor's places of this screen: one fewer on the last screen when its door needs the room.
-        const bool forDoor = screen == kScreens - 1 && floorReachesDoor && here < places;
+        // On the last screen the floor row keeps clear of the door: it closes up left of it when its
+        // stickers fit there, else it leaves its last place free when the screen has one to spare.
+        const bool last = screen == kScreens - 1 && floorReachesDoor;
+        const bool closeUp = last && besideDoor / static_cast<float>(layout.columns) >= layout.side;
+        const bool forDoor = last && !closeUp && here < places;
         const int onFloor = forDoor ? layout.columns - 1 : layout.columns;
+        const float floorPitch = closeUp ? besideDoor / static_cast<float>(layout.columns) : pitchX;
         const int placesHere = places - (layout.columns - onFloor);
         for (int j = 0; j < here; ++j) {
             const int place = j % placesHere, pile = j / placesHere;
@@ -49,13 +53,14 @@ StickerRoomLayout StickerRoomLayout::For(int count) {
             const int row = index / layout.columns, column = index % layout.columns;
             const int inRowPlaces = row == 0 ? onFloor : layout.columns;
             const int before = row == 0 ? 0 : onFloor + (row - 1) * layout.columns;
+            const float pitch = row == 0 ? floorPitch : pitchX;
             // A row that is not full (only on the first layer) is centred on its part of the wall.
             const int inRow = pile == 0 ? std::min(inRowPlaces, here - before) : inRowPlaces;
-            const float shift = pitchX * static_cast<float>(inRowPlaces - inRow) / 2;
+            const float shift = pitch * static_cast<float>(inRowPlaces - inRow) / 2;
             Slot slot;
             slot.screen = screen;
             slot.row = row;
-            slot.centre = {left + shift + pitchX * (static_cast<float>(column) + 0.5f),
+            slot.centre = {left + shift + pitch * (static_cast<float>(column) + 0.5f),
                            kFloorLine + pitchY * static_cast<float>(row) + layout.side / 2};
             // A pile is shifted sideways, towards the middle of the wall (by up to three steps, round
             // again after that), so that it stays on its shelf and on its screen.

@@ -13,8 +13,9 @@
 // count always gives the same layout.
 //
 // The door to the garden stands on the last screen's floor at its right (kDoorX, kDoorWidth): when the
-// floor row there would reach it and the screen has a place to spare, the floor's last place of that
-// screen is left free for the door and its sticker takes the screen's next place.
+// floor row there would reach it, the row closes up in the wall's part left of the door when its stickers
+// fit there side by side, else (when the screen has a place to spare) it leaves its last place free and
+// that sticker takes the screen's next place.
 #include <vector>
 
 #include "engine/Math.h"
