@@ -823,9 +823,10 @@ TEST(StickerRoomLayout, EveryCountLiesOnTheWallsOfItsScreensUnderTheHeader) {
 TEST(StickerRoomLayout, TheDoorKeepsClearOfTheLastScreensFloor) {
     using L = StickerRoomLayout;
     const float doorLeft = L::ScreenCentre(L::kScreens - 1) + L::kDoorX - L::kDoorWidth / 2;
-    for (int count = 1; count <= L::kScreens * L::kMaxColumns * L::kMaxRows - L::kScreens; ++count) {
+    for (int count = 1; count <= L::kScreens * L::kMaxColumns * L::kMaxRows; ++count) {
         SCOPED_TRACE(count);
         const L layout = L::For(count);
+        if (count / L::kScreens >= layout.columns * layout.rows) continue;  // a full last screen
         for (const auto& slot : layout.slots)
             if (slot.screen == L::kScreens - 1 && slot.row == 0)
                 ASSERT_LE(slot.centre.x + layout.side / 2, doorLeft);
