@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "interaction/systems/InteractiveSystem.h"
 #include "stickers/RoomSticker.h"
+#include "stickers/StickerRoomScene.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -32,18 +33,44 @@ void StickerPalette::IUpdate() {
     }
 }
 
+void StickerPalette::FitToView(float viewWidth, float scale) {
+    // The strip and its rim reach past the view's ends.
+    const float width = viewWidth + 2 * height;
+    if (auto* rect = GetComponent<engine::RectTransform>()) rect->sizeDelta.x = width;
+    if (engine::Transform* rim = transform->Find("PaletteRim"))
+        if (auto* rect = rim->gameObject->GetComponent<engine::RectTransform>()) rect->sizeDelta.x = width;
+    for (engine::BoxCollider2D* c : {MainCollider(), TouchCollider()})
+        if (c) c->size.x = viewWidth;
+    float half = 0;
+    if (engine::GameObject* button = toggleButton.Get()) {
+        const float side = button->GetComponent<engine::RectTransform>()->sizeDelta.x;
+        const float grow =
+            side > 0 && scale > 0 ? std::max(1.f, kButtonTarget * kStickerRoomUnit / (side * scale)) : 1.f;
+        button->transform->localScale = {grow, grow, 1};
+        half = side * grow / 2;
+    }
+    buttonOffset.x = -viewWidth / 2 + std::max(buttonFromLeft, half + 0.2f);
+    inset_ = -1;
+    FitToSafeArea();
+    PlaceButton();
+}
+
 float StickerPalette::ShownFraction() const {
     const float span = showPosition.y - hidePosition.y;
     return span != 0 ? std::clamp((transform->localPosition.y - hidePosition.y) / span, 0.f, 1.f) : 0.f;
 }
 
 void StickerPalette::PlaceButton() {
-    // The button rides on the strip where the scene puts it; the hidden strip leaves the inset below it.
+    // The button rides on the strip, but stays where it is in the view whether the strip is shown or not
+    // (the strip slides up under it): as far above the bottom inset as the scene puts it above the hidden
+    // strip.
     engine::GameObject* button = toggleButton.Get();
     if (!button) return;
     Vector3& p = button->transform->localPosition;
     p.x = buttonOffset.x;
-    p.y = buttonOffset.y + std::max(0.f, inset_) * (1 - ShownFraction());
+    p.y = hidePosition.y + buttonOffset.y + std::max(0.f, inset_) - transform->localPosition.y;
+    // In front of the strip it lies on, so that a press on it is the button's.
+    p.z = -1;
 }
 
 float StickerPalette::BottomInset() const {

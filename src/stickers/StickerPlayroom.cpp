@@ -19,7 +19,12 @@
 #include "stickers/StickerDoor.h"
 #include "stickers/StickerPalette.h"
 #include "stickers/StickerRoomScene.h"
+#include "stickers/StickerRoomLayout.h"
 #include "stickers/StickerRoomScroller.h"
+#include "engine/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "interaction/systems/IOVerticalScrolling.h"
+#include "puzzle/BoardCameraFit.h"
 
 namespace {
 
@@ -35,6 +40,8 @@ engine::AudioSource* gameMusic() {
 // comes (a held one is at InteractiveSystem::DRAG_Z_ORDER, nearer still).
 constexpr float kRestStep = 0.00001f;
 constexpr float kNearestRest = -0.004f;
+// The smallest side of a control on the screen's canvas: a child's tap target, with some room to spare.
+constexpr float kChildTarget = 150;
 
 bool screenCovered() {
     SceneBuilder* builder = SceneBuilder::Instance();
@@ -197,8 +204,78 @@ void StickerPlayroom::LateUpdate() {
     if (rig && system && rig->transform->Parent() == transform) {
         const engine::Vector2 at = system->CameraPosition();
         rig->transform->localPosition = {at.x, at.y, InteractiveSystem::CAMERA_Z};
+        if (StickerPalette* strip = palette.Get()) strip->PlaceButton();
     }
     PlaceControls();
+}
+
+void StickerPlayroom::FitToScreen(engine::Vector2Int screen) {
+    using Layout = StickerRoomLayout;
+    constexpr float unit = kStickerRoomUnit;
+    InteractiveSystem* system = System();
+    engine::Camera* cam = system && system->Camera() ? system->Camera() : GetComponentInChildren<engine::Camera>(true);
+    if (!cam || screen.x <= 0 || screen.y <= 0) return;
+    const engine::Vector2 canvas = engine::Canvas::SizeFor({Layout::kScreenWidth, Layout::kScreenHeight}, screen);
+    const int screens = std::max(1, static_cast<int>(std::lround(bounds.width / (Layout::kScreenWidth * unit))));
+    const Layout::View view = Layout::ViewFor(canvas, road::kHeaderHeight, screens);
+    const engine::Vector2 oldSize = viewSize_;
+    viewSize_ = view.size;
+    viewScale_ = view.scale;
+    cam->orthographicSize = view.size.y / 2 * unit;
+    if (auto* fit = cam->GetComponent<BoardCameraFit>()) fit->design = view.size * unit;
+    auto* paged = dynamic_cast<StickerRoomScroller*>(Scroller());
+    if (!paged) paged = GetComponentInChildren<StickerRoomScroller>(true);
+    const float page = Layout::kScreenWidth * unit;
+    // The page at the view's left before, to be at its left again.
+    int firstPage = 0;
+    const float roomLeft = bounds.xMin();
+    if (paged && system)
+        firstPage = static_cast<int>(std::lround(
+            (system->CameraPosition().x - static_cast<float>(std::max(1, paged->pages)) * page / 2 - roomLeft) /
+            page));
+    if (paged) {
+        paged->pages = view.pages;
+        paged->pageWidth = page;
+    }
+    // The controls keep a child's size on the canvas, never smaller than on a tall screen.
+    auto grow = [&](float side) { return std::max(1.f, kChildTarget / (side * view.scale)); };
+    const float playGrow = grow(playSide), tidyGrow = grow(tidySide);
+    if (engine::GameObject* play = playButton.Get()) play->transform->localScale = {playGrow, playGrow, 1};
+    if (engine::GameObject* tidy = tidyButton.Get()) tidy->transform->localScale = {tidyGrow, tidyGrow, 1};
+    const float viewBottom = view.centreY - view.size.y / 2;
+    playButtonAt_ = engine::Vector2{0, viewBottom + playLift - view.centreY} * unit;
+    const float tidyHalf = tidySide * tidyGrow / 2;
+    tidyButtonAt_ = engine::Vector2{view.size.x / 2 - std::max(tidyFromRight, 55 + tidyHalf),
+                                    std::min(Layout::kHeaderBottom - tidyUnderHeader, Layout::kHeaderBottom - 5 - tidyHalf) -
+                                        view.centreY} *
+                    unit;
+    playButtonPlaced_ = tidyButtonPlaced_ = true;
+    if (!system || !system->Camera()) {
+        // At build time: the camera's place, before the system takes it.
+        engine::Vector3& p = cam->transform->localPosition;
+        if (paged) {
+            // At the far end, where the opening pan starts.
+            const float half = static_cast<float>(view.pages) * page / 2;
+            p.x = std::max(bounds.xMin() + half, bounds.xMax() - half);
+            p.y = view.centreY * unit;
+        }
+        return;
+    }
+    system->cameraSize = view.size * unit;
+    if (StickerPalette* strip = palette.Get(); strip && gameObject->ActiveInHierarchy())
+        strip->FitToView(view.size.x * unit, view.scale);
+    if (paged) system->CameraPositionY(view.centreY * unit);
+    if (IOScrollingObject* scroller = Scroller()) {
+        if (paged && oldSize.x != view.size.x) {
+            scroller->StopPAnning();
+            system->CameraPositionX(roomLeft + (static_cast<float>(firstPage) + static_cast<float>(view.pages) / 2) * page);
+        }
+        scroller->Init();
+        if (paged)
+            system->CameraPositionX(
+                std::clamp(system->CameraPosition().x, scroller->LeftLimitSoft(), scroller->RightLimitSoft()));
+    }
+    LateUpdate();
 }
 
 void StickerPlayroom::PlaceControls() {
@@ -220,13 +297,17 @@ void StickerPlayroom::PlaceControls() {
         playButtonAt_ = {p.x, p.y};
         playButtonPlaced_ = true;
     }
-    // It rises with the strip of the open room, so that it stays above it.
-    float rise = 0;
+    // It moves aside to the view's right end while the strip of the open room shows, where it covers the
+    // strip's end and no sticker of the floor.
+    float aside = 0;
     StickerPalette* strip = palette.Get();
     engine::GameObject* rig = paletteRig.Get();
-    if (strip && rig && rig->transform->Parent() == transform) rise = strip->ShownFraction() * strip->height;
-    p.x = playButtonAt_.x + (in.left - in.right) / 2 * kStickerRoomUnit;
-    p.y = playButtonAt_.y + in.bottom * kStickerRoomUnit + rise;
+    if (strip && rig && rig->transform->Parent() == transform) aside = strip->ShownFraction();
+    const float half = playSide * play->transform->localScale.x / 2;
+    const float right = (viewSize_.x / 2 - 40 - half - in.right) * kStickerRoomUnit;
+    const float middle = playButtonAt_.x + (in.left - in.right) / 2 * kStickerRoomUnit;
+    p.x = middle + (right - middle) * aside;
+    p.y = playButtonAt_.y + in.bottom * kStickerRoomUnit;
 }
 
 void StickerPlayroom::KeepDrawnByDepth() {

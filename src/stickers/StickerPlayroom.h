@@ -71,6 +71,19 @@ public:
     // Whether the screen opens with the pan, and the camera's x it starts from.
     bool openingPan = true;
     float openingFrom = 0;
+    // The controls' sizes and places, in design units: the play button's centre above the bottom of the
+    // view, the tidy-up button's centre from the view's right edge and below the header's lower edge.
+    float playSide = 230, playLift = 235;
+    float tidySide = 170, tidyFromRight = 140, tidyUnderHeader = 110;
+    // Lays the room out for a screen of that size (pixels): the view's scale and size, the pages it shows,
+    // the controls and the strip (StickerRoomLayout::ViewFor). At build time (before the system wakes),
+    // and again when the screen's shape changes, keeping the stickers where they are, a held one in its
+    // finger, and the page at the view's left in view.
+    void FitToScreen(engine::Vector2Int screen);
+    // The view it was last laid out for.
+    engine::Vector2 ViewSize() const { return viewSize_; }
+    float ViewScale() const { return viewScale_; }
+
     // Called with a sticker's word when it has been put down in a new place.
     engine::Signal<const std::string&> onStickerMoved;
 
@@ -124,4 +137,6 @@ private:
     engine::Vector2 playButtonAt_, tidyButtonAt_;
     bool playButtonPlaced_ = false, tidyButtonPlaced_ = false;
     bool musicWanted_ = false;
+    engine::Vector2 viewSize_{1080, 1920};
+    float viewScale_ = 1;
 };

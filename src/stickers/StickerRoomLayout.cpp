@@ -74,3 +74,15 @@ StickerRoomLayout StickerRoomLayout::For(int count) {
     }
     return layout;
 }
+
+StickerRoomLayout::View StickerRoomLayout::ViewFor(engine::Vector2 canvas, float headerHeight, int screens) {
+    View view;
+    if (!(canvas.x > 0) || !(canvas.y > 0)) return view;
+    const float needed = kHeaderBottom + kScreenHeight / 2;
+    view.scale = std::clamp((canvas.y - headerHeight) / needed, 0.05f, 1.f);
+    view.size = canvas / view.scale;
+    view.centreY = view.scale < 1 ? view.size.y / 2 - kScreenHeight / 2 : 0;
+    view.pages = std::clamp(static_cast<int>(std::floor(view.size.x / kScreenWidth + 1e-3f)), 1,
+                            std::max(1, screens));
+    return view;
+}

@@ -57,6 +57,22 @@ public:
     // The heights of the shelves' tops (rows above the floor), the same on every screen.
     std::vector<float> shelves;
 
+    // How the room is seen on a screen whose canvas is that size (in the canvas's units): the room's scale
+    // (canvas units a design unit, at most 1) fits the room's height from the bottom of the screen up to the
+    // header's lower edge (kHeaderBottom) under the header; the view is as wide as the canvas, and shows as
+    // many whole screens (pages) side by side as it holds (at least one, at most the room's), with the
+    // rest of its width as equal margins beyond them. The view's bottom is the screens' bottom, its top the
+    // header's top, so that the header's lower edge stays at kHeaderBottom; a view taller than the screens
+    // at scale 1 is centred on them.
+    static constexpr float kHeaderBottom = 750;
+    struct View {
+        float scale = 1;
+        engine::Vector2 size{kScreenWidth, kScreenHeight};  // design units
+        float centreY = 0;                                   // of the view, from the screens' centre
+        int pages = 1;                                       // whole screens in view
+    };
+    static View ViewFor(engine::Vector2 canvas, float headerHeight, int screens);
+
     // The centre of a screen's wall.
     static float ScreenCentre(int screen) { return kScreenWidth * static_cast<float>(screen); }
     // The whole room: from the left edge of the first screen to the right edge of the last.

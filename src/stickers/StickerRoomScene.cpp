@@ -13,7 +13,9 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ShapeWatcher.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -74,9 +76,10 @@ constexpr float kDoorBottom = Layout::kFloorLine - 30;
 constexpr float kDoorWidth = Layout::kDoorWidth, kDoorHeight = 420;
 constexpr float kSpawnY = -250;
 constexpr float kDoorZ = 15;
-// The palette strip (world units): its height, the side of its show/hide button, and how far the view goes
-// down while it is shown (the strip's height, so that the floor stays in view above it).
-constexpr float kStripHeight = 1.9f;
+// The palette strip (world units): its height (the floor's band between the banner's place and the floor
+// line, so that the shown strip covers no sticker and the view need not move), the side of its show/hide
+// button.
+constexpr float kStripHeight = (Layout::kFloorLine + Layout::kScreenHeight / 2 - kBannerSpace) * kUnit;
 constexpr float kStripButton = 0.85f;
 // The height of the button's centre above the view's bottom while the strip is hidden (world units).
 constexpr float kStripButtonLift = 275 * kUnit;
@@ -315,8 +318,7 @@ StickerPlayroom* buildRoom(const StickerBook& book, const std::vector<std::strin
     auto* cam = cameraObject->AddComponent<Camera>();
     cam->orthographicSize = Layout::kScreenHeight / 2 * kUnit;
     cam->backgroundColor = wallColor();
-    cameraObject->AddComponent<BoardCameraFit>()->design =
-        Vector2{Layout::kScreenWidth, Layout::kScreenHeight} * kUnit;
+    cameraObject->AddComponent<BoardCameraFit>();
 
     auto* system = room->AddComponent<InteractiveSystem>();
     // After the system: the floor, wall and shelves find it when they wake.
@@ -328,6 +330,11 @@ StickerPlayroom* buildRoom(const StickerBook& book, const std::vector<std::strin
     scroller->SetLocks(empty, true);
     scroller->overscroll = empty ? 0 : kOverscroll * kUnit;
     system->scrollingListner = scroller;
+    playroom->playSide = kPlaySide;
+    playroom->playLift = kPlayY + Layout::kScreenHeight / 2;
+    playroom->tidySide = kTidySide;
+    playroom->tidyFromRight = Layout::kScreenWidth / 2 - kTidyX;
+    playroom->tidyUnderHeader = Layout::kHeaderBottom - kTidyY;
 
     for (size_t i = 0; i < words.size(); ++i) {
         RoomSticker* sticker = makeSticker(room, shape.Origin(), words[i], book, layout.slots[i].centre,
@@ -344,6 +351,8 @@ StickerPlayroom* buildRoom(const StickerBook& book, const std::vector<std::strin
 
     playroom->playButton = makePlayButton(cameraObject);
     if (!empty) playroom->tidyButton = makeTidyButton(cameraObject, arrangement);
+    // Before its system wakes, which takes the camera's view as it is then.
+    playroom->FitToScreen({Screen::Width(), Screen::Height()});
     // The controls are drawn over the stickers.
     cameraObject->transform->SetAsLastSibling();
     playroom->controls = cameraObject;
@@ -435,8 +444,7 @@ StickerPlayroom* buildGarden(GameObject* parent, AudioSource*& voice) {
     auto* cam = cameraObject->AddComponent<Camera>();
     cam->orthographicSize = Layout::kScreenHeight / 2 * kUnit;
     cam->backgroundColor = Color::FromHex(0xCDEBFA);
-    cameraObject->AddComponent<BoardCameraFit>()->design =
-        Vector2{Layout::kScreenWidth, Layout::kScreenHeight} * kUnit;
+    cameraObject->AddComponent<BoardCameraFit>();
 
     auto* system = garden->AddComponent<VerticalInteractiveSystem>();
     system->LeftBound = -width / 2 * kUnit;
@@ -549,6 +557,12 @@ StickerPlayroom* buildGarden(GameObject* parent, AudioSource*& voice) {
     garden->AddComponent<StateManager>();
     room->playButton = makePlayButton(cameraObject, "Garden");
     room->tidyButton = makeTidyButton(cameraObject, arrangement, "Garden");
+    room->playSide = kPlaySide;
+    room->playLift = kPlayY + Layout::kScreenHeight / 2;
+    room->tidySide = kTidySide;
+    room->tidyFromRight = Layout::kScreenWidth / 2 - kTidyX;
+    room->tidyUnderHeader = Layout::kHeaderBottom - kTidyY;
+    room->FitToScreen({Screen::Width(), Screen::Height()});
     cameraObject->transform->SetAsLastSibling();
     room->controls = cameraObject;
     room->music = AudioClip::Load("Music/garden");
@@ -610,7 +624,9 @@ StickerPalette* buildPalette(StickerPlayroom* playroom, GameObject* safePanel) {
     // and of the low part of the floor (where a finger swipes the room), and as far above the strip when
     // it is shown.
     palette->buttonOffset = {-1.9f, kStripButtonLift - palette->hiddenLift};
-    palette->showPositionCamera = -kStripHeight;
+    palette->showPositionCamera = 0;
+    palette->movesCamera = false;
+    palette->FitToView(playroom->ViewSize().x * kUnit, playroom->ViewScale());
     button->AddComponent<StickerPaletteButton>()->palette = palette;
     playroom->paletteRig = rig;
     return palette;
@@ -673,4 +689,10 @@ void BuildStickerRoom(Scene&) {
     auto* manager = rooms->AddComponent<Core::SceneManager>();
     manager->iSystems = {playroomSystem, garden->System()};
     playroom->openingFrom = farEnd;
+    // A change of the screen's shape lays both rooms out again, as they are.
+    rooms->AddComponent<ShapeWatcher>()->onShapeChanged = [playroom = Ref<StickerPlayroom>(playroom),
+                                                          garden = Ref<StickerPlayroom>(garden)](Vector2Int s) {
+        for (StickerPlayroom* r : {playroom.Get(), garden.Get()})
+            if (r) r->FitToScreen(s);
+    };
 }

@@ -32,6 +32,7 @@
 #include "engine/ui/Text.h"
 #include "stickers/StickerPlayroom.h"
 #include "stickers/StickerRoomArrangement.h"
+#include "stickers/StickerRoomLayout.h"
 #include "stickers/StickerRoomScene.h"
 
 namespace {
@@ -147,28 +148,41 @@ TEST_F(Rooms, TheScreenOpensInThePlayroomWithTheStripHidden) {
     EXPECT_LT(ScreenOf(palette->gameObject).y + palette->height / 2 * kPixels, 0);
 }
 
-// The button slides the strip up into the bottom of the view and the view down with it (the floor stays
-// above the strip, the play button rises over it); again, both slide back.
-TEST_F(Rooms, TheButtonShowsAndHidesTheStripAndTheViewSlidesWithIt) {
+// The button slides the strip up into the floor's band under the floor line, and back: the view stays
+// where it is (the room never slides under the header), the button stays at its place on the screen all
+// the while, and the play button moves aside to the view's right end, off the floor's stickers.
+TEST_F(Rooms, TheButtonShowsAndHidesTheStripAndTheRoomStaysStill) {
     Open();
+    engine::GameObject* button = game.h.Find("PaletteButton");
+    const Vector2 buttonAt = ScreenOf(button);
     const float playBefore = ScreenOf(playroom->playButton.Get()).y;
+    const float cameraBefore = CameraY(playroom);
     game.h.ClearSounds();
-    ToggleStrip();
+    game.h.Tap(buttonAt);
+    for (int frame = 0; frame < 90; ++frame) {
+        game.h.Step();
+        ASSERT_NEAR(ScreenOf(button).y, buttonAt.y, 0.5f) << "frame " << frame;
+        ASSERT_NEAR(ScreenOf(button).x, buttonAt.x, 0.5f) << "frame " << frame;
+        ASSERT_NEAR(CameraY(playroom), cameraBefore, 1e-4) << "frame " << frame;
+    }
     EXPECT_EQ(game.h.SoundCount("Sounds/LevelOrCategorySelect"), 1);
     EXPECT_TRUE(palette->isShowing);
-    EXPECT_NEAR(CameraY(playroom), palette->showPositionCamera, 1e-4);
-    EXPECT_LT(palette->showPositionCamera, 0);
     const float stripTop = ScreenOf(palette->gameObject).y + palette->height / 2 * kPixels;
     const float stripBottom = stripTop - palette->height * kPixels;
     EXPECT_NEAR(stripBottom, road::kBannerSpace, 1) << "above the banner's place";
-    EXPECT_GT(ScreenOf(playroom->playButton.Get()).y - 115, stripTop) << "the play button over the strip";
-    EXPECT_GT(ScreenOf(playroom->playButton.Get()).y, playBefore);
+    EXPECT_LE(stripTop, 960 + StickerRoomLayout::kFloorLine + 1) << "under the floor line";
+    const engine::Rect play =
+        playroom->playButton->GetComponent<engine::RectTransform>()->GetScreenRect();
+    EXPECT_GT(play.xMin(), 1080 - 300) << "aside, at the right end";
+    EXPECT_LE(play.yMax(), 960 + StickerRoomLayout::kFloorLine + 1) << "under the floor's stickers";
 
     ToggleStrip();
     EXPECT_FALSE(palette->isShowing);
-    EXPECT_NEAR(CameraY(playroom), 0, 1e-4);
+    EXPECT_NEAR(CameraY(playroom), cameraBefore, 1e-4);
     EXPECT_LT(ScreenOf(palette->gameObject).y + palette->height / 2 * kPixels, 0);
     EXPECT_NEAR(ScreenOf(playroom->playButton.Get()).y, playBefore, 0.5f);
+    EXPECT_NEAR(ScreenOf(playroom->playButton.Get()).x, 540, 0.5f);
+    EXPECT_NEAR(ScreenOf(button).y, buttonAt.y, 0.5f);
 }
 
 // A bottom inset of the safe area lifts the strip and its button clear of it.
@@ -259,6 +273,8 @@ TEST_F(Rooms, AStickerLetGoOverTheStripGoesInWhereItWasLetGo) {
     RoomSticker* cat = Sticker("cat");
     Carry(ScreenOf(cat), {320, 60});
     EXPECT_FALSE(cat->inPalette);
+    // Up again, clear of the floor's band the shown strip covers.
+    Carry(ScreenOf(cat), {320, 900});
 
     ToggleStrip();
     const float stripY = ScreenOf(palette->gameObject).y;
@@ -268,7 +284,7 @@ TEST_F(Rooms, AStickerLetGoOverTheStripGoesInWhereItWasLetGo) {
     EXPECT_FALSE(cat->gameObject->ActiveInHierarchy()) << "the sticker waits; its stand-in is drawn";
     EXPECT_EQ(game.h.SoundCount("Sounds/jigsawPieceDrop"), 1);
     // Left of the cat, then between the two.
-    Carry(ScreenOf(Sticker("dog")), {150, stripY});
+    Carry(ScreenOf(Sticker("dog")), {330, stripY});
     ASSERT_THAT(wordsOf(palette->Stickers()), ElementsAre("dog", "cat"));
     const float between = (ScreenOf(StandIn(Sticker("dog"))).x + ScreenOf(StandIn(cat)).x) / 2;
     RoomSticker* cow = Sticker("cow");
@@ -577,7 +593,7 @@ TEST(StickerRoomsKept, RoomsAndStripSurviveARestart) {
         run.ToggleStrip();
         const float stripY = run.ScreenOf(run.palette->gameObject).y;
         run.Carry(run.ScreenOf(run.Sticker("cat")), {540, stripY});
-        run.Carry(run.ScreenOf(run.Sticker("dog")), {150, stripY});
+        run.Carry(run.ScreenOf(run.Sticker("dog")), {330, stripY});
         run.ToggleStrip();
         run.ToTheDoor();
         RoomSticker* traveller = nullptr;
