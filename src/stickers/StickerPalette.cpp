@@ -8,6 +8,7 @@
 #include "engine/Screen.h"
 #include "engine/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "interaction/systems/InteractiveSystem.h"
 #include "stickers/RoomSticker.h"
@@ -42,7 +43,11 @@ void StickerPalette::FitToView(float viewWidth, float scale) {
     for (engine::BoxCollider2D* c : {MainCollider(), TouchCollider()})
         if (c) c->size.x = viewWidth;
     float half = 0;
-    if (engine::GameObject* button = toggleButton.Get()) {
+    // The button: the first canvas below the strip (found by the palette's set-up, or here before it).
+    engine::GameObject* button = toggleButton.Get();
+    if (!button)
+        if (auto* canvas = GetComponentInChildren<engine::Canvas>(true)) button = canvas->gameObject;
+    if (button) {
         const float side = button->GetComponent<engine::RectTransform>()->sizeDelta.x;
         const float grow =
             side > 0 && scale > 0 ? std::max(1.f, kButtonTarget * kStickerRoomUnit / (side * scale)) : 1.f;

@@ -79,10 +79,13 @@ StickerRoomLayout::View StickerRoomLayout::ViewFor(engine::Vector2 canvas, float
     View view;
     if (!(canvas.x > 0) || !(canvas.y > 0)) return view;
     const float needed = kHeaderBottom + kScreenHeight / 2;
-    view.scale = std::clamp((canvas.y - headerHeight) / needed, 0.05f, 1.f);
+    const float tallest = std::clamp((canvas.y - headerHeight) / needed, 0.05f, 1.f);
+    // As many pages as the width shows at the largest scale, all of them whole: the scale shrinks to
+    // the width of that many when they do not fill it.
+    view.pages = std::clamp(static_cast<int>(std::ceil(canvas.x / tallest / kScreenWidth - 1e-3f)), 1,
+                            std::max(1, screens));
+    view.scale = std::min(tallest, canvas.x / (kScreenWidth * static_cast<float>(view.pages)));
     view.size = canvas / view.scale;
     view.centreY = view.scale < 1 ? view.size.y / 2 - kScreenHeight / 2 : 0;
-    view.pages = std::clamp(static_cast<int>(std::floor(view.size.x / kScreenWidth + 1e-3f)), 1,
-                            std::max(1, screens));
     return view;
 }

@@ -57,13 +57,13 @@ public:
     // The heights of the shelves' tops (rows above the floor), the same on every screen.
     std::vector<float> shelves;
 
-    // How the room is seen on a screen whose canvas is that size (in the canvas's units): the room's scale
-    // (canvas units a design unit, at most 1) fits the room's height from the bottom of the screen up to the
-    // header's lower edge (kHeaderBottom) under the header; the view is as wide as the canvas, and shows as
-    // many whole screens (pages) side by side as it holds (at least one, at most the room's), with the
-    // rest of its width as equal margins beyond them. The view's bottom is the screens' bottom, its top the
-    // header's top, so that the header's lower edge stays at kHeaderBottom; a view taller than the screens
-    // at scale 1 is centred on them.
+    // How the room is seen on a screen whose canvas is that size (in the canvas's units). The largest
+    // scale (canvas units a design unit, at most 1) fits the room's height from the bottom of the screen up
+    // to the header's lower edge (kHeaderBottom) under the header; the view is as wide as the canvas and
+    // shows as many pages (screens) side by side as that scale shows in part, each of them whole: the
+    // scale shrinks until they fit the width. Only where the room ends is there a margin beside them. The
+    // view's bottom is the screens' bottom (a view taller than the screens at scale 1 is centred on them),
+    // so the header's lower edge is at kHeaderBottom or above it.
     static constexpr float kHeaderBottom = 750;
     struct View {
         float scale = 1;

@@ -590,13 +590,14 @@ StickerPalette* buildPalette(StickerPlayroom* playroom, GameObject* safePanel) {
     // What scrolls: a point at the strip's centre, from which the items are laid out.
     GameObject* contents = UiBuilder::Create("Contents", strip);
     contents->GetComponent<RectTransform>()->sizeDelta = {0, 0};
-    // Said on the strip while it holds no sticker, in the middle of the view.
-    GameObject* empty = worldObject("PaletteEmpty", strip, {0.5f, 0.5f}, {0, 0}, {1000, kStripHeight / kUnit});
-    UiBuilder::AddImage(worldObject("PaletteEmptyMascot", empty, {0.5f, 0.5f}, {-360, 0}, {170, 170}),
+    // Said on the strip while it holds no sticker, in the middle of the view, between the strip's button
+    // and the play button (which moves aside over the strip's right end while it shows).
+    GameObject* empty = worldObject("PaletteEmpty", strip, {0.5f, 0.5f}, {0, 0}, {520, kStripHeight / kUnit});
+    UiBuilder::AddImage(worldObject("PaletteEmptyMascot", empty, {0.5f, 0.5f}, {-190, 0}, {130, 130}),
                         "Icons/mascot")
         ->preserveAspect = true;
-    GameObject* emptyText = worldObject("PaletteEmptyText", empty, {0.5f, 0.5f}, {100, 0}, {720, 160});
-    AddText(emptyText, "", 60 * kUnit, true);
+    GameObject* emptyText = worldObject("PaletteEmptyText", empty, {0.5f, 0.5f}, {75, 0}, {360, 200});
+    AddText(emptyText, "", 50 * kUnit, true);
     LocalizedLabel::Add(emptyText, "stickers_all_out", "All your stickers are out!");
     empty->SetActive(false);
     // Its button: a canvas of its own below the palette (the palette finds it there).
@@ -657,6 +658,12 @@ void BuildStickerRoom(Scene&) {
 
     GameObject* canvas = MakeCanvas("StickerRoomCanvas");
     GameObject* header = MakeHeader(canvas, kFamily, "", "Icons/stickers");
+    // Across the whole canvas, however wide.
+    if (auto* band = header->GetComponent<RectTransform>()) {
+        band->anchorMin.x = 0;
+        band->anchorMax.x = 1;
+        band->sizeDelta.x = 0;
+    }
     // Over the room: a press on the header never reaches a sticker or the scroller under it.
     header->GetComponent<Image>()->raycastTarget = true;
     LocalizedLabel::Add(header->transform->Find("Title")->gameObject, "sticker_room_title", "My stickers");
