@@ -226,13 +226,18 @@ void StickerPlayroom::FitToScreen(engine::Vector2Int screen) {
     auto* paged = dynamic_cast<StickerRoomScroller*>(Scroller());
     if (!paged) paged = GetComponentInChildren<StickerRoomScroller>(true);
     const float page = Layout::kScreenWidth * unit;
-    // The page at the view's left before, to be at its left again.
-    int firstPage = 0;
+    // The page in the middle of the view before, to be in view again: the whole pages shown are those
+    // around it (from it on when there are two).
+    int middlePage = 0;
     const float roomLeft = bounds.xMin();
-    if (paged && system)
-        firstPage = static_cast<int>(std::lround(
-            (system->CameraPosition().x - static_cast<float>(std::max(1, paged->pages)) * page / 2 - roomLeft) /
-            page));
+    if (paged && system) {
+        const float x = system->CameraPosition().x;
+        // Unmoved since the last fit, the view still shows the page it was fitted for.
+        middlePage = std::abs(x - fittedX_) < 1e-4f
+                         ? fittedPage_
+                         : std::clamp(static_cast<int>(std::floor((x - roomLeft) / page)), 0, screens - 1);
+    }
+    const int firstPage = std::clamp(middlePage - (view.pages - 1) / 2, 0, screens - view.pages);
     if (paged) {
         paged->pages = view.pages;
         paged->pageWidth = page;
@@ -271,9 +276,12 @@ void StickerPlayroom::FitToScreen(engine::Vector2Int screen) {
             system->CameraPositionX(roomLeft + (static_cast<float>(firstPage) + static_cast<float>(view.pages) / 2) * page);
         }
         scroller->Init();
-        if (paged)
+        if (paged) {
             system->CameraPositionX(
                 std::clamp(system->CameraPosition().x, scroller->LeftLimitSoft(), scroller->RightLimitSoft()));
+            fittedX_ = system->CameraPosition().x;
+            fittedPage_ = middlePage;
+        }
     }
     LateUpdate();
 }

@@ -139,4 +139,7 @@ private:
     bool musicWanted_ = false;
     engine::Vector2 viewSize_{1080, 1920};
     float viewScale_ = 1;
+    // Where the last fit to a new shape left the camera, for the page in the middle of the view then.
+    float fittedX_ = -1e9f;
+    int fittedPage_ = 0;
 };
