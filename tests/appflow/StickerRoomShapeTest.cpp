@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,9 @@ struct OpenRoom {
 struct Shape {
     int width, height;
 };
+void PrintTo(const Shape& s, std::ostream* os) {
+    *os << s.width << "x" << s.height;
+}
 
 class StickerRoomShapes : public ::testing::TestWithParam<Shape> {};
 
