@@ -12,10 +12,12 @@
 // are laid on the same places again, shifted a little towards the middle of the wall, as piles. The same
 // count always gives the same layout.
 //
-// The door to the garden stands on the last screen's floor at its right (kDoorX, kDoorWidth): when the
-// floor row there would reach it, the row closes up in the wall's part left of the door when its stickers
-// fit there side by side, else (when the screen has a place to spare) it leaves its last place free and
-// that sticker takes the screen's next place.
+// The door to the garden stands on the last screen's floor at its right (kDoorX, kDoorWidth, up to
+// kDoorTop), and the tidy-up button rides in the view's upper right corner (over every screen's corner
+// right of kTidyLeft and above kTidyBottom): when the floor row of the last screen would reach the door, it
+// closes up in the wall's part left of the door when its stickers fit there side by side; and the places
+// of a screen that would lie under the door or the tidy-up button are left free (the stickers take the
+// screen's next places) as long as the screen has places enough without them.
 #include <vector>
 
 #include "engine/Math.h"
@@ -39,8 +41,11 @@ public:
     // The door on the last screen's floor: its centre from the screen's centre, and its width.
     static constexpr float kDoorX = 450;
     static constexpr float kDoorWidth = 180;
+    static constexpr float kDoorTop = kFloorLine - 30 + 420;
     // The air a sticker on the floor keeps from the door.
     static constexpr float kDoorClearance = 10;
+    // The corner the tidy-up button takes on a tall screen, from the screen's centre.
+    static constexpr float kTidyLeft = 305, kTidyBottom = 545;
 
     struct Slot {
         engine::Vector2 centre;
@@ -56,6 +61,13 @@ public:
     int columns = 0, rows = 0;  // of a screen
     // The heights of the shelves' tops (rows above the floor), the same on every screen.
     std::vector<float> shelves;
+
+private:
+    // The layout on a grid made for spare places more on the fullest screen; clear tells whether every
+    // screen left the places under its controls free.
+    static StickerRoomLayout Grid(int count, int spare, bool& clear);
+
+public:
 
     // How the room is seen on a screen whose canvas is that size (in the canvas's units). The largest
     // scale (canvas units a design unit, at most 1) fits the room's height from the bottom of the screen up

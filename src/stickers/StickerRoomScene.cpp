@@ -73,7 +73,7 @@ constexpr float kControlsDepth = 1;
 // what comes back from the garden arrives.
 constexpr float kDoorX = Layout::kDoorX;
 constexpr float kDoorBottom = Layout::kFloorLine - 30;
-constexpr float kDoorWidth = Layout::kDoorWidth, kDoorHeight = 420;
+constexpr float kDoorWidth = Layout::kDoorWidth, kDoorHeight = Layout::kDoorTop - kDoorBottom;
 constexpr float kSpawnY = -250;
 constexpr float kDoorZ = 15;
 // The palette strip (world units): its height (the floor's band between the banner's place and the floor

@@ -12,6 +12,7 @@
 
 #include "RoadTestSupport.h"
 #include "StickerTestSupport.h"
+#include "support/ShapeCheck.h"
 #include "engine/Camera.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Screen.h"
@@ -22,6 +23,7 @@
 #include "interaction/systems/InteractiveSystem.h"
 #include "stickers/RoomSticker.h"
 #include "stickers/StickerBook.h"
+#include "stickers/StickerDoor.h"
 #include "stickers/StickerPalette.h"
 #include "stickers/StickerPlayroom.h"
 #include "stickers/StickerRoomArrangement.h"
@@ -129,6 +131,44 @@ INSTANTIATE_TEST_SUITE_P(Screens, StickerRoomShapes,
                          ::testing::Values(Shape{540, 960}, Shape{1080, 1920}, Shape{390, 844}, Shape{768, 1024},
                                            Shape{1280, 720}, Shape{1024, 768}, Shape{2048, 1536},
                                            Shape{844, 390}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+// The layout checker finds nothing wrong in the room and the garden, the strip hidden and shown, with
+// stickers or none.
+class StickerRoomChecked : public ::testing::TestWithParam<Shape> {};
+
+TEST_P(StickerRoomChecked, HasNoLayoutProblems) {
+    const Shape shape = GetParam();
+    for (int count : {0, 10, 60}) {
+        SCOPED_TRACE(count);
+        OpenRoom r({shape.width, shape.height}, count);
+        ASSERT_NE(r.room, nullptr);
+        EXPECT_EQ(testsupport::Describe(testsupport::CheckShape(r.game.h)), "") << "the playroom";
+        if (count == 0) continue;
+        r.game.h.Tap(r.game.h.WorldToScreen(r.game.h.Find("PaletteButton")->transform->Position()));
+        r.game.h.StepSeconds(1.5);
+        ASSERT_TRUE(r.room->palette->isShowing);
+        EXPECT_EQ(testsupport::Describe(testsupport::CheckShape(r.game.h)), "") << "the strip shown";
+        r.game.h.Tap(r.game.h.WorldToScreen(r.game.h.Find("PaletteButton")->transform->Position()));
+        r.game.h.StepSeconds(1.5);
+        // Through the door, at the playroom's far end.
+        IOScrollingObject* scroller = r.room->Scroller();
+        scroller->StartPanning(r.System()->CameraPosition().x, scroller->RightLimitSoft());
+        r.game.h.StepSeconds(3);
+        EXPECT_EQ(testsupport::Describe(testsupport::CheckShape(r.game.h)), "") << "the playroom's far end";
+        r.game.h.Tap(r.game.h.WorldToScreen(r.room->door->transform->Position()));
+        r.game.h.StepSeconds(3);
+        StickerPlayroom* garden = StickerPlayroom::Named("garden");
+        ASSERT_TRUE(garden && garden->gameObject->ActiveInHierarchy());
+        EXPECT_EQ(testsupport::Describe(testsupport::CheckShape(r.game.h)), "") << "the garden";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, StickerRoomChecked,
+                         ::testing::Values(Shape{540, 960}, Shape{1080, 1920}, Shape{1280, 720}, Shape{1024, 768},
+                                           Shape{2048, 1536}, Shape{844, 390}),
                          [](const auto& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });

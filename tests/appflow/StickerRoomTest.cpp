@@ -818,18 +818,21 @@ TEST(StickerRoomLayout, EveryCountLiesOnTheWallsOfItsScreensUnderTheHeader) {
     EXPECT_EQ(L::For(4).side, L::kMaxSide) << "a few stickers at full size";
 }
 
-// The door on the last screen's floor leaves every sticker of that floor clear of it, for every count whose
-// last screen has a place to spare.
-TEST(StickerRoomLayout, TheDoorKeepsClearOfTheLastScreensFloor) {
+// The door on the last screen's floor and the tidy-up button's corner of every screen are clear of the
+// stickers for every count whose screens have places enough besides (up to 120; a screen that needs every
+// place of the largest grid gives up the corners).
+TEST(StickerRoomLayout, TheDoorAndTheTidyUpButtonKeepClearOfTheStickers) {
     using L = StickerRoomLayout;
-    const float doorLeft = L::ScreenCentre(L::kScreens - 1) + L::kDoorX - L::kDoorWidth / 2;
-    for (int count = 1; count <= L::kScreens * L::kMaxColumns * L::kMaxRows; ++count) {
+    for (int count = 1; count <= 120; ++count) {
         SCOPED_TRACE(count);
         const L layout = L::For(count);
-        if (count / L::kScreens >= layout.columns * layout.rows) continue;  // a full last screen
-        for (const auto& slot : layout.slots)
-            if (slot.screen == L::kScreens - 1 && slot.row == 0)
-                ASSERT_LE(slot.centre.x + layout.side / 2, doorLeft);
+        const float half = layout.side / 2;
+        for (const auto& slot : layout.slots) {
+            const Vector2 c{slot.centre.x - L::ScreenCentre(slot.screen), slot.centre.y};
+            if (slot.screen == L::kScreens - 1 && c.y - half < L::kDoorTop)
+                ASSERT_LE(c.x + half, L::kDoorX - L::kDoorWidth / 2) << "under the door";
+            ASSERT_TRUE(c.x + half <= L::kTidyLeft || c.y + half <= L::kTidyBottom) << "under Tidy up";
+        }
     }
 }
 
