@@ -20,8 +20,9 @@ class RoomSticker;
 
 class StickerPalette : public IEPalette {
 public:
-    // The side of a sticker in the strip (world units).
-    static constexpr float ITEM_SIDE = 1.45f;
+    // The side of a sticker in the strip (world units): a part of the strip's height.
+    float itemSide = 1.05f;
+    static constexpr float ITEM_SHARE = 0.78f;
 
     // The screen-space panel fitted to the safe area; the strip's lowest place follows its bottom edge.
     engine::Ref<engine::GameObject> safePanel;
@@ -55,7 +56,9 @@ public:
     RoomSticker* ItemAt(engine::Vector2 worldPoint) const;
     // Lays the strip out for a view that wide (world units) whose room is seen at that scale (canvas units
     // a design unit): the strip spans the view, its button at the view's left keeps a child's size.
-    void FitToView(float viewWidth, float scale);
+    // band: the strip's height, from bannerLift above the view's bottom (all world units). The button
+    // sits at the middle of the shown strip, shown or hidden.
+    void FitToView(float viewWidth, float scale, float band, float bannerLift);
     // Puts the show/hide button at its place in the view, wherever the strip is on its way (the open room
     // calls it once the strip has moved in the frame).
     void PlaceButton();

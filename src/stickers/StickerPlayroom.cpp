@@ -180,8 +180,10 @@ void StickerPlayroom::TakePaletteRig() {
     engine::GameObject* rig = paletteRig.Get();
     InteractiveSystem* system = System();
     if (!rig || !system || rig->transform->Parent() == transform) return;
-    // Moved here, so that it is drawn with this room; its show/hide button takes pointers here.
+    // Moved here, so that it is drawn with this room; its show/hide button takes pointers here. The strip
+    // takes this room's view.
     rig->transform->SetParent(transform, false);
+    FitStrip();
     // Placed from this room's origin (its pivot), where the camera's position is counted from.
     if (auto* rect = rig->GetComponent<engine::RectTransform>()) {
         auto* own = GetComponent<engine::RectTransform>();
@@ -209,6 +211,12 @@ void StickerPlayroom::LateUpdate() {
     PlaceControls();
 }
 
+void StickerPlayroom::FitStrip() {
+    if (StickerPalette* strip = palette.Get())
+        strip->FitToView(viewSize_.x * kStickerRoomUnit, viewScale_, band_ * kStickerRoomUnit,
+                         road::kBannerSpace / viewScale_ * kStickerRoomUnit);
+}
+
 void StickerPlayroom::FitToScreen(engine::Vector2Int screen) {
     using Layout = StickerRoomLayout;
     constexpr float unit = kStickerRoomUnit;
@@ -217,10 +225,12 @@ void StickerPlayroom::FitToScreen(engine::Vector2Int screen) {
     if (!cam || screen.x <= 0 || screen.y <= 0) return;
     const engine::Vector2 canvas = engine::Canvas::SizeFor({Layout::kScreenWidth, Layout::kScreenHeight}, screen);
     const int screens = std::max(1, static_cast<int>(std::lround(bounds.width / (Layout::kScreenWidth * unit))));
-    const Layout::View view = Layout::ViewFor(canvas, road::kHeaderHeight, screens);
+    const Layout::View view = Layout::ViewFor(canvas, road::kHeaderHeight, road::kBannerSpace, screens);
     const engine::Vector2 oldSize = viewSize_;
     viewSize_ = view.size;
     viewScale_ = view.scale;
+    viewCentreY_ = view.centreY;
+    band_ = view.band;
     cam->orthographicSize = view.size.y / 2 * unit;
     if (auto* fit = cam->GetComponent<BoardCameraFit>()) fit->design = view.size * unit;
     auto* paged = dynamic_cast<StickerRoomScroller*>(Scroller());
@@ -247,11 +257,17 @@ void StickerPlayroom::FitToScreen(engine::Vector2Int screen) {
     const float playGrow = grow(playSide), tidyGrow = grow(tidySide);
     if (engine::GameObject* play = playButton.Get()) play->transform->localScale = {playGrow, playGrow, 1};
     if (engine::GameObject* tidy = tidyButton.Get()) tidy->transform->localScale = {tidyGrow, tidyGrow, 1};
+    // The play button in the middle of the floor's band, under the floor's stickers; the tidy-up button in
+    // the view's upper right corner, under the header.
     const float viewBottom = view.centreY - view.size.y / 2;
-    playButtonAt_ = engine::Vector2{0, viewBottom + playLift - view.centreY} * unit;
-    const float tidyHalf = tidySide * tidyGrow / 2;
+    const float playHalf = playSide * playGrow / 2, tidyHalf = tidySide * tidyGrow / 2;
+    const float underFloor = Layout::kFloorLine - 10;
+    playButtonAt_ =
+        engine::Vector2{0, std::min(viewBottom + playLift, underFloor - playHalf) - view.centreY} * unit;
+    // The header's lower edge in the room: at kHeaderBottom, or higher on a view taller than the room needs.
+    const float headerBottom = view.centreY + view.size.y / 2 - road::kHeaderHeight / view.scale;
     tidyButtonAt_ = engine::Vector2{view.size.x / 2 - std::max(tidyFromRight, 55 + tidyHalf),
-                                    std::min(Layout::kHeaderBottom - tidyUnderHeader, Layout::kHeaderBottom - 5 - tidyHalf) -
+                                    std::min(headerBottom - tidyUnderHeader, headerBottom - 5 - tidyHalf) -
                                         view.centreY} *
                     unit;
     playButtonPlaced_ = tidyButtonPlaced_ = true;
@@ -267,8 +283,7 @@ void StickerPlayroom::FitToScreen(engine::Vector2Int screen) {
         return;
     }
     system->cameraSize = view.size * unit;
-    if (StickerPalette* strip = palette.Get(); strip && gameObject->ActiveInHierarchy())
-        strip->FitToView(view.size.x * unit, view.scale);
+    if (gameObject->ActiveInHierarchy()) FitStrip();
     if (paged) system->CameraPositionY(view.centreY * unit);
     if (IOScrollingObject* scroller = Scroller()) {
         if (paged && oldSize.x != view.size.x) {
@@ -305,16 +320,13 @@ void StickerPlayroom::PlaceControls() {
         playButtonAt_ = {p.x, p.y};
         playButtonPlaced_ = true;
     }
-    // It moves aside to the view's right end while the strip of the open room shows, where it covers the
-    // strip's end and no sticker of the floor.
-    float aside = 0;
+    // While the open room's strip is out, the strip takes the floor's band where the play button is: it is
+    // put away until the strip is back.
     StickerPalette* strip = palette.Get();
     engine::GameObject* rig = paletteRig.Get();
-    if (strip && rig && rig->transform->Parent() == transform) aside = strip->ShownFraction();
-    const float half = playSide * play->transform->localScale.x / 2;
-    const float right = (viewSize_.x / 2 - 40 - half - in.right) * kStickerRoomUnit;
-    const float middle = playButtonAt_.x + (in.left - in.right) / 2 * kStickerRoomUnit;
-    p.x = middle + (right - middle) * aside;
+    const bool stripOut = strip && rig && rig->transform->Parent() == transform && strip->ShownFraction() > 0;
+    if (play->ActiveSelf() == stripOut) play->SetActive(!stripOut);
+    p.x = playButtonAt_.x + (in.left - in.right) / 2 * kStickerRoomUnit;
     p.y = playButtonAt_.y + in.bottom * kStickerRoomUnit;
 }
 

@@ -83,6 +83,8 @@ public:
     // The view it was last laid out for.
     engine::Vector2 ViewSize() const { return viewSize_; }
     float ViewScale() const { return viewScale_; }
+    // Lays the strip out for this room's view.
+    void FitStrip();
 
     // Called with a sticker's word when it has been put down in a new place.
     engine::Signal<const std::string&> onStickerMoved;
@@ -139,6 +141,8 @@ private:
     bool musicWanted_ = false;
     engine::Vector2 viewSize_{1080, 1920};
     float viewScale_ = 1;
+    float viewCentreY_ = 0;
+    float band_ = 260;
     // Where the last fit to a new shape left the camera, for the page in the middle of the view then.
     float fittedX_ = -1e9f;
     int fittedPage_ = 0;

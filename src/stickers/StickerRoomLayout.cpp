@@ -111,17 +111,20 @@ StickerRoomLayout StickerRoomLayout::Grid(int count, int spare, bool& clear) {
     return layout;
 }
 
-StickerRoomLayout::View StickerRoomLayout::ViewFor(engine::Vector2 canvas, float headerHeight, int screens) {
+StickerRoomLayout::View StickerRoomLayout::ViewFor(engine::Vector2 canvas, float headerHeight, float bannerSpace,
+                                                   int screens) {
     View view;
     if (!(canvas.x > 0) || !(canvas.y > 0)) return view;
-    const float needed = kHeaderBottom + kScreenHeight / 2;
-    const float tallest = std::clamp((canvas.y - headerHeight) / needed, 0.05f, 1.f);
+    const float wall = kHeaderBottom - kFloorLine;
+    const float tallest = std::clamp((canvas.y - headerHeight - bannerSpace - kLowBand) / wall, 0.05f, 1.f);
     // As many pages as the width shows at the largest scale, all of them whole: the scale shrinks to
     // the width of that many when they do not fill it.
     view.pages = std::clamp(static_cast<int>(std::ceil(canvas.x / tallest / kScreenWidth - 1e-3f)), 1,
                             std::max(1, screens));
     view.scale = std::min(tallest, canvas.x / (kScreenWidth * static_cast<float>(view.pages)));
     view.size = canvas / view.scale;
-    view.centreY = view.scale < 1 ? view.size.y / 2 - kScreenHeight / 2 : 0;
+    view.band = std::max(kBand, kLowBand / view.scale);
+    const float bottom = kFloorLine - view.band - bannerSpace / view.scale;
+    view.centreY = view.scale < 1 ? bottom + view.size.y / 2 : 0;
     return view;
 }

@@ -41,7 +41,8 @@ public:
     // The door on the last screen's floor: its centre from the screen's centre, and its width.
     static constexpr float kDoorX = 450;
     static constexpr float kDoorWidth = 180;
-    static constexpr float kDoorTop = kFloorLine - 30 + 420;
+    // It stands on the floor line, clear of the strip's band under it.
+    static constexpr float kDoorBottom = kFloorLine, kDoorTop = kDoorBottom + 420;
     // The air a sticker on the floor keeps from the door.
     static constexpr float kDoorClearance = 10;
     // The corner the tidy-up button takes on a tall screen, from the screen's centre.
@@ -70,20 +71,26 @@ private:
 public:
 
     // How the room is seen on a screen whose canvas is that size (in the canvas's units). The largest
-    // scale (canvas units a design unit, at most 1) fits the room's height from the bottom of the screen up
-    // to the header's lower edge (kHeaderBottom) under the header; the view is as wide as the canvas and
+    // scale (canvas units a design unit, at most 1) fits the wall from the floor line up to the header's
+    // lower edge (kHeaderBottom) between the header and the floor's band (at least kLowBand canvas units,
+    // above the banner's place); the view is as wide as the canvas and
     // shows as many pages (screens) side by side as that scale shows in part, each of them whole: the
     // scale shrinks until they fit the width. Only where the room ends is there a margin beside them. The
-    // view's bottom is the screens' bottom (a view taller than the screens at scale 1 is centred on them),
-    // so the header's lower edge is at kHeaderBottom or above it.
+    // view's bottom is the band's and the banner's below the floor line (a view at scale 1 is centred on
+    // the screens, as on a tall screen), so the header's lower edge is at kHeaderBottom or above it.
     static constexpr float kHeaderBottom = 750;
+    // The floor's band under the floor line on a tall screen, above the banner's place: the strip's and
+    // the play button's; on a screen too low for the room at scale 1 it keeps at least kLowBand canvas
+    // units (a child's button, and the strip's items, keep their size there).
+    static constexpr float kBand = 260, kLowBand = 170;
     struct View {
         float scale = 1;
         engine::Vector2 size{kScreenWidth, kScreenHeight};  // design units
         float centreY = 0;                                   // of the view, from the screens' centre
         int pages = 1;                                       // whole screens in view
+        float band = kBand;                                  // the floor's band, design units
     };
-    static View ViewFor(engine::Vector2 canvas, float headerHeight, int screens);
+    static View ViewFor(engine::Vector2 canvas, float headerHeight, float bannerSpace, int screens);
 
     // The centre of a screen's wall.
     static float ScreenCentre(int screen) { return kScreenWidth * static_cast<float>(screen); }

@@ -72,7 +72,7 @@ constexpr float kControlsDepth = 1;
 // The door to the garden: its centre's distance from the far screen's centre, its foot, its size; where
 // what comes back from the garden arrives.
 constexpr float kDoorX = Layout::kDoorX;
-constexpr float kDoorBottom = Layout::kFloorLine - 30;
+constexpr float kDoorBottom = Layout::kDoorBottom;
 constexpr float kDoorWidth = Layout::kDoorWidth, kDoorHeight = Layout::kDoorTop - kDoorBottom;
 constexpr float kSpawnY = -250;
 constexpr float kDoorZ = 15;
@@ -82,7 +82,7 @@ constexpr float kDoorZ = 15;
 constexpr float kStripHeight = (Layout::kFloorLine + Layout::kScreenHeight / 2 - kBannerSpace) * kUnit;
 constexpr float kStripButton = 0.85f;
 // The height of the button's centre above the view's bottom while the strip is hidden (world units).
-constexpr float kStripButtonLift = 275 * kUnit;
+
 // The garden: one screen wide, two high above the lawn, with the strip's room below the lawn.
 constexpr float kGardenHeight = 2 * Layout::kScreenHeight;
 constexpr float kGardenTop = -Layout::kScreenHeight / 2 + kGardenHeight;
@@ -618,16 +618,16 @@ StickerPalette* buildPalette(StickerPlayroom* playroom, GameObject* safePanel) {
     palette->emptyLine = empty;
     palette->height = kStripHeight;
     palette->safePanel = safePanel;
-    // Shown above the banner's place; hidden just below the view, its button peeking up.
-    palette->shownLift = kBannerSpace * kUnit + kStripHeight / 2;
-    palette->hiddenLift = -kStripHeight / 2 - 0.05f;
+    // Shown above the banner's place; hidden just below the view, its button peeking up (the room's view
+    // sets them, FitStrip).
     // The button: at the view's lower left while the strip is hidden, clear of the floor's stickers above it
     // and of the low part of the floor (where a finger swipes the room), and as far above the strip when
     // it is shown.
-    palette->buttonOffset = {-1.9f, kStripButtonLift - palette->hiddenLift};
+
     palette->showPositionCamera = 0;
     palette->movesCamera = false;
-    palette->FitToView(playroom->ViewSize().x * kUnit, playroom->ViewScale());
+    playroom->palette = palette;
+    playroom->FitStrip();
     button->AddComponent<StickerPaletteButton>()->palette = palette;
     playroom->paletteRig = rig;
     return palette;

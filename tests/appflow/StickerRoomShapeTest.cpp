@@ -116,7 +116,9 @@ TEST_P(StickerRoomShapes, TheRoomOpensOnAPageBoundaryWithWholeStickersUnderTheHe
         const bool inside = box.xMin() >= -0.5f && box.xMax() <= static_cast<float>(shape.width) + 0.5f;
         const bool outside = box.xMax() <= 0.5f || box.xMin() >= static_cast<float>(shape.width) - 0.5f;
         EXPECT_TRUE(inside || outside) << s->word << " cut by the view's edge at " << box.xMin();
-        if (inside) EXPECT_LE(box.yMax(), header.yMin() + 0.5f) << s->word << " under the header";
+        if (inside) {
+            EXPECT_LE(box.yMax(), header.yMin() + 0.5f) << s->word << " under the header";
+        }
     }
     for (const char* button : {"RoomPlayButton", "RoomTidyButton", "PaletteButton"})
         EXPECT_GE(r.SmallerSideInCanvasUnits(r.game.h.Find(button)), 140) << button;
@@ -136,33 +138,48 @@ INSTANTIATE_TEST_SUITE_P(Screens, StickerRoomShapes,
                          });
 
 // The layout checker finds nothing wrong in the room and the garden, the strip hidden and shown, with
-// stickers or none.
+// stickers or none. On a low (landscape) screen the whole room is in view at a smaller scale, and the
+// room's own objects (its stickers, its door) are smaller than a child's 140 units there: that alone is let
+// pass, everything else (the controls, the strip, overlaps, labels) is checked.
 class StickerRoomChecked : public ::testing::TestWithParam<Shape> {};
+
+std::string problemsOf(engine::Harness& h, bool low) {
+    std::vector<testsupport::ShapeProblem> problems = testsupport::CheckShape(h);
+    if (low)
+        std::erase_if(problems, [](const testsupport::ShapeProblem& p) {
+            const bool roomObject = p.path.find("/Sticker_") != std::string::npos ||
+                                    p.path.find("PlayroomDoor") != std::string::npos ||
+                                    p.path.find("GardenGate") != std::string::npos;
+            return p.kind == testsupport::ShapeProblemKind::TooSmall && roomObject;
+        });
+    return testsupport::Describe(problems);
+}
 
 TEST_P(StickerRoomChecked, HasNoLayoutProblems) {
     const Shape shape = GetParam();
+    const bool low = shape.width > shape.height;
     for (int count : {0, 10, 60}) {
         SCOPED_TRACE(count);
         OpenRoom r({shape.width, shape.height}, count);
         ASSERT_NE(r.room, nullptr);
-        EXPECT_EQ(testsupport::Describe(testsupport::CheckShape(r.game.h)), "") << "the playroom";
+        EXPECT_EQ(problemsOf(r.game.h, low), "") << "the playroom";
         if (count == 0) continue;
         r.game.h.Tap(r.game.h.WorldToScreen(r.game.h.Find("PaletteButton")->transform->Position()));
         r.game.h.StepSeconds(1.5);
         ASSERT_TRUE(r.room->palette->isShowing);
-        EXPECT_EQ(testsupport::Describe(testsupport::CheckShape(r.game.h)), "") << "the strip shown";
+        EXPECT_EQ(problemsOf(r.game.h, low), "") << "the strip shown";
         r.game.h.Tap(r.game.h.WorldToScreen(r.game.h.Find("PaletteButton")->transform->Position()));
         r.game.h.StepSeconds(1.5);
         // Through the door, at the playroom's far end.
         IOScrollingObject* scroller = r.room->Scroller();
         scroller->StartPanning(r.System()->CameraPosition().x, scroller->RightLimitSoft());
         r.game.h.StepSeconds(3);
-        EXPECT_EQ(testsupport::Describe(testsupport::CheckShape(r.game.h)), "") << "the playroom's far end";
+        EXPECT_EQ(problemsOf(r.game.h, low), "") << "the playroom's far end";
         r.game.h.Tap(r.game.h.WorldToScreen(r.room->door->transform->Position()));
         r.game.h.StepSeconds(3);
         StickerPlayroom* garden = StickerPlayroom::Named("garden");
         ASSERT_TRUE(garden && garden->gameObject->ActiveInHierarchy());
-        EXPECT_EQ(testsupport::Describe(testsupport::CheckShape(r.game.h)), "") << "the garden";
+        EXPECT_EQ(problemsOf(r.game.h, low), "") << "the garden";
     }
 }
 

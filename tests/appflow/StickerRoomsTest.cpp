@@ -150,7 +150,8 @@ TEST_F(Rooms, TheScreenOpensInThePlayroomWithTheStripHidden) {
 
 // The button slides the strip up into the floor's band under the floor line, and back: the view stays
 // where it is (the room never slides under the header), the button stays at its place on the screen all
-// the while, and the play button moves aside to the view's right end, off the floor's stickers.
+// the while (in the shown strip's middle), and the play button, whose place the strip takes, is put away
+// until the strip is back.
 TEST_F(Rooms, TheButtonShowsAndHidesTheStripAndTheRoomStaysStill) {
     Open();
     engine::GameObject* button = game.h.Find("PaletteButton");
@@ -171,16 +172,15 @@ TEST_F(Rooms, TheButtonShowsAndHidesTheStripAndTheRoomStaysStill) {
     const float stripBottom = stripTop - palette->height * kPixels;
     EXPECT_NEAR(stripBottom, road::kBannerSpace, 1) << "above the banner's place";
     EXPECT_LE(stripTop, 960 + StickerRoomLayout::kFloorLine + 1) << "under the floor line";
-    const engine::Rect play =
-        playroom->playButton->GetComponent<engine::RectTransform>()->GetScreenRect();
-    EXPECT_GT(play.xMin(), 1080 - 300) << "aside, at the right end";
-    EXPECT_LE(play.yMax(), 960 + StickerRoomLayout::kFloorLine + 1) << "under the floor's stickers";
+    EXPECT_NEAR(buttonAt.y, ScreenOf(palette->gameObject).y, 0.5f) << "in the strip's middle";
+    EXPECT_FALSE(playroom->playButton->ActiveInHierarchy());
 
     ToggleStrip();
     EXPECT_FALSE(palette->isShowing);
     EXPECT_NEAR(CameraY(playroom), cameraBefore, 1e-4);
     EXPECT_LT(ScreenOf(palette->gameObject).y + palette->height / 2 * kPixels, 0);
     EXPECT_NEAR(ScreenOf(playroom->playButton.Get()).y, playBefore, 0.5f);
+    EXPECT_TRUE(playroom->playButton->ActiveInHierarchy());
     EXPECT_NEAR(ScreenOf(playroom->playButton.Get()).x, 540, 0.5f);
     EXPECT_NEAR(ScreenOf(button).y, buttonAt.y, 0.5f);
 }
@@ -302,7 +302,7 @@ TEST_F(Rooms, AStickerLetGoOverTheStripGoesInWhereItWasLetGo) {
         // Drawn in the strip, at the strip's height.
         const engine::Rect drawn = item->GetComponent<engine::RectTransform>()->GetScreenRect();
         EXPECT_NEAR(drawn.center().y, stripY, 1) << item->gameObject->name;
-        EXPECT_NEAR(drawn.height, StickerPalette::ITEM_SIDE * kPixels, 2);
+        EXPECT_NEAR(drawn.height, palette->itemSide * kPixels, 2);
     }
     for (RoomSticker* s : {Sticker("dog"), cow, cat})
         EXPECT_FALSE(s->gameObject->ActiveInHierarchy()) << s->word;
