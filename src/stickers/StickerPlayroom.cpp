@@ -225,6 +225,8 @@ void StickerPlayroom::FitToScreen(engine::Vector2Int screen) {
     if (!cam || screen.x <= 0 || screen.y <= 0) return;
     const engine::Vector2 canvas = engine::Canvas::SizeFor({Layout::kScreenWidth, Layout::kScreenHeight}, screen);
     const int screens = std::max(1, static_cast<int>(std::lround(bounds.width / (Layout::kScreenWidth * unit))));
+    // The view is fitted to the whole screen: the controls and the strip keep clear of its unsafe borders
+    // by themselves (PlaceControls, the strip's own lift).
     const Layout::View view = Layout::ViewFor(canvas, road::kHeaderHeight, road::kBannerSpace, screens);
     const engine::Vector2 oldSize = viewSize_;
     viewSize_ = view.size;
@@ -258,7 +260,8 @@ void StickerPlayroom::FitToScreen(engine::Vector2Int screen) {
     if (engine::GameObject* play = playButton.Get()) play->transform->localScale = {playGrow, playGrow, 1};
     if (engine::GameObject* tidy = tidyButton.Get()) tidy->transform->localScale = {tidyGrow, tidyGrow, 1};
     // The play button in the middle of the floor's band, under the floor's stickers; the tidy-up button in
-    // the view's upper right corner, under the header.
+    // the view's upper right corner, under the header. Both from the screen's edges: PlaceControls moves
+    // them clear of the unsafe borders.
     const float viewBottom = view.centreY - view.size.y / 2;
     const float playHalf = playSide * playGrow / 2, tidyHalf = tidySide * tidyGrow / 2;
     const float underFloor = Layout::kFloorLine - 10;
@@ -310,8 +313,8 @@ void StickerPlayroom::PlaceControls() {
             tidyButtonAt_ = {p.x, p.y};
             tidyButtonPlaced_ = true;
         }
-        p.x = tidyButtonAt_.x - in.right * kStickerRoomUnit;
-        p.y = tidyButtonAt_.y - in.top * kStickerRoomUnit;
+        p.x = tidyButtonAt_.x - in.right / viewScale_ * kStickerRoomUnit;
+        p.y = tidyButtonAt_.y - in.top / viewScale_ * kStickerRoomUnit;
     }
     engine::GameObject* play = playButton.Get();
     if (!play) return;
@@ -326,8 +329,8 @@ void StickerPlayroom::PlaceControls() {
     engine::GameObject* rig = paletteRig.Get();
     const bool stripOut = strip && rig && rig->transform->Parent() == transform && strip->ShownFraction() > 0;
     if (play->ActiveSelf() == stripOut) play->SetActive(!stripOut);
-    p.x = playButtonAt_.x + (in.left - in.right) / 2 * kStickerRoomUnit;
-    p.y = playButtonAt_.y + in.bottom * kStickerRoomUnit;
+    p.x = playButtonAt_.x + (in.left - in.right) / 2 / viewScale_ * kStickerRoomUnit;
+    p.y = playButtonAt_.y + in.bottom / viewScale_ * kStickerRoomUnit;
 }
 
 void StickerPlayroom::KeepDrawnByDepth() {
@@ -385,8 +388,8 @@ engine::Vector3 StickerPlayroom::Clamp(engine::Vector3 centre, engine::Vector2 h
     centre.x = within(centre.x, bounds.xMin() + half.x, bounds.xMax() - half.x);
     // Clear of the bottom inset (where the strip rises to) and of the header lowered by the top one.
     const road::SafeInsets in = road::DesignSafeInsets();
-    centre.y = within(centre.y, bounds.yMin() + in.bottom * kStickerRoomUnit + half.y,
-                      bounds.yMax() - in.top * kStickerRoomUnit - half.y);
+    centre.y = within(centre.y, bounds.yMin() + in.bottom / viewScale_ * kStickerRoomUnit + half.y,
+                      bounds.yMax() - in.top / viewScale_ * kStickerRoomUnit - half.y);
     return centre;
 }
 

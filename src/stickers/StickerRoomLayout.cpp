@@ -116,11 +116,20 @@ StickerRoomLayout::View StickerRoomLayout::ViewFor(engine::Vector2 canvas, float
     View view;
     if (!(canvas.x > 0) || !(canvas.y > 0)) return view;
     const float wall = kHeaderBottom - kFloorLine;
-    const float tallest = std::clamp((canvas.y - headerHeight - bannerSpace - kLowBand) / wall, 0.05f, 1.f);
-    // As many pages as the width shows at the largest scale, all of them whole: the scale shrinks to
-    // the width of that many when they do not fill it.
-    view.pages = std::clamp(static_cast<int>(std::ceil(canvas.x / tallest / kScreenWidth - 1e-3f)), 1,
-                            std::max(1, screens));
+    // The wall and the band at the tall screen's height share what the header and the banner's place
+    // leave; on a low screen the band keeps kLowBand canvas units.
+    const float available = canvas.y - headerHeight - bannerSpace;
+    float tallest = available / (wall + kBand);
+    if (tallest * kBand < kLowBand) tallest = (available - kLowBand) / wall;
+    tallest = std::clamp(tallest, 0.05f, 1.f);
+    // As many pages as the width shows at the largest scale, all of them whole: a view wider than its
+    // whole pages by no more than the walls' margins shows no sticker of the next; one wider takes one page
+    // more, the scale shrinking to the width of them all (where the room has them).
+    const float margin = kScreenWidth - kWallWidth;
+    const float widest = canvas.x / tallest;
+    int pages = std::max(1, static_cast<int>(std::floor((widest + margin) / kScreenWidth)));
+    if (widest - static_cast<float>(pages) * kScreenWidth > margin) ++pages;
+    view.pages = std::clamp(pages, 1, std::max(1, screens));
     view.scale = std::min(tallest, canvas.x / (kScreenWidth * static_cast<float>(view.pages)));
     view.size = canvas / view.scale;
     view.band = std::max(kBand, kLowBand / view.scale);

@@ -829,8 +829,9 @@ TEST(StickerRoomLayout, TheDoorAndTheTidyUpButtonKeepClearOfTheStickers) {
         const float half = layout.side / 2;
         for (const auto& slot : layout.slots) {
             const Vector2 c{slot.centre.x - L::ScreenCentre(slot.screen), slot.centre.y};
-            if (slot.screen == L::kScreens - 1 && c.y - half < L::kDoorTop)
+            if (slot.screen == L::kScreens - 1 && c.y - half < L::kDoorTop) {
                 ASSERT_LE(c.x + half, L::kDoorX - L::kDoorWidth / 2) << "under the door";
+            }
             ASSERT_TRUE(c.x + half <= L::kTidyLeft || c.y + half <= L::kTidyBottom) << "under Tidy up";
         }
     }

@@ -200,7 +200,8 @@ TEST_F(Rooms, TheStripStaysClearOfTheBottomInset) {
 
 // The controls that ride with each room's view keep clear of the screen's unsafe borders, whatever the
 // inset: "Tidy up" below the header (which hangs from the top inset) and inside the right edge, "Play"
-// above the bottom inset and above the strip, the palette button above the inset; the hidden strip lies
+// above the bottom inset (away while the strip is out), the palette button above the inset and inside the
+// shown strip; the hidden strip lies
 // wholly out of view, not peeking out in the border; a sticker put down low on the floor stays above the
 // bottom inset. Insets in screen pixels (the design's own here).
 struct Insets {
@@ -237,8 +238,12 @@ TEST_P(RoomsWithInsets, TheControlsKeepClearOfTheUnsafeBorders) {
         ASSERT_TRUE(palette->isShowing);
         const float stripTop = ScreenOf(palette->gameObject).y + stripHalf;
         EXPECT_NEAR(stripTop - 2 * stripHalf, in.bottom + road::kBannerSpace, 1);
-        EXPECT_GT(screenRect(room->playButton.Get()).y, stripTop) << "the play button over the shown strip";
-        EXPECT_GE(screenRect(game.h.Find("PaletteButton")).y, stripTop);
+        EXPECT_FALSE(room->playButton->ActiveInHierarchy()) << "the play button away while the strip is out";
+        EXPECT_LE(stripTop, headerBottom - room->tidyButton->GetComponent<engine::RectTransform>()->GetScreenRect().height)
+            << "the strip's top low on the screen";
+        const engine::Rect button = screenRect(game.h.Find("PaletteButton"));
+        EXPECT_GE(button.y, stripTop - 2 * stripHalf) << "the button inside the shown strip";
+        EXPECT_LE(button.yMax(), stripTop);
         ToggleStrip();
         EXPECT_FALSE(palette->isShowing);
         EXPECT_NEAR(screenRect(room->playButton.Get()).y, play.y, 0.5f) << "back down with the strip";
