@@ -219,6 +219,7 @@ engine::Routine drawLine::DisplayImage(std::string word) {
     if (!gp) co_return;
     engine::Image* picture = gp->displayImage ? gp->displayImage->GetComponent<engine::Image>() : nullptr;
     if (picture) picture->sprite.clear();
+    if (gp->displayWord) gp->displayWord->text = GamePlay::ListedText(word);
     if (gp->PopupCanvas) {
         gp->PopupCanvas->SetActive(true);
         if (auto* pop = gp->PopupCanvas->GetComponentInChildren<engine::Animator>()) pop->SetTrigger("show");
