@@ -170,6 +170,11 @@ TEST_F(ZigZagScreen, TraceAlongAnotherPathThanTheLaidOutOneIsFound) {
 }
 
 TEST_F(ZigZagScreen, WrongTraceIsWipedAndNothingElseChanges) {
+    // The answer's trace is a developer's: it is written at the debug level.
+    engine::Debug::SetDebugLevel(true);
+    struct DebugOff {
+        ~DebugOff() { engine::Debug::SetDebugLevel(false); }
+    } debugOff;
     Open(4);
     const std::vector<std::string> before = remaining();
     // Two neighbouring tiles that spell no word, then a word traced backwards, then a found word again.
