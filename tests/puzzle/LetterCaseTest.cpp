@@ -18,16 +18,6 @@ namespace {
 class LetterCaseBoard : public PuzzleScreen {
 protected:
     void TearDown() override { Generator::finalUserInputs.clear(); }
-
-    std::string listed(const std::string& word) const {
-        return gamePlay()->FindHolder(word)->GetComponent<engine::Text>()->text;
-    }
-    std::string tileTexts(const std::string& word) const {
-        std::string out;
-        const auto& p = placed(word);
-        for (int k = 0; k < int(p.word.size()); ++k) out += GamePlay::LetterLabel(tile(p.cell(k)))->text;
-        return out;
-    }
 };
 
 bool hasCapital(const std::string& text) {
