@@ -53,8 +53,8 @@ public:
     engine::Ref<engine::GameObject> spawnPoint;
     // The play and tidy-up buttons among the controls. Both keep clear of the screen's unsafe borders
     // (the play button above the bottom inset, in the middle of the safe width; the tidy-up button below
-    // the header, which hangs from the top inset, and inside the right one), and the play button rises
-    // above the palette strip while the strip is shown.
+    // the header, which hangs from the top inset, and inside the right one), and the play button is put
+    // away while the palette strip, which takes its place in the floor's band, is out.
     engine::Ref<engine::GameObject> playButton;
     engine::Ref<engine::GameObject> tidyButton;
     // The room's own music loop, played while it is open (muted when the game's music is off).
