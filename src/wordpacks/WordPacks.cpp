@@ -177,6 +177,35 @@ engine::Routine WordPacks::Fetch(std::shared_ptr<AssetManager> manager, std::str
     if (done) done(installed);
 }
 
+bool WordPacks::Remove(const std::string& name) {
+    const auto it = std::find_if(packs_.begin(), packs_.end(), [&](const Pack& p) { return p.name == name; });
+    // Only a name that is one file name, and a file listed in the packs' folder, is deleted.
+    const std::string path = std::string(AssetManager::kFolder) + "/" + name;
+    std::vector<std::string> files;
+    const bool listed = AssetManager::IsSafeBundleName(name) && engine::PersistentStorage::IsSafePath(path) &&
+                        engine::PersistentStorage::ListFiles(AssetManager::kFolder, files) &&
+                        std::find(files.begin(), files.end(), name) != files.end();
+    if (it == packs_.end() || !listed || Installing(name)) {
+        engine::Debug::LogError("WordPacks: refused to remove \"" + name +
+                                "\": it is no installed pack of the folder " + AssetManager::kFolder);
+        return false;
+    }
+    if (auto removed = engine::PersistentStorage::Remove(path); !removed) {
+        engine::Debug::LogError("WordPacks: couldn't remove the pack " + path + ": " + removed.error);
+        return false;
+    }
+    if (it->manager) it->manager->UnloadAssets();
+    engine::Debug::Log("WordPacks: removed the pack " + name + " (" + it->title + ")");
+    packs_.erase(it);
+    ++revision_;
+    // The removal is kept even should the game end at once (a browser writes its storage back later).
+    engine::PersistentStorage::Flush([name](bool kept) {
+        if (!kept)
+            engine::Debug::LogWarning("WordPacks: the storage did not confirm the removal of the pack " + name);
+    });
+    return true;
+}
+
 void WordPacks::FetchOffers(std::function<void(bool, std::vector<Offer>)> done) {
     StartRoutine(FetchList(BrelkPlugin::BrelkPluginConfig::WORD_PACKS_URL(), std::move(done)));
 }

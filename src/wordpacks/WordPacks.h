@@ -84,6 +84,12 @@ public:
     // done(true) once it is installed (at once when it already is) or done(false) (logged).
     void Install(const std::string& name, std::function<void(int)> progress, std::function<void(bool)> done);
 
+    // Removes an installed pack: its file leaves the packs' folder of the persistent folder and it is no
+    // longer installed (its category goes from the screens; the levels it added stay unreachable until
+    // the next start). False (logged) when no pack of that name is installed, the name is no file of
+    // that folder, or the file can't be deleted. A pack being fetched is not removed.
+    bool Remove(const std::string& name);
+
     // The list's text: {"format": 1, "packs": [{"name", "title", "words", "bytes"}]}. Entries that
     // are not valid are left out (logged); false with the reason when the text is no such list.
     static bool ParseOffers(std::string_view json, std::vector<Offer>& offers, std::string& error);
