@@ -46,8 +46,8 @@ WordShop::Row makeRow(GameObject* list, const WordPacks::Offer& offer, int index
     bar->SetActive(false);
 
     // A grown-up's small button in the bar's place (an installed pack is not being fetched).
-    GameObject* remove = UiBuilder::Create("Remove", card, {0, 1}, {220, -195}, {260, 64});
-    UiBuilder::AddImage(remove, "", Color::FromHex(0xF3E3E3), 32, true);
+    GameObject* remove = UiBuilder::Create("Remove", card, {0, 1}, {220, -186}, {260, 54});
+    UiBuilder::AddImage(remove, "", Color::FromHex(0xF3E3E3), 27, true);
     row.remove = remove->AddComponent<Button>();
     AddText(UiBuilder::CreateStretched("RemoveLabel", remove),
             BrelkPlugin::UI::UIManager::Localized(WordShop::kRemoveId, WordShop::kRemove), 38);
