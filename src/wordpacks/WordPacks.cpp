@@ -124,7 +124,7 @@ std::shared_ptr<AssetManager> WordPacks::MakeManager() const {
     const std::string base = BundleBase(BrelkPlugin::BrelkPluginConfig::WORD_PACKS_URL());
     BrelkPlugin::PluginManager* plugin = BrelkPlugin::PluginManager::Instance();
     auto manager = plugin ? plugin->GetAssetManager(base) : std::make_shared<AssetManager>(base);
-    manager->contentCheck = [](const engine::AssetBundle& bundle) { return CheckPack(bundle); };
+    manager->contentCheck = packCheck;
     return manager;
 }
 
@@ -375,22 +375,25 @@ int WordPacks::AppendCategory(LevelData& levels, const LevelData& pack) {
 bool WordPacks::Adopt(const std::shared_ptr<AssetManager>& manager) {
     const auto& bundle = manager->assetBundle;
     if (!bundle || Find(bundle->name())) return bundle != nullptr;
+    // The manager's content check (packCheck) passed when the bundle was read; only its parts are taken.
     PackParts parts;
-    std::string why = CheckPack(*bundle);
-    if (!why.empty() || !partsOf(*bundle, parts)) {
-        engine::Debug::LogError("WordPacks: the bundle " + bundle->name() + " is no word pack: " + why);
+    const auto levelsAsset = partsOf(*bundle, parts) ? bundle->LoadAsset(parts.levels) : nullptr;
+    const auto wordsAsset = levelsAsset ? bundle->LoadAsset(parts.words) : nullptr;
+    if (!wordsAsset) {
+        engine::Debug::LogError("WordPacks: the bundle " + bundle->name() +
+                                " is no word pack: it names no pack builder, levels and words");
         manager->UnloadAssets();
         return false;
     }
     LevelData levels;
-    levels.parseXmlFile(bundle->LoadAsset(parts.levels)->text());
+    levels.parseXmlFile(levelsAsset->text());
 
     Pack pack;
     pack.name = bundle->name();
     pack.title = parts.title;
     pack.picture = engine::AssetBundle::ResourcePath(bundle->name(), parts.picture);
     pack.scene = bundle->GetAllScenePaths().front();
-    pack.words = tableWords(bundle->LoadAsset(parts.words)->text());
+    pack.words = tableWords(wordsAsset->text());
     pack.manager = manager;
     XmlReader* reader = XmlReader::Instance();
     pack.category = AppendCategory(*reader, levels);

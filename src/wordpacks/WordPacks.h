@@ -97,6 +97,9 @@ public:
     static std::string BundleBase(std::string_view listUrl);
     // Why a bundle is not a word pack, or empty.
     static std::string CheckPack(const engine::AssetBundle& bundle);
+    // The check the packs' bundles pass, once, off the main thread, before they are kept or loaded
+    // (CheckPack; a test may count its runs). A bundle that passed it is adopted as it is.
+    static inline std::function<std::string(const engine::AssetBundle&)> packCheck = &CheckPack;
     // Appends the levels of a pack after the complete levels of the level data, as a category of its
     // own (blank entries fill the last category of the level data); returns the category's number.
     static int AppendCategory(LevelData& levels, const LevelData& pack);
@@ -111,7 +114,8 @@ private:
                           std::function<void(bool)> done);
     engine::Routine FetchList(std::string url, std::function<void(bool, std::vector<Offer>)> done);
     std::shared_ptr<BrelkPlugin::AssetManager> MakeManager() const;
-    // Adds a loaded pack to the level data and the picture database; false (logged) when it can't be.
+    // Adds a loaded pack (checked when it was read) to the level data and the picture database; false
+    // (logged) when it can't be.
     bool Adopt(const std::shared_ptr<BrelkPlugin::AssetManager>& manager);
 
     std::vector<Pack> packs_;

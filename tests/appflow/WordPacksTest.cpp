@@ -6,6 +6,7 @@
 
 #include "common/WordBook.h"
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -704,4 +705,28 @@ TEST_F(WordPacksRoad, ARemovalNeverReachesOutsideThePacksFolder) {
     EXPECT_TRUE(WordPacks::Instance()->Remove("sea"));
     EXPECT_FALSE(fs::exists(Cached("sea")));
     EXPECT_FALSE(WordPacks::Instance()->Remove("sea")) << "once gone, it is no installed pack";
+}
+
+// A pack is checked once when it is installed (on the worker, as it is read) and once each time it is
+// read from the data folder at a start; the check is not repeated when it is adopted.
+TEST_F(WordPacksRoad, APackIsCheckedOncePerRead) {
+    std::atomic<int> checks{0};
+    const auto saved = WordPacks::packCheck;
+    WordPacks::packCheck = [&](const engine::AssetBundle& bundle) {
+        ++checks;
+        return WordPacks::CheckPack(bundle);
+    };
+    {
+        Game game(data.Options());
+        PointAtServer();
+        ASSERT_NE(installSeaFromTheShop(game), nullptr);
+        EXPECT_EQ(checks.load(), 1) << "installed";
+    }
+    {
+        Game game(data.Options());
+        ASSERT_TRUE(WaitFor(game, [] { return !WordPacks::Instance()->Loading(); }));
+        EXPECT_NE(WordPacks::Instance()->Find("sea"), nullptr);
+        EXPECT_EQ(checks.load(), 2) << "read again at the next start";
+    }
+    WordPacks::packCheck = saved;
 }
