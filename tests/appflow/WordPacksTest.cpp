@@ -86,17 +86,22 @@ std::vector<std::string> SolveBoard(Game& game) {
     return found;
 }
 
-// Opens the gate of the More words card and answers it.
-void PassTheGate(Game& game, bool rightAnswer) {
-    game.Tap("MoreWords");
-    game.h.StepSeconds(0.3);
+// Answers the one open parental gate, rightly or by closing it.
+void AnswerTheGate(Game& game, bool rightAnswer) {
     auto gates = game.h.GetEngine().FindObjectsOfType<BrelkPlugin::UI::Parentalgate::ParentalGate>();
-    ASSERT_EQ(gates.size(), 1u);
+    ASSERT_EQ(gates.size(), 1u) << "one parental gate is open";
     if (rightAnswer)
         for (char digit : gates[0]->answer) gates[0]->ButtonPressed(std::string(1, digit));
     else
         gates[0]->Exit();
     game.h.StepSeconds(1.5);
+}
+
+// Opens the gate of the More words card and answers it.
+void PassTheGate(Game& game, bool rightAnswer) {
+    game.Tap("MoreWords");
+    game.h.StepSeconds(0.3);
+    AnswerTheGate(game, rightAnswer);
     game.Settle();
 }
 
@@ -640,13 +645,7 @@ void TapRemoveAndAnswer(Game& game, engine::GameObject* row, bool rightAnswer) {
     game.PassGuards();
     game.Tap(row->transform->Find("Remove")->gameObject);
     game.h.Step();
-    auto gates = game.h.GetEngine().FindObjectsOfType<BrelkPlugin::UI::Parentalgate::ParentalGate>();
-    ASSERT_EQ(gates.size(), 1u) << "the remove button opens the parental gate";
-    if (rightAnswer)
-        for (char digit : gates[0]->answer) gates[0]->ButtonPressed(std::string(1, digit));
-    else
-        gates[0]->Exit();
-    game.h.StepSeconds(1.5);
+    AnswerTheGate(game, rightAnswer);
 }
 
 }  // namespace
