@@ -83,6 +83,7 @@ std::vector<RaycastResult> EventSystem::RaycastFrom(Vector2 screen, int minSorti
         if (!canvas || !canvas->RootCanvas()->receivesRaycasts || canvas->sortingOrder < minSortingOrder) continue;
         SceneWalker::Walk(root, [&](GameObject* g, const WalkState& s) {
             if (!s.blocksRaycasts) return;
+            if (s.clipped && !s.clip.Contains(screen)) return;  // masked away there
             auto* rt = UIKinds::Find<RectTransform>(g, UIKinds::kRectTransform);
             if (!rt) return;
             bool tested = false, inside = false;
