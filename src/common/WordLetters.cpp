@@ -187,6 +187,15 @@ std::optional<WordLanguage> FromCode(std::string_view code) {
     return std::nullopt;
 }
 
+std::string_view EnglishName(WordLanguage language) {
+    switch (language) {
+        case WordLanguage::French: return "French";
+        case WordLanguage::Spanish: return "Spanish";
+        case WordLanguage::English: break;
+    }
+    return "English";
+}
+
 WordLanguage FromEnglishName(std::string_view name) {
     if (name == "French") return WordLanguage::French;
     if (name == "Spanish") return WordLanguage::Spanish;
