@@ -35,6 +35,8 @@ const Language kLanguages[] = {
     {"Spanish", WordLanguage::Spanish, {"pi\xC3\xB1" "a", "ni\xC3\xB1o", "sol"}},  // piña, niño, sol
 };
 
+void PrintTo(const Language& language, std::ostream* os) { *os << language.name; }
+
 // The table's texts by id in one language.
 std::map<std::string, std::string> TextsIn(const std::string& language) {
     auto table = engine::Resources::LoadText("localization");
