@@ -71,8 +71,8 @@ TEST_F(SafePanel, AChangeOfSafeAreaOrOrientationIsAppliedInTheNextFrame) {
     h.Backend().SetScreenSize({1920, 1080});
     h.Backend().SetSafeArea(Rect{80, 0, 1840, 1080});
     h.Step();
-    // The portrait canvas (607.5 x 1080) sits in the middle of the landscape screen, inside the safe area.
-    ExpectAnchors({0, 0}, {1, 1});
+    // The canvas turns with the screen and fills it, so the notch's band at the left is kept clear.
+    ExpectAnchors({80.f / 1920, 0}, {1, 1});
 }
 
 TEST_F(SafePanel, ACanvasOfNoSizeLeavesThePanelAloneUntilItHasOne) {

@@ -4,6 +4,7 @@
 #include "UITestSupport.h"
 #include "engine/Transform.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/ShapeWatcher.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
 namespace engine {
@@ -21,23 +22,10 @@ void ExpectRect(const Rect& actual, const Rect& expected, const std::string& wha
     EXPECT_NEAR(actual.height, expected.height, tol) << what;
 }
 
-struct ScreenCase {
-    Vector2Int screen;
-    float scale;
-    Vector2 canvasOrigin;  // lower-left corner of the 1080 x 1920 design on the screen
-};
-
 struct AnchorCase {
     const char* name;
     Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
     Rect designRect;  // in design units from the canvas's lower-left corner
-};
-
-const ScreenCase kScreens[] = {
-    {{1080, 1920}, 1.f, {0, 0}},
-    {{540, 960}, 0.5f, {0, 0}},
-    {{1920, 1080}, 0.5625f, {(1920 - 1080 * 0.5625f) / 2, 0}},  // landscape: bars left and right
-    {{1440, 2960}, 1440 / 1080.f, {0, (2960 - 1920 * (1440 / 1080.f)) / 2}},  // tall: bars above and below
 };
 
 const AnchorCase kAnchors[] = {
@@ -49,10 +37,12 @@ const AnchorCase kAnchors[] = {
     {"off-centre pivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.25f, 0.75f}, {100, 0}, {200, 400}, {590, 660, 200, 400}},
 };
 
-TEST(RectTransformTest, AnchorsAndPivotOnScreensOfSeveralSizes) {
-    for (const auto& screen : kScreens) {
+// On screens of the design's shape the canvas is the design, scaled.
+TEST(RectTransformTest, AnchorsAndPivotOnScreensOfTheDesignShape) {
+    for (const Vector2Int screen : {Vector2Int{1080, 1920}, Vector2Int{540, 960}}) {
+        const float scale = screen.x / 1080.f;
         HarnessOptions options;
-        options.screen = screen.screen;
+        options.screen = screen;
         Harness h(options);
         std::vector<RectTransform*> rects;
         h.BuildScene([&](Scene&) {
@@ -69,18 +59,97 @@ TEST(RectTransformTest, AnchorsAndPivotOnScreensOfSeveralSizes) {
         });
         auto* canvas = h.FindComponent<Canvas>("Canvas");
         ASSERT_NE(canvas, nullptr);
-        EXPECT_NEAR(canvas->ScaleFactor(), screen.scale, 1e-5f);
-        ExpectRect(canvas->ScreenRect(),
-                   {screen.canvasOrigin.x, screen.canvasOrigin.y, 1080 * screen.scale, 1920 * screen.scale}, "canvas");
+        EXPECT_NEAR(canvas->ScaleFactor(), scale, 1e-5f);
+        ExpectRect(canvas->ScreenRect(), {0, 0, 1080 * scale, 1920 * scale}, "canvas");
         for (size_t i = 0; i < rects.size(); ++i) {
             const Rect& d = kAnchors[i].designRect;
-            Rect expected{screen.canvasOrigin.x + d.x * screen.scale, screen.canvasOrigin.y + d.y * screen.scale,
-                          d.width * screen.scale, d.height * screen.scale};
+            Rect expected{d.x * scale, d.y * scale, d.width * scale, d.height * scale};
             ExpectRect(rects[i]->GetScreenRect(), expected,
-                       std::string(kAnchors[i].name) + " on " + std::to_string(screen.screen.x) + "x" +
-                           std::to_string(screen.screen.y));
+                       std::string(kAnchors[i].name) + " on " + std::to_string(screen.x) + "x" +
+                           std::to_string(screen.y));
         }
     }
+}
+
+// On screens of other shapes the canvas fills the screen: the design (turned on a landscape screen) fits
+// and one axis grows, so edge-anchored objects reach the screen's edges and no band is left.
+TEST(RectTransformTest, CanvasFillsScreensOfEveryShape) {
+    struct Case {
+        Vector2Int screen;
+        float scale;
+        Vector2 units;
+    };
+    const Case cases[] = {
+        {{1920, 1080}, 1.f, {1920, 1080}},                       // landscape: the design turned
+        {{1280, 720}, 720 / 1080.f, {1920, 1080}},
+        {{1024, 768}, 1024 / 1920.f, {1920, 1440}},              // 4 : 3 landscape: taller than the turned design
+        {{844, 390}, 390 / 1080.f, {844 * 1080 / 390.f, 1080}},  // phone on its side: wider
+        {{768, 1024}, 1024 / 1920.f, {1440, 1920}},              // tablet upright: wider than the design
+        {{1440, 2960}, 1440 / 1080.f, {1080, 2960 * 1080 / 1440.f}},  // tall phone: taller
+    };
+    for (const Case& c : cases) {
+        const std::string on = std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y);
+        HarnessOptions options;
+        options.screen = c.screen;
+        Harness h(options);
+        RectTransform* stretched = nullptr;
+        RectTransform* corner = nullptr;
+        h.BuildScene([&](Scene&) {
+            Canvas* canvas = MakeCanvas();
+            stretched = MakeUI("stretched", canvas->gameObject, {}, {});
+            stretched->anchorMin = {0, 0};
+            stretched->anchorMax = {1, 1};
+            stretched->sizeDelta = {-40, -40};
+            corner = MakeUI("corner", canvas->gameObject, {}, {});
+            corner->anchorMin = corner->anchorMax = corner->pivot = {1, 1};
+            corner->anchoredPosition = {-10, -10};
+            corner->sizeDelta = {100, 100};
+        });
+        auto* canvas = h.FindComponent<Canvas>("Canvas");
+        ASSERT_NE(canvas, nullptr);
+        EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-4f) << on;
+        EXPECT_NEAR(canvas->Size().x, c.units.x, 0.05f) << on;
+        EXPECT_NEAR(canvas->Size().y, c.units.y, 0.05f) << on;
+        ExpectRect(canvas->ScreenRect(), {0, 0, float(c.screen.x), float(c.screen.y)}, "canvas on " + on);
+        ExpectRect(stretched->GetScreenRect(),
+                   {20 * c.scale, 20 * c.scale, c.screen.x - 40 * c.scale, c.screen.y - 40 * c.scale},
+                   "stretched on " + on);
+        ExpectRect(corner->GetScreenRect(),
+                   {c.screen.x - 110 * c.scale, c.screen.y - 110 * c.scale, 100 * c.scale, 100 * c.scale},
+                   "corner on " + on);
+    }
+}
+
+TEST(RectTransformTest, ACanvasThatDoesNotTurnKeepsItsReferenceOnALandscapeScreen) {
+    const Vector2 units = Canvas::SizeFor({1080, 1920}, {1280, 720}, false);
+    EXPECT_NEAR(units.y, 1920, 0.01f);
+    EXPECT_NEAR(units.x, 1920 * 1280 / 720.f, 0.05f);
+}
+
+// A screen turned while it is open: the canvas takes the new shape at once, and the watcher tells the
+// screen once per change, with the new size.
+TEST(RectTransformTest, AChangeOfShapeResizesTheCanvasAndIsToldOnce) {
+    Harness h;
+    std::vector<Vector2Int> told;
+    h.BuildScene([&](Scene&) {
+        Canvas* canvas = MakeCanvas();
+        auto* watcher = canvas->gameObject->AddComponent<ShapeWatcher>();
+        watcher->onShapeChanged = [&](Vector2Int s) { told.push_back(s); };
+    });
+    auto* canvas = h.FindComponent<Canvas>("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    h.Step(3);
+    EXPECT_TRUE(told.empty());
+    h.Backend().SetScreenSize({1920, 1080});
+    h.Step(3);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].x, 1920);
+    EXPECT_EQ(told[0].y, 1080);
+    ExpectRect(canvas->ScreenRect(), {0, 0, 1920, 1080}, "turned canvas");
+    h.Backend().SetScreenSize({1080, 1920});
+    h.Step(2);
+    EXPECT_EQ(told.size(), 2u);
+    ExpectRect(canvas->ScreenRect(), {0, 0, 1080, 1920}, "upright again");
 }
 
 TEST(RectTransformTest, ChildrenNestInTheirParentsRectangle) {

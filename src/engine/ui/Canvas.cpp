@@ -95,11 +95,40 @@ Canvas* Canvas::RootCanvas() const {
 
 bool Canvas::IsRootCanvas() const { return RootCanvas() == this; }
 
+namespace {
+
+Vector2 turned(Vector2 reference, Vector2Int screen, bool turns) {
+    const float rw = reference.x > 0 ? reference.x : 1080;
+    const float rh = reference.y > 0 ? reference.y : 1920;
+    const bool landscape = screen.x > screen.y;
+    if (turns && landscape != (rw > rh)) return {rh, rw};
+    return {rw, rh};
+}
+
+float scaleFor(Vector2 ref, Vector2Int screen) {
+    return std::min(static_cast<float>(screen.x) / ref.x, static_cast<float>(screen.y) / ref.y);
+}
+
+}  // namespace
+
+Vector2 Canvas::SizeFor(Vector2 reference, Vector2Int screen, bool turns) {
+    const Vector2 ref = turned(reference, screen, turns);
+    const float s = scaleFor(ref, screen);
+    if (!(s > 0)) return ref;
+    return {std::max(ref.x, screen.x / s), std::max(ref.y, screen.y / s)};
+}
+
+Vector2 Canvas::TurnedReference() const {
+    return turned(referenceResolution, {Screen::Width(), Screen::Height()}, turnsWithScreen);
+}
+
 float Canvas::ScaleFactor() const {
     if (RootCanvas()->renderMode == RenderMode::WorldSpace) return 1;
-    float rw = referenceResolution.x > 0 ? referenceResolution.x : 1080;
-    float rh = referenceResolution.y > 0 ? referenceResolution.y : 1920;
-    return std::min(Screen::Width() / rw, Screen::Height() / rh);
+    return scaleFor(TurnedReference(), {Screen::Width(), Screen::Height()});
+}
+
+Vector2 Canvas::Size() const {
+    return SizeFor(referenceResolution, {Screen::Width(), Screen::Height()}, turnsWithScreen);
 }
 
 void Canvas::ApplyScreen() {
@@ -119,15 +148,15 @@ void Canvas::ApplyScreen() {
     if (auto* rt = GetRectTransform()) {
         rt->anchorMin = rt->anchorMax = rt->pivot = {0.5f, 0.5f};
         rt->anchoredPosition = {0, 0};
-        rt->sizeDelta = referenceResolution;
+        rt->sizeDelta = Size();
     }
 }
 
 Rect Canvas::ScreenRect() {
     if (auto* rt = GetRectTransform()) return rt->GetScreenRect();
-    float s = ScaleFactor();
-    return {(Screen::Width() - referenceResolution.x * s) / 2, (Screen::Height() - referenceResolution.y * s) / 2,
-            referenceResolution.x * s, referenceResolution.y * s};
+    const float s = ScaleFactor();
+    const Vector2 size = Size();
+    return {(Screen::Width() - size.x * s) / 2, (Screen::Height() - size.y * s) / 2, size.x * s, size.y * s};
 }
 
 std::vector<Canvas*> Canvas::SortedCanvases() {
