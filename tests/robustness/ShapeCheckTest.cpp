@@ -1,7 +1,7 @@
 // The layout checker on small scenes of its own, on a 540 x 960 screen (half a pixel a unit): it finds the
 // overlapping tap targets, the label that runs out of its box, the small button and the one past the safe
-// area, names them by path with the numbers, and finds nothing in a clean scene, behind a modal blocker or
-// in a control nested in its parent.
+// area, names them by path with the numbers, and finds nothing in a clean scene, behind a modal blocker,
+// in a control nested in its parent or where a scrolling window's mask keeps presses away.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "interaction/InteractionTestSupport.h"
@@ -101,6 +102,18 @@ const std::vector<Case>& Cases() {
              MakeButton("Corner", card, {200, 200}, {150, 150});
          },
          {{ShapeProblemKind::Overlap, "Canvas/Card", "overlaps Canvas/Card/Corner by 75 x 75 units"}}},
+        {"ButtonsInAScrollingWindow",
+         [](engine::Harness&) {
+             // A masked window 600 x 300: a button scrolled out of it below, and two that overlap only
+             // above it, where no press reaches them.
+             GameObject* window = UiBuilder::Create("Window", MakeCanvas(), {0.5f, 0.5f}, {0, 0}, {600, 300});
+             window->AddComponent<engine::RectMask2D>();
+             MakeButton("Shown", window, {150, 0}, {200, 200});
+             MakeButton("Below", window, {150, -400}, {200, 200});
+             MakeButton("Upper", window, {-150, 100}, {200, 200});
+             MakeButton("Above", window, {-150, 250}, {200, 200});
+         },
+         {}},
         {"OverflowingLabels",
          [](engine::Harness&) {
              GameObject* c = MakeCanvas();

@@ -9,6 +9,7 @@
 #include "engine/Screen.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -28,11 +29,12 @@ constexpr float kSlack = 0.5f;
 
 struct Target {
     engine::GameObject* object = nullptr;
-    Rect screen;         // pixels
+    Rect screen;         // pixels: the part a press can reach (inside the masks above it)
     float scale = 1;     // pixels per unit
     size_t order = 0;    // place in the drawing walk (world objects before every canvas)
     bool world = false;  // a touch-framework object, drawn in the camera's world
     bool reached = false;
+    Rect whole;  // the whole rectangle, masked or not: its size is the target's size
 };
 
 struct Blocker {
@@ -65,15 +67,6 @@ bool IsAncestor(const engine::GameObject* a, const engine::GameObject* b) {
     for (const engine::GameObject* g = b ? b->Parent() : nullptr; g; g = g->Parent())
         if (g == a) return true;
     return false;
-}
-
-// The control a press on this object goes to: the first enabled Selectable on it or above (as the
-// EventSystem routes it).
-engine::Selectable* HandlerOf(engine::GameObject* g) {
-    for (; g; g = g->Parent())
-        for (const auto& c : g->Components())
-            if (auto* s = engine::ComponentClass::Cast<engine::Selectable>(c.get()); s && s->Enabled()) return s;
-    return nullptr;
 }
 
 // Pixels per unit of a canvas of the game's design (1080 x 1920) on this screen.
@@ -142,7 +135,7 @@ private:
             const Vector2 p1 = camera->WorldToScreenPoint({b.xMax(), b.yMax(), 0}).xy();
             const Rect r{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::abs(p1.x - p0.x), std::abs(p1.y - p0.y)};
             if (Intersection(r, screen).width <= kSlack || Intersection(r, screen).height <= kSlack) continue;
-            targets_.push_back({o->gameObject, r, DesignScale(), 0, true, true});
+            targets_.push_back({o->gameObject, r, DesignScale(), 0, true, true, r});
         }
     }
 
@@ -150,6 +143,10 @@ private:
         ++order_;
         auto* rt = g->GetComponent<engine::RectTransform>();
         if (!rt || s.alpha <= 0.01f) return;
+        // Under a mask (a scrolling window), only the part inside it takes a press.
+        const Rect whole = rt->GetScreenRect();
+        const Rect reach = s.clipped ? Intersection(whole, s.clip) : whole;
+        const bool reachable = reach.width > kSlack && reach.height > kSlack;
         bool raycastGraphic = false;
         for (const auto& c : g->Components()) {
             auto* graphic = engine::ComponentClass::Cast<engine::Graphic>(c.get());
@@ -159,18 +156,18 @@ private:
         }
         for (const auto& c : g->Components())
             if (auto* sel = engine::ComponentClass::Cast<engine::Selectable>(c.get()); sel && sel->Enabled()) {
-                if (raycasts && s.blocksRaycasts) {
-                    targets_.push_back({g, rt->GetScreenRect(), UnitsScale(rt), order_, false, false});
+                if (raycasts && s.blocksRaycasts && reachable) {
+                    targets_.push_back({g, reach, UnitsScale(rt), order_, false, false, whole});
                     byControl_.emplace_back(sel, targets_.size() - 1);
                 }
                 break;
             }
-        if (!raycastGraphic || !raycasts || !s.blocksRaycasts) return;
-        if (engine::Selectable* handler = HandlerOf(g)) {
+        if (!raycastGraphic || !raycasts || !s.blocksRaycasts || !reachable) return;
+        if (engine::Selectable* handler = engine::EventSystem::HandlerOf(g)) {
             for (auto& [control, index] : byControl_)
                 if (control == handler) targets_[index].reached = true;
         } else {
-            blockers_.push_back({rt->GetScreenRect(), order_});
+            blockers_.push_back({reach, order_});
         }
     }
 
@@ -220,7 +217,7 @@ private:
     }
 
     void CheckTarget(const Target& t) {
-        const float w = t.screen.width / t.scale, h = t.screen.height / t.scale;
+        const float w = t.whole.width / t.scale, h = t.whole.height / t.scale;
         if (w < options_.minTargetUnits - kSlack || h < options_.minTargetUnits - kSlack)
             Add(ShapeProblemKind::TooSmall, t.object,
                 Format("tap target is %.0f x %.0f units, under the %.0f x %.0f minimum", w, h,

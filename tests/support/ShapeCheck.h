@@ -10,7 +10,9 @@
 // belongs to no control, such as a modal panel's dimmed blocker or the panel's own card); and the touch
 // framework's objects (IObject) registered with a system, by their touch colliders, while on the screen
 // (not its scroller, which takes every press no object takes).
-// A target that lies wholly inside another that is its own ancestor or child is not an overlap.
+// A target that lies wholly inside another that is its own ancestor or child is not an overlap. Under a
+// mask (RectMask2D: a scrolling window) a target is where a press can reach it, the part inside the mask,
+// and none when it is scrolled out of it; its size is its whole rectangle's.
 //
 // Text is measured in the fonts the game draws with: a harness made without them (HarnessOptions::
 // drawingFonts) is given them at the check, so make it with them where a screen measures text as it is
