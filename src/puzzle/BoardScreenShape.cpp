@@ -42,9 +42,8 @@ BoardScreenShape ShapeBoardScreen(const BoardScreenSpace& space, bool pictureCar
     BoardScreenShape s;
     const float w = space.safe.width, h = space.safe.height;
     s.landscape = space.canvas.x > space.canvas.y;
-    // The header reaches past the safe area to the canvas's edges (under a notch, over the side bars).
-    s.header = {-space.safe.x, h - kHeaderHeight, space.canvas.x,
-                kHeaderHeight + std::max(0.f, space.canvas.y - space.safe.yMax())};
+    // The header hangs from the top of the safe area, across the whole canvas (past side bars).
+    s.header = {-space.safe.x, h - kHeaderHeight, space.canvas.x, kHeaderHeight};
 
     if (!s.landscape) {
         const float listW = listWidth(3);

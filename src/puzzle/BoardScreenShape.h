@@ -25,7 +25,7 @@ class BoardCameraFit;
 struct BoardScreenShape {
     bool landscape = false;
     // In the safe area's units, from its lower left corner.
-    engine::Rect header;  // the band in the mode's colour (reaching past the safe area to the canvas's edges)
+    engine::Rect header;  // the band in the mode's colour (across the canvas, past side bars)
     engine::Rect frame;   // the board with its panel, square
     engine::Rect list;    // the word cards, or the area the picture cards share
     int columns = 3;      // of word cards
