@@ -20,7 +20,8 @@ constexpr float kListBottom = 40, kBandBottom = 610;
 constexpr float kPanelBorder = 24;
 // Landscape: around the board and the list, and between them.
 constexpr float kMargin = 20, kGap = 40;
-// The little ones' picture pop-up: its picture's share of the card, and the height of "Well done!".
+// The little ones' picture pop-up on the design (side, centre) and "Well done!" above it (half its height,
+// the gap between them).
 constexpr float kPopupSide = 760, kPopupY = 80, kWellDoneHalf = 140, kWellDoneGap = 20;
 
 float listWidth(int columns) {
@@ -96,8 +97,11 @@ BoardScreenShape ShapeBoardScreen(const BoardScreenSpace& space, bool pictureCar
         s.popupSide = kPopupSide;
         s.popupY = kPopupY;
     } else {
-        s.popupSide = std::clamp(space.canvas.y - 2 * 30 - kWellDoneGap - 2 * kWellDoneHalf, 200.f, kPopupSide);
-        s.popupY = -half + 30 + s.popupSide / 2;
+        // Above the banner's strip, "Well done!" 30 units under the top.
+        const float below = road::kBannerSpace + 10;
+        s.popupSide =
+            std::clamp(space.canvas.y - below - 30 - kWellDoneGap - 2 * kWellDoneHalf, 200.f, kPopupSide);
+        s.popupY = -half + below + s.popupSide / 2;
     }
     s.wellDoneY = s.popupY + s.popupSide / 2 + kWellDoneGap + kWellDoneHalf;
     return s;

@@ -171,12 +171,15 @@ TEST_F(BoardShapes, TurningAHalfSolvedBoardKeepsWhatWasDoneAndPlaysOn) {
             EXPECT_TRUE(tileOnScreen(p.startCell).Contains(h.WorldToScreen(line->GetPosition(0)))) << words[i];
             EXPECT_TRUE(tileOnScreen(p.endCell()).Contains(h.WorldToScreen(line->GetPosition(1)))) << words[i];
         }
-        // The drag goes on from the tile it started on: the finger, wherever the turn left it, moves to
-        // the word's last tile in the new layout and lets go.
+        // The line under way still runs from the word's first tile to its second, and the finger carries
+        // it on from there to the word's last tile, as the new layout shows it, and lets go.
         ASSERT_TRUE(lines->lineRendere);
         EXPECT_TRUE(tileOnScreen(next.startCell).Contains(h.WorldToScreen(lines->lineRendere->GetPosition(0))));
-        h.DragWorld(centreOf(next.endCell()), 0, 4);
-        h.ReleaseWorld(centreOf(next.endCell()));
+        EXPECT_TRUE(tileOnScreen(next.cell(1)).Contains(h.WorldToScreen(lines->lineRendere->GetPosition(1))));
+        h.Step();
+        EXPECT_TRUE(tileOnScreen(next.cell(1)).Contains(h.WorldToScreen(lines->lineRendere->GetPosition(1))))
+            << "the line jumped with the turn";
+        h.Release(puzzle_test::CarryFinger(h, lines->FingerOnBoard(), centreOf(next.endCell())), 0);
         const std::vector<std::string> after = remaining();
         EXPECT_EQ(std::count(after.begin(), after.end(), next.word), 0) << "the drag was lost";
         if (gamePlay()->PopupCanvas) h.StepUntil([&] { return !gamePlay()->PopupCanvas->ActiveSelf(); });
