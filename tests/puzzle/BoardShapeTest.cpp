@@ -10,7 +10,9 @@
 #include "engine/Screen.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/ui/Image.h"
+#include "modes/wordsearch/Autoplay.h"
 #include "modes/wordsearch/drawLine.h"
+#include "modes/zigzag/ZigZagScene.h"
 #include "puzzle/PuzzleScreenTestSupport.h"
 #include "puzzle/ShowHint.h"
 
@@ -191,5 +193,28 @@ TEST_F(BoardShapes, TurningAHalfSolvedBoardKeepsWhatWasDoneAndPlaysOn) {
         findAll();
         EXPECT_TRUE(remaining().empty());
         EXPECT_TRUE(h.StepUntil([&] { return gamePlay()->wellDone->ActiveSelf(); }, 600)) << "no victory";
+    }
+}
+
+// The self-playing driver, which plays through the screen as a finger would, solves every board at the
+// screen's shapes.
+TEST(BoardShapesAutoplay, SolvesEveryBoardAtEveryShape) {
+    for (const std::string scene : {"Kids", "BigKids", "ImageClueHard", "ZigZag"}) {
+        for (const Vector2Int shape : {Vector2Int{1280, 720}, Vector2Int{844, 390}, Vector2Int{2048, 1536},
+                                       Vector2Int{390, 844}}) {
+            SCOPED_TRACE(scene + " at " + nameOf(shape));
+            engine::HarnessOptions options;
+            options.screen = shape;
+            engine::Harness h(options);
+            GameManager::levelNumber = 1;
+            GameManager::rateUsCounter = 0;
+            RegisterPuzzleScenes();
+            RegisterZigZagScenes();
+            ASSERT_NE(h.LoadScene(scene), nullptr);
+            Autoplay* player = Autoplay::Launch(1);
+            std::string said;
+            player->print = [&](const std::string& line) { said += line + "\n"; };
+            EXPECT_TRUE(h.StepUntil([&] { return player->Victories() == 1; }, 60 * 120)) << "not solved:\n" << said;
+        }
     }
 }
