@@ -105,7 +105,7 @@ TEST_F(BoardShapes, EveryBoardUsesTheScreenOfEveryShape) {
             ASSERT_FALSE(cards.empty());
             for (const Rect& card : cards) {
                 EXPECT_FALSE(overlap(board, card)) << "a card on the board";
-                EXPECT_TRUE(inside(card, screen)) << "a card off the screen";
+                EXPECT_TRUE(inside(card, safe)) << "a card outside the safe area";
                 if (shape.x > shape.y)
                     EXPECT_GE(card.x, board.xMax()) << "landscape: the list beside the board";
                 else
@@ -117,6 +117,32 @@ TEST_F(BoardShapes, EveryBoardUsesTheScreenOfEveryShape) {
                 turnTo({shape.y * 9 / 16, shape.y});
                 EXPECT_GE(side, tileOnScreen(0).width - 0.5f) << "tiles smaller than in portrait";
             }
+        }
+    }
+}
+
+// A phone in landscape with a notch at the left and a home bar at the bottom, and a tablet with a status bar:
+// the tiles, the cards and the header's buttons keep inside the safe area.
+TEST_F(BoardShapes, BoardsKeepInsideTheSafeAreaOfALandscapeScreen) {
+    struct Notched {
+        Vector2Int size;
+        Rect safe;
+    };
+    const std::vector<Notched> screens{{{844, 390}, {47, 21, 844 - 2 * 47, 390 - 21}},
+                                       {{1024, 768}, {0, 0, 1024, 768 - 24}}};
+    for (const std::string& scene : {std::string("BigKids"), std::string("ImageClueEasy")}) {
+        for (const Notched& n : screens) {
+            SCOPED_TRACE(scene + " at " + nameOf(n.size));
+            h.Backend().SetScreenSize(n.size);
+            h.Backend().SetSafeArea(n.safe);
+            Open(scene, 3);
+            if (HasFatalFailure()) return;
+            for (int cell = 0; cell < G() * G(); ++cell)
+                ASSERT_TRUE(inside(tileOnScreen(cell), n.safe)) << "tile " << cell;
+            for (const Rect& card : shownCards()) EXPECT_TRUE(inside(card, n.safe)) << "a card";
+            for (const char* button : {"BackButton", "NewPuzzleButton", "HintButton"})
+                EXPECT_TRUE(inside(screenRectOf(button), n.safe)) << button;
+            EXPECT_GE(screenRectOf("WordList").x, screenRectOf("BoardPanel").xMax());
         }
     }
 }
