@@ -41,6 +41,7 @@ const Color kInk = Color::FromHex(0x263238);
 const Color kCard = Color::FromHex(0xFFFFFF, 0.92f);
 constexpr float kWordInset = 22;   // from each end of a word card to its word
 constexpr float kLetterSize = 84;  // of a tile of 100
+constexpr float kLetterLine = 110;  // the height of the letter's box: a line of the font at that size
 constexpr float kSmallPicture = 116;  // the side of a word's picture on the little ones' list
 
 Color lighter(Color c, float towardsWhite) {
@@ -91,7 +92,10 @@ GameObject* makeTileTemplate(GameObject* parent) {
     auto* marker = UiBuilder::AddImage(tile, "", Color::Clear());
     marker->preserveAspect = true;
 
+    // The letter's box is the tile's, a little taller, so that a whole line of the font (106 units at this
+    // size) fits it; centred, the capital shows where it would in the tile's own box.
     GameObject* letter = UiBuilder::CreateStretched("Letter", tile);
+    rectOf(letter)->sizeDelta = {0, kLetterLine - 100};
     UiBuilder::AddText(letter, "A", line(kLetterSize))->bold = true;
 
     tile->SetActive(false);

@@ -10,6 +10,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/ui/Image.h"
 #include "puzzle/PuzzleScreenTestSupport.h"
+#include "support/ShapeCheck.h"
 
 using appflow_test::ZigZagScreen;
 using engine::Rect;
@@ -42,6 +43,7 @@ protected:
 
 }  // namespace
 
+// The layout checker finds nothing wrong at any shape, and the tiles are as large as in portrait.
 TEST_F(ZigZagShapes, EveryShapeShowsTheBoardBesideOrAboveItsListWithTilesAsLargeAsInPortrait) {
     const std::vector<Vector2Int> shapes{{540, 960}, {1080, 1920}, {1280, 720}, {1024, 768},
                                          {2048, 1536}, {844, 390}, {390, 844}};
@@ -56,6 +58,7 @@ TEST_F(ZigZagShapes, EveryShapeShowsTheBoardBesideOrAboveItsListWithTilesAsLarge
                         tileRect(cell).xMax() <= screen.width + 0.5f && tileRect(cell).y >= -0.5f &&
                         tileRect(cell).yMax() <= screen.height + 0.5f)
                 << cell;
+        EXPECT_EQ(testsupport::Describe(testsupport::CheckShape(h)), "");
         const Rect board = onScreen("BoardPanel"), list = onScreen("WordCard1");
         if (shape.x > shape.y) {
             EXPECT_GE(list.x, board.xMax());

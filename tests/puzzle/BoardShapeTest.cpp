@@ -15,6 +15,7 @@
 #include "modes/zigzag/ZigZagScene.h"
 #include "puzzle/PuzzleScreenTestSupport.h"
 #include "puzzle/ShowHint.h"
+#include "support/ShapeCheck.h"
 
 using engine::Rect;
 using engine::Vector2;
@@ -81,7 +82,8 @@ protected:
 
 }  // namespace
 
-// Every board at every shape: the tiles on the screen and inside the safe area, the board clear of the
+// Every board at every shape: the layout checker finds nothing wrong, the tiles are on the screen and inside
+// the safe area, the board clear of the
 // header's buttons and of the list, beside the list on a landscape screen and above it in portrait, and its
 // tiles at least as large as on a portrait screen of the same height.
 TEST_F(BoardShapes, EveryBoardUsesTheScreenOfEveryShape) {
@@ -98,6 +100,7 @@ TEST_F(BoardShapes, EveryBoardUsesTheScreenOfEveryShape) {
                 ASSERT_TRUE(inside(tileOnScreen(cell), screen)) << "tile " << cell << " off the screen";
                 ASSERT_TRUE(inside(tileOnScreen(cell), safe)) << "tile " << cell << " outside the safe area";
             }
+            EXPECT_EQ(testsupport::Describe(testsupport::CheckShape(h)), "");
             const Rect board = screenRectOf("BoardPanel");
             for (const char* button : {"BackButton", "NewPuzzleButton", "HintButton", "Header"})
                 EXPECT_FALSE(overlap(board, screenRectOf(button))) << button;
@@ -122,7 +125,7 @@ TEST_F(BoardShapes, EveryBoardUsesTheScreenOfEveryShape) {
 }
 
 // A phone in landscape with a notch at the left and a home bar at the bottom, and a tablet with a status bar:
-// the tiles, the cards and the header's buttons keep inside the safe area.
+// the tiles and the cards keep inside the safe area, and the layout checker finds nothing wrong.
 TEST_F(BoardShapes, BoardsKeepInsideTheSafeAreaOfALandscapeScreen) {
     struct Notched {
         Vector2Int size;
@@ -140,8 +143,7 @@ TEST_F(BoardShapes, BoardsKeepInsideTheSafeAreaOfALandscapeScreen) {
             for (int cell = 0; cell < G() * G(); ++cell)
                 ASSERT_TRUE(inside(tileOnScreen(cell), n.safe)) << "tile " << cell;
             for (const Rect& card : shownCards()) EXPECT_TRUE(inside(card, n.safe)) << "a card";
-            for (const char* button : {"BackButton", "NewPuzzleButton", "HintButton"})
-                EXPECT_TRUE(inside(screenRectOf(button), n.safe)) << button;
+            EXPECT_EQ(testsupport::Describe(testsupport::CheckShape(h)), "");
             EXPECT_GE(screenRectOf("WordList").x, screenRectOf("BoardPanel").xMax());
         }
     }
