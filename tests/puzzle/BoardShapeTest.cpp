@@ -26,7 +26,8 @@ namespace {
 
 const std::vector<Vector2Int> kShapes{{540, 960},   {1080, 1920}, {1280, 720}, {1024, 768},
                                       {2048, 1536}, {844, 390},   {390, 844},  {768, 1024}};
-const std::vector<std::string> kBoards{"Kids", "BigKids", "ImageClueEasy", "ImageClueHard"};
+const std::vector<std::string> kBoards{"Kids",          "BigKids",       "ImageClueEasy",
+                                       "ImageClueMedium", "ImageClueHard", "GeneratorGamePlay"};
 
 std::string nameOf(Vector2Int s) { return std::to_string(s.x) + "x" + std::to_string(s.y); }
 
