@@ -14,6 +14,7 @@
 #include "modes/wordsearch/drawLine.h"
 #include "modes/zigzag/ZigZagScene.h"
 #include "puzzle/PuzzleScreenTestSupport.h"
+#include "puzzle/PictureCardGrid.h"
 #include "puzzle/ShowHint.h"
 #include "support/ShapeCheck.h"
 
@@ -190,6 +191,17 @@ TEST_F(BoardShapes, TurningAHalfSolvedBoardKeepsWhatWasDoneAndPlaysOn) {
 
         turnTo(turn.landscape);
         EXPECT_GE(screenRectOf("WordList").x, screenRectOf("BoardPanel").xMax()) << "not laid out in landscape";
+        for (const Rect& card : shownCards()) {
+            EXPECT_GE(card.x, screenRectOf("BoardPanel").xMax()) << "a card left where it was";
+            EXPECT_TRUE(inside(card, screenRectOf("WordList"))) << "a card out of the list";
+        }
+        // Picture cards are laid out again for the list's new area.
+        if (auto* grid = h.FindComponent<PictureCardGrid>("WordList")) {
+            const Vector2 area = h.Find("WordList")->GetComponent<engine::RectTransform>()->Size();
+            const int count = static_cast<int>(shownCards().size());
+            const float side = PictureCardGrid::GridFor(count, area, grid->maxSide).side - grid->gap;
+            EXPECT_NEAR(h.Find("PictureCard1")->GetComponent<engine::RectTransform>()->Size().x, side, 0.5f);
+        }
         EXPECT_GT(tileOnScreen(0).width, portraitTile * float(turn.landscape.y) / float(turn.portrait.y));
         EXPECT_EQ(remaining(), left);
         EXPECT_EQ(GamePlay::BackgroundImage(tile(hinted))->sprite, gamePlay()->hintSprite);
@@ -218,6 +230,7 @@ TEST_F(BoardShapes, TurningAHalfSolvedBoardKeepsWhatWasDoneAndPlaysOn) {
         // Back to portrait: the rest is found there and the victory follows.
         turnTo(turn.portrait);
         EXPECT_LE(screenRectOf("WordList").yMax(), screenRectOf("BoardPanel").y + 0.5f);
+        for (const Rect& card : shownCards()) EXPECT_TRUE(inside(card, screenRectOf("WordList"))) << "a card";
         EXPECT_EQ(lines->linesList.size(), 3u);
         findAll();
         EXPECT_TRUE(remaining().empty());
