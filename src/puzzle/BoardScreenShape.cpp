@@ -128,6 +128,10 @@ BoardScreenSpace BoardScreenSpaceNow(Vector2 reference) {
     return space;
 }
 
+void BoardScreenLayout::AddPopupPart(RectTransform* part) {
+    if (part) popupParts_.push_back({part, part->anchoredPosition, part->sizeDelta});
+}
+
 void BoardScreenLayout::Apply() {
     shape_ = ShapeBoardScreen(BoardScreenSpaceNow(), pictureCards, static_cast<int>(wordCards.size()));
     const BoardScreenShape& s = shape_;
@@ -141,10 +145,12 @@ void BoardScreenLayout::Apply() {
         if (RectTransform* card = wordCards[i].Get())
             card->Place({0, 1}, WordCardPosition(static_cast<int>(i), s.columns), {kWordCardWidth, kWordCardHeight});
     if (RectTransform* card = popupCard.Get()) card->Place({0.5f, 0.5f}, {0, s.popupY}, {s.popupSide, s.popupSide});
-    if (RectTransform* picture = popupPicture.Get()) {
-        const float side = s.popupSide * (560.f / kPopupSide);
-        picture->Place({0.5f, 0.5f}, {0, 0}, {side, side});
-    }
+    const float k = s.popupSide / kPopupSide;
+    for (const PopupPart& part : popupParts_)
+        if (RectTransform* rt = part.rect.Get()) {
+            rt->anchoredPosition = part.position * k;
+            rt->sizeDelta = part.size * k;
+        }
     if (RectTransform* banner = wellDone.Get()) banner->anchoredPosition = {0, s.wellDoneY};
     if (BoardCameraFit* fit = cameraFit.Get()) fit->Fit();
 }

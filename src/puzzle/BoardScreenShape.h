@@ -54,7 +54,10 @@ public:
     bool pictureCards = false;
     engine::Ref<engine::RectTransform> header, frame, list;
     std::vector<engine::Ref<engine::RectTransform>> wordCards;
-    engine::Ref<engine::RectTransform> popupCard, popupPicture, wellDone;
+    engine::Ref<engine::RectTransform> popupCard, wellDone;
+    // A piece of the pop-up's card, placed as on the design's card: it keeps its place and size in
+    // proportion when the card is made smaller.
+    void AddPopupPart(engine::RectTransform* part);
     engine::Ref<BoardCameraFit> cameraFit;
 
     // Lays the screen out for the current screen (and fits the board's camera to it).
@@ -62,5 +65,10 @@ public:
     const BoardScreenShape& Shape() const { return shape_; }
 
 private:
+    struct PopupPart {
+        engine::Ref<engine::RectTransform> rect;
+        engine::Vector2 position, size;
+    };
+    std::vector<PopupPart> popupParts_;
     BoardScreenShape shape_;
 };

@@ -35,6 +35,8 @@ public:
     engine::Signal<const std::string&> onWordFound;
     engine::Signal<const std::string&> onWrongAnswer;
     engine::Signal<const std::string&> onVictory;
+    // The last word of the board is found: the victory sequence begins.
+    engine::Signal<> onAllFound;
 
     // Where the finger is on the board, in world units, as the board reads it. The screen changing shape
     // while a line is under way (a window resized, a tablet turned) moves the board under the finger: the
