@@ -11,6 +11,7 @@
 #include "appflow/RoadKit.h"
 #include "wordpacks/MoreWordsScene.h"
 #include "appflow/RoadServices.h"
+#include "plugin/ui/UIManager.h"
 
 using namespace engine;
 using namespace road;
@@ -43,6 +44,14 @@ WordShop::Row makeRow(GameObject* list, const WordPacks::Offer& offer, int index
     row.fill = fill->GetComponent<RectTransform>();
     row.barWidth = kBarWidth;
     bar->SetActive(false);
+
+    // A grown-up's small button in the bar's place (an installed pack is not being fetched).
+    GameObject* remove = UiBuilder::Create("Remove", card, {0, 1}, {220, -186}, {260, 54});
+    UiBuilder::AddImage(remove, "", Color::FromHex(0xF3E3E3), 27, true);
+    row.remove = remove->AddComponent<Button>();
+    AddText(UiBuilder::CreateStretched("RemoveLabel", remove),
+            BrelkPlugin::UI::UIManager::Localized(WordShop::kRemoveId, WordShop::kRemove), 38);
+    remove->SetActive(false);
 
     GameObject* get = UiBuilder::Create("Get", card, {1, 0.5f}, {-40, 0}, {220, 150});
     UiBuilder::AddImage(get, "", FamilyColor(2), 75, true);

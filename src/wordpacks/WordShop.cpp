@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/WordBook.h"
+#include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
@@ -11,6 +12,9 @@
 #include "engine/ui/Text.h"
 #include "appflow/GameManager.h"
 #include "common/SoundManager.h"
+#include "engine/Random.h"
+#include "plugin/PluginManager.h"
+#include "plugin/ui/UIManager.h"
 
 namespace {
 
@@ -60,7 +64,9 @@ void WordShop::Show(bool ok, std::vector<WordPacks::Offer> offers) {
     for (Row& row : rows_)
         if (row.root) engine::Destroy(row.root.Get());
     rows_.clear();
-    offers_ = ok ? std::move(offers) : std::vector<WordPacks::Offer>{};
+    fetchedOk_ = ok;
+    fetched_ = ok ? std::move(offers) : std::vector<WordPacks::Offer>{};
+    offers_ = fetched_;
     // The installed packs are listed too (marked ready), offline or not on the server's list any more.
     for (const WordPacks::Pack& pack : WordPacks::Instance()->Installed()) {
         const bool listed = std::any_of(offers_.begin(), offers_.end(),
@@ -97,6 +103,10 @@ void WordShop::Show(bool ok, std::vector<WordPacks::Offer> offers) {
             row.get->onClick.AddListener([self, name] {
                 if (self) self->Get(name);
             });
+        if (row.remove)
+            row.remove->onClick.AddListener([self, name] {
+                if (self) self->AskToRemove(name);
+            });
         rows_.push_back(std::move(row));
         ShowState(rows_.back(), offers_[i]);
     }
@@ -113,6 +123,7 @@ void WordShop::ShowState(Row& row, const WordPacks::Offer& offer) {
     const bool installed = packs->Find(offer.name) != nullptr;
     const bool fetching = packs->Installing(offer.name);
     setActive(row.bar, fetching);
+    if (row.remove) setActive(engine::Ref<engine::GameObject>(row.remove->gameObject), installed);
     // A ready pack's button opens it (its level choice); one being fetched waits.
     if (row.get) row.get->interactable = !fetching;
     setText(row.getLabel, installed ? "Ready" : fetching ? "Wait" : "Get");
@@ -170,4 +181,49 @@ void WordShop::Finished(const std::string& name, bool ok) {
     } else {
         setText(row->note, kFailed);
     }
+}
+
+void WordShop::AskToRemove(const std::string& name) {
+    if (asking_ || !RowOf(name) || !WordPacks::Instance()->Find(name)) return;
+    BrelkPlugin::PluginManager* plugin = BrelkPlugin::PluginManager::Instance();
+    if (!plugin || !plugin->UI()) {
+        engine::Debug::LogError("WordShop: removing a pack needs the parental gate of the service plugin, "
+                                "which is not running");
+        return;
+    }
+    SoundManager::PlaySound("LevelOrCategorySelect");
+    asking_ = true;
+    engine::Ref<WordShop> self(this);
+    const int num1 = engine::Random::Range(1, 5);
+    const int num2 = engine::Random::Range(1, 9);
+    auto* gate = plugin->UI()->showParentalDialog(num1, num2, [self, name](bool passed) {
+        if (!self) return;
+        if (passed)
+            self->Ask(name);
+        else
+            self->asking_ = false;
+    });
+    if (!gate) asking_ = false;
+}
+
+void WordShop::Ask(const std::string& name) {
+    BrelkPlugin::PluginManager* plugin = BrelkPlugin::PluginManager::Instance();
+    if (!plugin || !plugin->UI()) {
+        asking_ = false;
+        return;
+    }
+    using BrelkPlugin::UI::UIManager;
+    using Kind = BrelkPlugin::Native::DialogButtonKind;
+    engine::Ref<WordShop> self(this);
+    plugin->UI()->showDialog(
+        UIManager::Localized(kRemoveTitleId, kRemoveTitle), UIManager::Localized(kRemoveMessageId, kRemoveMessage),
+        {UIManager::Localized(kRemoveId, kRemove), UIManager::Localized(kKeepId, kKeep)},
+        [self, name](int button) {
+            if (!self) return;
+            self->asking_ = false;
+            if (button != 0 || !WordPacks::Instance()->Remove(name)) return;
+            // Listed again as the server offers it (not installed), or gone when only installed.
+            self->Show(self->fetchedOk_, self->fetched_);
+        },
+        {Kind::Yes, Kind::No});
 }
