@@ -58,7 +58,7 @@ WordShop::Row makeRow(GameObject* list, const WordPacks::Offer& offer, int index
     row.get = get->AddComponent<Button>();
     AddTweens(get);
     GameObject* label = UiBuilder::CreateStretched("GetLabel", get);
-    row.getLabel = AddText(label, "Get", 60, true);
+    row.getLabel = AddText(label, WordShop::Said("packs_get", "Get"), 60, true);
     return row;
 }
 
@@ -70,10 +70,10 @@ void BuildMoreWords(Scene&) {
     GameObject* canvas = MakeCanvas("MoreWordsCanvas");
     MakeBackground(canvas, kFamily);
     // The text and the list hang below the header, from the top of the safe area.
-    GameObject* top = MakeHeader(canvas, kFamily, "More words", "Icons/books")->Parent();
+    GameObject* top = MakeHeader(canvas, kFamily, "More words", "Icons/books", "more_words")->Parent();
 
     GameObject* intro = UiBuilder::Create("Intro", top, {0.5f, 1}, {0, -(kHeaderHeight + 30)}, {940, 130});
-    AddText(intro, "Word packs bring new words, with their pictures and voices.", 46);
+    AddLocalizedText(intro, "packs_intro", "Word packs bring new words, with their pictures and voices.", 46);
     GameObject* statusObject =
         UiBuilder::Create("Status", top, {0.5f, 1}, {0, -(kHeaderHeight + 170)}, {940, 80});
     Text* status = AddText(statusObject, "", 46, true);
@@ -85,7 +85,7 @@ void BuildMoreWords(Scene&) {
     UiBuilder::AddImage(retry, "", FamilyColor(kFamily), 80, true);
     auto* retryButton = retry->AddComponent<Button>();
     AddTweens(retry);
-    AddText(UiBuilder::CreateStretched("RetryLabel", retry), "Try again", 60, true);
+    AddLocalizedText(UiBuilder::CreateStretched("RetryLabel", retry), "try_again", "Try again", 60, true);
     retry->SetActive(false);
 
     auto* shop = canvas->AddComponent<WordShop>();

@@ -28,6 +28,10 @@ void setText(const engine::Ref<engine::Text>& t, const std::string& text) {
 
 }  // namespace
 
+std::string WordShop::Said(const std::string& id, const std::string& english) {
+    return BrelkPlugin::UI::UIManager::Localized(id, english);
+}
+
 std::string WordShop::SizeText(long long bytes) {
     char buffer[32];
     if (bytes >= 1000 * 1000)
@@ -44,7 +48,7 @@ void WordShop::Start() {
 void WordShop::Refresh() {
     if (fetching_) return;
     fetching_ = true;
-    setText(status, kLooking);
+    setText(status, Said("packs_looking", kLooking));
     setActive(retry, false);
     engine::Ref<WordShop> self(this);
     WordPacks::Instance()->FetchOffers([self](bool ok, std::vector<WordPacks::Offer> offers) {
@@ -83,10 +87,10 @@ void WordShop::Show(bool ok, std::vector<WordPacks::Offer> offers) {
     std::stable_partition(offers_.begin(), offers_.end(),
                           [&](const WordPacks::Offer& offer) { return offer.language == language; });
     if (!ok) {
-        setText(status, kNoList);
+        setText(status, Said("packs_no_list", kNoList));
         setActive(retry, true);
     } else {
-        setText(status, offers_.empty() ? kNone : kChoose);
+        setText(status, offers_.empty() ? Said("packs_none", kNone) : Said("packs_choose", kChoose));
     }
     if (list) {
         auto* place = list->GetComponent<engine::RectTransform>();
@@ -126,12 +130,16 @@ void WordShop::ShowState(Row& row, const WordPacks::Offer& offer) {
     if (row.remove) setActive(engine::Ref<engine::GameObject>(row.remove->gameObject), installed);
     // A ready pack's button opens it (its level choice); one being fetched waits.
     if (row.get) row.get->interactable = !fetching;
-    setText(row.getLabel, installed ? "Ready" : fetching ? "Wait" : "Get");
+    setText(row.getLabel, installed  ? Said("packs_installed", "Ready")
+                          : fetching ? Said("packs_wait", "Wait")
+                                     : Said("packs_get", "Get"));
     if (installed) {
-        setText(row.note, kReady);
+        setText(row.note, Said("packs_ready", kReady));
     } else if (!fetching) {
         std::string note = SizeText(offer.bytes);
-        if (offer.words > 0) note = std::to_string(offer.words) + " words · " + note;
+        if (offer.words > 0)
+            note = BrelkPlugin::UI::UIManager::Localized("packs_words", "{0} words", {std::to_string(offer.words)}) +
+                   " · " + note;
         setText(row.note, note);
     }
 }
@@ -164,10 +172,11 @@ void WordShop::ShowProgress(const std::string& name, int percent) {
     percent = std::clamp(percent, 0, 100);
     setActive(row->bar, true);
     if (row->get) row->get->interactable = false;
-    setText(row->getLabel, "Wait");
+    setText(row->getLabel, Said("packs_wait", "Wait"));
     if (row->fill)
         row->fill->sizeDelta = {row->barWidth * static_cast<float>(percent) / 100.f, row->fill->sizeDelta.y};
-    setText(row->note, "Fetching… " + std::to_string(percent) + " %");
+    setText(row->note,
+            BrelkPlugin::UI::UIManager::Localized("packs_fetching", "Fetching… {0} %", {std::to_string(percent)}));
 }
 
 void WordShop::Finished(const std::string& name, bool ok) {
@@ -179,7 +188,7 @@ void WordShop::Finished(const std::string& name, bool ok) {
         if (row->fill) row->fill->sizeDelta = {row->barWidth, row->fill->sizeDelta.y};
         SoundManager::PlaySound("goodjob");
     } else {
-        setText(row->note, kFailed);
+        setText(row->note, Said("packs_failed", kFailed));
     }
 }
 

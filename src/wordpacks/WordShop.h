@@ -36,6 +36,9 @@ public:
         engine::Ref<engine::Button> remove;  // shown while the pack is installed
     };
 
+    // A text of the shop in the game's language (the localization table's entry id), english without one.
+    static std::string Said(const std::string& id, const std::string& english);
+    // The shop's texts in English.
     static constexpr const char* kLooking = "Looking for word packs…";
     static constexpr const char* kChoose = "Tap Get to add a pack of words.";
     static constexpr const char* kNoList = "No word packs could be found. Is the internet on?";
