@@ -32,9 +32,11 @@ void PictureCardGrid::LateUpdate() {
                      (card->caption && !card->caption->text.empty())))
             shown.push_back(card.Get());
     const int count = static_cast<int>(shown.size());
-    if (count == laidOut_ || count == 0) return;
-    laidOut_ = count;
     const Rect r = area->LocalRect();
+    const Vector2 size{r.width, r.height};
+    if ((count == laidOut_ && size == laidOutIn_) || count == 0) return;
+    laidOut_ = count;
+    laidOutIn_ = size;
     const CardGrid grid = GridFor(count, {r.width, r.height}, maxSide);
     const float side = grid.side - gap;
     for (int i = 0; i < count; ++i) {

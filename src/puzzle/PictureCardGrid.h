@@ -1,7 +1,8 @@
 #pragma once
 // The picture cards of a picture-clue screen, laid out for the puzzle: the cards that show a picture (or a
 // caption) in the fewest rows that give them the largest squares the area allows (up to maxSide), each row
-// centred, the first row at the top of the area. The picture fills most of its card, centred in it.
+// centred, the first row at the top of the area, and again when the area changes (the screen turned). The
+// picture fills most of its card, centred in it.
 #include <vector>
 
 #include "engine/Component.h"
@@ -31,5 +32,7 @@ protected:
     void LateUpdate() override;
 
 private:
-    int laidOut_ = -1;  // the number of cards the layout is for
+    // The number of cards and the size of the area the layout is for (the area changes with the screen's shape).
+    int laidOut_ = -1;
+    engine::Vector2 laidOutIn_;
 };

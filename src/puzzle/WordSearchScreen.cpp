@@ -19,6 +19,8 @@
 #include "puzzle/GamePlay.h"
 #include "puzzle/ShowHint.h"
 #include "puzzle/BoardCameraFit.h"
+#include "puzzle/BoardScreenShape.h"
+#include "engine/ui/ShapeWatcher.h"
 #include "puzzle/BoardTiles.h"
 #include "puzzle/HolderCard.h"
 #include "appflow/LocalizedLabel.h"
@@ -30,19 +32,17 @@ using namespace engine;
 
 namespace {
 
+// The board in the world: its tiles' area, 1040 units a side, with its panel 12 units wider all round, where
+// the 1080 x 1920 design shows it (BoardScreenLayout has the camera show it where the screen's shape wants).
 constexpr float kBoardSide = 1040;
-constexpr float kBoardBottom = 640;  // design units from the bottom of the screen
-constexpr float kHeaderHeight = 210;
-// The board's band: from the top of the word list to the bottom of the header.
-constexpr float kBandBottom = kBoardBottom - 30, kBandTop = 1920 - kHeaderHeight;
+constexpr float kBoardBottom = 640;  // world units from the bottom of the design
 constexpr int kTileLayer = 8;
 const Color kInk = Color::FromHex(0x263238);
 const Color kCard = Color::FromHex(0xFFFFFF, 0.92f);
 constexpr float kWordInset = 22;   // from each end of a word card to its word
 constexpr float kLetterSize = 84;  // of a tile of 100
-constexpr float kSmallPicture = 116;
-// The centres of the little ones' picture pop-up (760 high) and of "Well done!" (280 high) above it.
-constexpr float kPopupY = 80, kWellDoneY = kPopupY + 380 + 20 + 140;  // the side of a word's picture on the little ones' list
+constexpr float kLetterLine = 110;  // the height of the letter's box: a line of the font at that size
+constexpr float kSmallPicture = 116;  // the side of a word's picture on the little ones' list
 
 Color lighter(Color c, float towardsWhite) {
     return Color::Lerp(c, Color::White(), towardsWhite);
@@ -92,7 +92,10 @@ GameObject* makeTileTemplate(GameObject* parent) {
     auto* marker = UiBuilder::AddImage(tile, "", Color::Clear());
     marker->preserveAspect = true;
 
+    // The letter's box is the tile's, a little taller, so that a whole line of the font (106 units at this
+    // size) fits it; centred, the capital shows where it would in the tile's own box.
     GameObject* letter = UiBuilder::CreateStretched("Letter", tile);
+    rectOf(letter)->sizeDelta = {0, kLetterLine - 100};
     UiBuilder::AddText(letter, "A", line(kLetterSize))->bold = true;
 
     tile->SetActive(false);
@@ -124,8 +127,8 @@ WordSearchScreenParts BuildWordSearchScreen(Scene& scene, const WordSearchScreen
     auto* cam = cameraObject->AddComponent<Camera>();
     cam->orthographicSize = 960;
     cam->backgroundColor = lighter(mode, 0.82f);
-    // The header and the word list follow the safe area; the board keeps to the band between them.
-    cameraObject->AddComponent<BoardCameraFit>()->boardBand = {kBandBottom, kBandTop};
+    // The camera shows the board in the frame the screen's layout gives it.
+    auto* cameraFit = cameraObject->AddComponent<BoardCameraFit>();
 
     GameObject* board = UiBuilder::Create("BoardCanvas", nullptr);
     auto* boardCanvas = board->AddComponent<Canvas>();
@@ -170,7 +173,7 @@ WordSearchScreenParts BuildWordSearchScreen(Scene& scene, const WordSearchScreen
     hud->AddComponent<Canvas>()->renderMode = RenderMode::ScreenSpaceOverlay;
     GameObject* top = road::MakeSafePanel(hud, "TopPanel");
 
-    GameObject* header = UiBuilder::Create("Header", top, {0.5f, 1}, {0, 0}, {1080, kHeaderHeight});
+    GameObject* header = UiBuilder::Create("Header", top);
     UiBuilder::AddImage(header, "", mode);
 
     GameObject* back = iconButton("BackButton", top, {0, 1}, {30, -30}, "Icons/back");
@@ -220,14 +223,22 @@ WordSearchScreenParts BuildWordSearchScreen(Scene& scene, const WordSearchScreen
     newPuzzle->GetComponent<Button>()->onClick.AddListener([gp] { gp->NewPuzzle(); });
 
     GameObject* bottom = road::MakeSafePanel(hud, "BottomPanel");
-    GameObject* list = UiBuilder::Create("WordList", bottom, {0.5f, 0}, {0, 40}, {1040, kBandBottom - 40});
+    // Where the board shows on the screen, and the word list (BoardScreenLayout places both).
+    GameObject* frame = UiBuilder::Create("BoardFrame", bottom);
+    cameraFit->frame = rectOf(frame);
+    cameraFit->board = rectOf(panel);
+    GameObject* list = UiBuilder::Create("WordList", bottom);
+    auto* layout = hud->AddComponent<BoardScreenLayout>();
+    layout->pictureCards = o.imageClue;
+    layout->header = rectOf(header);
+    layout->frame = rectOf(frame);
+    layout->list = rectOf(list);
+    layout->cameraFit = cameraFit;
     // One voice for the list: a word said stops the one before.
     auto* voice = list->AddComponent<AudioSource>();
     if (o.imageClue) {
         // The picture cards, as large as the puzzle's number of words allows, above the banner's strip
         // (PictureCardGrid lays them out once the words are known; until then two rows of five).
-        list->GetComponent<RectTransform>()->Place({0.5f, 0}, {0, road::kBannerSpace},
-                                                   {1040, kBandBottom - road::kBannerSpace});
         auto* grid = list->AddComponent<PictureCardGrid>();
         const int columns = 5;
         for (int i = 0; i < o.pictureHolders; ++i) {
@@ -255,12 +266,11 @@ WordSearchScreenParts BuildWordSearchScreen(Scene& scene, const WordSearchScreen
             grid->cards.emplace_back(show);
         }
     } else {
-        // Three columns of word cards.
-        const int columns = 3;
+        // Columns of word cards (three, or as many as leave the largest board).
         for (int i = 0; i < o.wordHolders; ++i) {
-            const int r = i / columns, c = i % columns;
             GameObject* card = UiBuilder::Create("WordCard" + std::to_string(i + 1), list, {0, 1},
-                                                 {0.f + c * 350, -10.f - r * 170}, {340, 150});
+                                                 WordCardPosition(i, 3), {kWordCardWidth, kWordCardHeight});
+            layout->wordCards.emplace_back(rectOf(card));
             auto* cardImage = UiBuilder::AddImage(card, "", kCard, 30, true);
             // The word is inset from the card's rounded ends, so that a long word never touches them; on
             // the little ones' list its small picture stands at the card's left end, the word right of it.
@@ -296,7 +306,7 @@ WordSearchScreenParts BuildWordSearchScreen(Scene& scene, const WordSearchScreen
         popupCanvas->sortingOrder = 10;
         GameObject* dim = UiBuilder::CreateStretched("PopupDim", popup);
         UiBuilder::AddImage(dim, "", Color::FromHex(0x000000, 0.35f), 0, true);
-        GameObject* card = UiBuilder::Create("PopupCard", popup, {0.5f, 0.5f}, {0, kPopupY}, {760, 760});
+        GameObject* card = UiBuilder::Create("PopupCard", popup, {0.5f, 0.5f}, {0, 80}, {760, 760});
         UiBuilder::AddImage(card, "", Color::White(), 60);
         auto* pop = card->AddComponent<Animator>();
         pop->AddTween("show", TweenKind::Pop, 0.22f, 0.12f);
@@ -305,6 +315,9 @@ WordSearchScreenParts BuildWordSearchScreen(Scene& scene, const WordSearchScreen
         // The word under its picture, as the list writes it.
         GameObject* word = UiBuilder::Create("DisplayWord", card, {0.5f, 0}, {0, 90}, {700, 130});
         gp->displayWord = UiBuilder::AddText(word, "", {.fontSize = 110, .color = kInk, .bold = true, .bestFitMinSize = 60});
+        layout->popupCard = rectOf(card);
+        layout->AddPopupPart(rectOf(picture));
+        layout->AddPopupPart(rectOf(word));
         gp->PopupCanvas = popup;
         gp->displayImage = picture;
     }
@@ -329,7 +342,7 @@ WordSearchScreenParts BuildWordSearchScreen(Scene& scene, const WordSearchScreen
 
     // "Well done!", big, on a card ringed in the mode's colour, over the confetti: high on the board, above
     // the little ones' picture pop-up and clear of the word list, so the found word's picture shows too.
-    GameObject* wellDone = UiBuilder::Create("WellDone", celebration, {0.5f, 0.5f}, {0, kWellDoneY}, {920, 280});
+    GameObject* wellDone = UiBuilder::Create("WellDone", celebration, {0.5f, 0.5f}, {0, 620}, {920, 280});
     UiBuilder::AddImage(wellDone, "", mode, 90);
     GameObject* wellDoneCard = UiBuilder::Create("WellDoneCard", wellDone, {0.5f, 0.5f}, {0, 0}, {884, 244});
     UiBuilder::AddImage(wellDoneCard, "", Color::White(), 74);
@@ -341,6 +354,12 @@ WordSearchScreenParts BuildWordSearchScreen(Scene& scene, const WordSearchScreen
     wellDonePop->AddTween("show", TweenKind::Pop, 0.25f, 0.18f);
     wellDone->SetActive(false);
     gp->wellDone = wellDone;
+    layout->wellDone = rectOf(wellDone);
+
+    // Laid out for the screen now, and again at once whenever its shape changes: only rectangles and the
+    // board's camera move, so that the board and what the child did on it stay as they are.
+    layout->Apply();
+    hud->AddComponent<ShapeWatcher>()->onShapeChanged = [layout](Vector2Int) { layout->Apply(); };
 
     WordSearchScreenParts parts;
     parts.board = board;

@@ -1,5 +1,7 @@
 #pragma once
-// The layout shared by the word-search game-play screens, on the 1080 x 1920 portrait design:
+// The layout shared by the word-search game-play screens, as the 1080 x 1920 portrait design has it (on a
+// screen of another shape, and in landscape with the board beside the list, BoardScreenLayout moves the
+// pieces and the board's camera, and does again when the shape changes):
 //
 //   header band in the mode's colour: back button, the mascot, new-puzzle button, hint button with its
 //   credit count;

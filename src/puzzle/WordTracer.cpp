@@ -1,6 +1,9 @@
 #include "puzzle/WordTracer.h"
 
 #include "common/SoundManager.h"
+#include "engine/Camera.h"
+#include "engine/Screen.h"
+#include "engine/Transform.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Random.h"
@@ -9,10 +12,28 @@
 #include "puzzle/FadingTrace.h"
 #include "puzzle/GamePlay.h"
 
+WordTracer::View WordTracer::ViewNow() {
+    View v;
+    v.screen = {engine::Screen::Width(), engine::Screen::Height()};
+    if (engine::Camera* cam = engine::Camera::Main()) {
+        v.size = cam->orthographicSize;
+        v.at = cam->transform->Position();
+    }
+    return v;
+}
+
 void WordTracer::Update() {
     const std::optional<engine::Vector3> pointer = GamePlay::PointerOnBoard();
     if (!pointer) return;
-    const engine::Vector3 p = *pointer;
+    // A line under way when the view changes keeps the finger where it was on the board.
+    const View view = ViewNow();
+    if (engine::Input::GetPointerDown() || !startPointDone)
+        offset_ = {};
+    else if (!(view == view_))
+        offset_ = finger_ - *pointer;
+    view_ = view;
+    const engine::Vector3 p = *pointer + offset_;
+    finger_ = p;
     if (trail) trail->transform->SetPosition(p);
     // A panel, dialog or popup over the board takes the finger: a press there starts nothing, and a line
     // under way when one opens over it is let go.

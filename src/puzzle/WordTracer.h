@@ -38,6 +38,12 @@ public:
     // The last word of the board is found: the victory sequence begins.
     engine::Signal<> onAllFound;
 
+    // Where the finger is on the board, in world units, as the board reads it. The screen changing shape
+    // while a line is under way (a window resized, a tablet turned) moves the board under the finger: the
+    // line keeps what it has taken, the finger keeps its place on the board, and its moves from there on
+    // carry the line on, until it lifts.
+    engine::Vector3 FingerOnBoard() const { return finger_; }
+
 protected:
     // Moves the marker with the finger on the board and lets go of a line under way when the board is
     // covered; otherwise hands the finger's point to Trace.
@@ -69,6 +75,17 @@ protected:
     void ForgetBands();
 
 private:
+    // How the screen shows the board: its size and the main camera's.
+    struct View {
+        engine::Vector2Int screen;
+        float size = 0;
+        engine::Vector3 at;
+        bool operator==(const View&) const = default;
+    };
+    static View ViewNow();
+    View view_;
+    engine::Vector3 finger_;
+    engine::Vector3 offset_;  // from the board's point under the finger to where the line's finger is
     std::vector<int> foundColors_;              // palette indices of the found words' bands
     std::vector<std::vector<int>> foundCells_;  // their cells, parallel to foundColors_
     bool victoryStarted_ = false;

@@ -20,14 +20,6 @@ namespace {
 // (the output says "passes now" for each size where it does).
 const std::map<std::string, std::string>& KnownLayoutGaps() {
     static const std::map<std::string, std::string> gaps = {
-        // The game boards: letters drawn larger than their tiles' ink box.
-        {"Kids", "boards"},
-        {"BigKids", "boards"},
-        {"ImageClueEasy", "boards"},
-        {"ImageClueMedium", "boards"},
-        {"ImageClueHard", "boards"},
-        {"GeneratorGamePlay", "boards"},
-        {"ZigZag", "boards"},
         // The make-your-own word entry: fields under the keyboard space in landscape, low fields.
         {"GeneratorEasy", "word entry"},
         {"GeneratorMedium", "word entry"},

@@ -10,6 +10,7 @@
 #include "appflow/GameManager.h"
 #include "appflow/SceneBuilder.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -20,6 +21,17 @@
 #include "support/Harness.h"
 
 namespace puzzle_test {
+
+// Moves a finger that holds a line under way on to a world point of the board as the screen shows it now,
+// going from where the line's finger is (fingerOnBoard: after a change of the screen's shape the finger is
+// no longer over the point of the board it holds), and returns the screen point it ends on.
+inline engine::Vector2 CarryFinger(engine::Harness& h, engine::Vector3 fingerOnBoard, engine::Vector3 world,
+                                   int steps = 4) {
+    const engine::Vector2 to =
+        engine::Input::PointerPosition() + h.WorldToScreen(world) - h.WorldToScreen(fingerOnBoard);
+    h.Drag(to, 0, steps);
+    return to;
+}
 
 class PuzzleScreen : public ::testing::Test {
 protected:
