@@ -9,6 +9,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "appflow/StartTrigger.h"
@@ -87,7 +88,9 @@ SafeInsets DesignSafeInsets(Vector2 design) {
 GameObject* MakeHeader(GameObject* canvas, int family, const std::string& title, const std::string& picture) {
     // The header's band stays clear of a notch: it hangs from the top of the safe area.
     GameObject* top = MakeSafePanel(canvas, "TopPanel");
-    GameObject* header = UiBuilder::Create("Header", top, {0.5f, 1}, {0, 0}, {1080, kHeaderHeight});
+    // Across the whole width of the canvas, whatever the screen's shape.
+    GameObject* header = UiBuilder::Create("Header", top, {0.5f, 1}, {0, 0}, {0, kHeaderHeight});
+    SpanWidth(header, kHeaderHeight);
     UiBuilder::AddImage(header, "", FamilyColor(family));
     // Clear of the round buttons at the corners (150 wide, 30 from the edge).
     GameObject* label = UiBuilder::Create("Title", header, {0.5f, 0.5f}, {0, 0}, {640, 150});
@@ -98,6 +101,24 @@ GameObject* MakeHeader(GameObject* canvas, int family, const std::string& title,
         UiBuilder::AddImage(icon, picture);
     }
     return header;
+}
+
+void SpanWidth(GameObject* g, float height) {
+    auto* rect = g->GetComponent<RectTransform>();
+    if (!rect) return;
+    const float top = rect->anchorMin.y;
+    rect->anchorMin = {0, top};
+    rect->anchorMax = {1, top};
+    rect->pivot = {0.5f, top};
+    rect->sizeDelta = {0, height};
+}
+
+void Move(GameObject* g, Vector2 position, Vector2 size) {
+    if (!g) return;
+    if (auto* rect = g->GetComponent<RectTransform>()) {
+        rect->anchoredPosition = position;
+        rect->sizeDelta = size;
+    }
 }
 
 GameObject* RoundButton(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position,

@@ -46,6 +46,10 @@ SafeInsets DesignSafeInsets(engine::Vector2 design = {1080, 1920});
 // The header band in the family colour with the screen's title (and a picture beside it).
 engine::GameObject* MakeHeader(engine::GameObject* canvas, int family, const std::string& title,
                                const std::string& picture = "");
+// Stretches g (placed at the top or bottom of its parent) across its parent's width, height units high.
+void SpanWidth(engine::GameObject* g, float height);
+// Moves g within its anchors: a new position and size (layouts made again on a change of shape).
+void Move(engine::GameObject* g, engine::Vector2 position, engine::Vector2 size);
 // A round button: a disc with a picture on it; the disc takes the clicks.
 engine::GameObject* RoundButton(const std::string& name, engine::GameObject* parent, engine::Vector2 anchor,
                                 engine::Vector2 position, float size, const std::string& icon,

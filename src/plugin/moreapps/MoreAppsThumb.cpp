@@ -626,12 +626,15 @@ engine::Routine MoreAppsThumb::BottomRoutine(engine::Ref<engine::GameObject> str
     auto* canvasComponent = stripCanvas->GetComponent<engine::Canvas>();
     const float perUnit =
         canvasComponent && canvasComponent->ScaleFactor() > 0 ? canvasComponent->ScaleFactor() : 1.f;
-    const float W = float(engine::Screen::Width());
+    // Sized from the screen's short side: on a landscape screen the strip keeps its portrait size instead
+    // of growing with the width.
+    const float W = float(std::min(engine::Screen::Width(), engine::Screen::Height()));
     auto units = [perUnit](float pixels) { return pixels / perUnit; };
 
     // Clear of the screen's unsafe bottom border (a home bar), where it has one.
-    const engine::Rect onScreen = canvasComponent ? canvasComponent->ScreenRect()
-                                                  : engine::Rect{0, 0, W, float(engine::Screen::Height())};
+    const engine::Rect onScreen =
+        canvasComponent ? canvasComponent->ScreenRect()
+                        : engine::Rect{0, 0, float(engine::Screen::Width()), float(engine::Screen::Height())};
     const float bottomInset = units(std::max(0.f, engine::Screen::SafeArea().y - onScreen.y));
 
     engine::Ref<engine::GameObject> background = engine::GameObject::Create("Background", stripCanvas.Get());
