@@ -107,7 +107,11 @@ void BuildMoreWords(Scene&) {
     retryButton->onClick.AddListener([shop] { shop->Refresh(); });
     // On a change of shape the rows already shown move to their places in the new form.
     Ref<WordShop> shopRef(shop);
-    FollowShape(canvas, [shopRef, list](Vector2 units) {
+    FollowShape(canvas, [shopRef, list, intro, statusObject](Vector2 units) {
+        // In landscape the texts take a wider line (still a readable one).
+        const float line = IsLandscape(units) ? 1500 : 940;
+        Move(intro, {0, -(kHeaderHeight + 30)}, {line, 130});
+        Move(statusObject, {0, -(kHeaderHeight + 175)}, {line, 120});
         Move(list, list->GetComponent<RectTransform>()->anchoredPosition, {listWidth(units), 1200});
         if (!shopRef) return;
         int index = 0;
