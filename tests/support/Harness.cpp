@@ -5,6 +5,7 @@
 #include <cmath>
 #include <random>
 
+#include "backends/sdl/TtfFonts.h"
 #include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/PlayerPrefs.h"
@@ -15,6 +16,11 @@
 namespace engine {
 
 int Harness::counter_ = 0;
+
+std::shared_ptr<TextMeasurer> Harness::DrawingFonts() {
+    static const std::shared_ptr<TextMeasurer> fonts = std::make_shared<TtfFonts>();
+    return fonts;
+}
 
 Harness::Harness(HarnessOptions options) : options_(std::move(options)), backend_(options_.screen) {
     desktop::InstallDesktopPlatform();
@@ -31,6 +37,7 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)), backend
     Application::SetPersistentDataPath(dataDir_);
     if (options_.openPreferences) PlayerPrefs::Open(dataDir_ / PlayerPrefs::FileName);
     Random::InitState(options_.seed);
+    if (options_.drawingFonts) backend_.SetMeasurer(DrawingFonts());
     engine_ = std::make_unique<Engine>(backend_);
 }
 

@@ -23,6 +23,9 @@ struct HarnessOptions {
     Vector2Int screen{1080, 1920};
     bool echoLog = false;
     bool openPreferences = true;
+    // Text measured in the fonts the game draws with (as the program's own headless runs do), instead of
+    // the headless backend's estimate: for tests of how labels fit.
+    bool drawingFonts = false;
 };
 
 class Harness {
@@ -31,6 +34,9 @@ public:
     ~Harness();
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;
+
+    // The fonts the game draws with, opened once and shared (their metrics, as a text measurer).
+    static std::shared_ptr<TextMeasurer> DrawingFonts();
 
     Engine& GetEngine() { return *engine_; }
     HeadlessBackend& Backend() { return backend_; }
