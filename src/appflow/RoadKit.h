@@ -19,6 +19,8 @@ inline constexpr engine::Color kInk = engine::Color::FromHex(0x263238);
 // The space the bottom banner takes; screens keep their buttons above it.
 inline constexpr float kBannerSpace = 110;
 inline constexpr float kHeaderHeight = 210;
+// Nothing a finger taps is smaller than this on either side.
+inline constexpr float kMinTarget = 140;
 
 // The colour of a mode family (the scene loader's table), and a light tint of it for backgrounds.
 engine::Color FamilyColor(int family);

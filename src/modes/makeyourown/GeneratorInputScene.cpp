@@ -38,6 +38,8 @@ constexpr float kSubmitHeight = 160;
 constexpr float kSubmitBottom = road::kBannerSpace + 20;
 // The submit button in the header's row of a landscape screen.
 constexpr float kWideSubmitWidth = 720;
+// Between two fields, one above the other.
+constexpr float kFieldGap = 18;
 
 // The screen's labels: one line each, in the ink unless told.
 TextStyle line(float size, bool bold = false, TextAnchor alignment = TextAnchor::MiddleCenter,
@@ -198,23 +200,48 @@ void BuildGeneratorInputScene(Scene& scene, DifficultyLecvel difficulty, int fie
     submitLabel->GetComponent<RectTransform>()->anchoredPosition = {50, 0};
     UiBuilder::AddText(submitLabel, "Make the puzzle", line(62, true));
 
-    // Portrait: one column of fields under the instructions, the submit button at the bottom. Landscape:
-    // the submit button in the header's row, right of the title, and the fields in two columns (the
-    // first half on the left) from under the instructions down to the banner. Only places and sizes
-    // change: what was typed and the field being typed in stay.
+    // The fields share the room below the instructions, never smaller than a finger's target. The first
+    // form of these in which they reach that size is taken: in portrait one column with the submit button
+    // at the bottom, else one column with the submit button in the header's row (in place of the title);
+    // in landscape the submit button in the header's row and the fields in two columns, else three (the
+    // first fields on the left). Only places and sizes change: what was typed and the field being typed
+    // in stay.
     FollowShape(canvas, [=](Vector2 units) {
         const bool wide = IsLandscape(units);
         const road::SafeInsets insets = road::DesignSafeInsets(units);
         const float safeWidth = units.x - insets.left - insets.right;
         const float safeHeight = units.y - insets.top - insets.bottom;
-        pencil->SetActive(!wide);
+        const float top = kHeaderHeight + 150;  // below the instructions
+        struct Form {
+            int columns;
+            bool submitInHeader;
+        };
+        const std::vector<Form> forms = wide ? std::vector<Form>{{2, true}, {3, true}}
+                                             : std::vector<Form>{{1, false}, {1, true}};
+        auto fieldRoom = [&](const Form& f) {
+            // The submit button stays above the bottom banner; in the header the banner is all there is.
+            const float bottom = f.submitInHeader ? kSubmitBottom : kSubmitBottom + kSubmitHeight + 30;
+            const int perColumn = (fields + f.columns - 1) / f.columns;
+            return std::min(200.f, (safeHeight - top - bottom) / static_cast<float>(perColumn));
+        };
+        Form form = forms.back();
+        for (const Form& f : forms)
+            if (std::min(150.f, fieldRoom(f) - kFieldGap) >= road::kMinTarget) {
+                form = f;
+                break;
+            }
+
         // On the header the button is a white one, in the mode's colour below it.
-        submit->GetComponent<Image>()->color = wide ? Color::FromHex(0xFFFFFF, 0.9f) : mode;
-        if (wide) {
+        submit->GetComponent<Image>()->color = form.submitInHeader ? Color::FromHex(0xFFFFFF, 0.9f) : mode;
+        const float headerSubmit = std::min(kWideSubmitWidth, safeWidth - 30 - 150 - 30 - 30);
+        const float titleWidth = form.submitInHeader ? safeWidth - 30 - 150 - 30 - headerSubmit - 30 - 30 : 760;
+        // The title where there is room for it.
+        title->SetActive(titleWidth >= 500);
+        pencil->SetActive(!form.submitInHeader);
+        if (form.submitInHeader) {
             // The submit button in the header's top-right corner, the title between it and back.
             submit->GetComponent<RectTransform>()->Place({1, 0}, {-30, safeHeight - 30 - kSubmitHeight},
-                                                         {kWideSubmitWidth, kSubmitHeight});
-            const float titleWidth = safeWidth - 30 - 150 - 30 - kWideSubmitWidth - 30 - 30;
+                                                         {headerSubmit, kSubmitHeight});
             title->GetComponent<RectTransform>()->Place({0, 1}, {30 + 150 + 30, -30}, {titleWidth, 150});
         } else {
             submit->GetComponent<RectTransform>()->Place({0.5f, 0}, {0, kSubmitBottom}, {820, kSubmitHeight});
@@ -222,14 +249,12 @@ void BuildGeneratorInputScene(Scene& scene, DifficultyLecvel difficulty, int fie
         }
         road::Move(intro, {0, -kHeaderHeight - 20}, {std::min(980.f, safeWidth - 100), 110});
 
-        const int columns = wide ? 2 : 1;
+        const int columns = form.columns;
         const int perColumn = (fields + columns - 1) / columns;
-        const float top = kHeaderHeight + 150;  // below the instructions
-        // Room for the submit button, which stays above the bottom banner (in portrait).
-        const float bottom = wide ? kSubmitBottom : kSubmitBottom + kSubmitHeight + 30;
+        const float bottom = form.submitInHeader ? kSubmitBottom : kSubmitBottom + kSubmitHeight + 30;
         const float available = safeHeight - top - bottom;
-        const float row = std::min(200.f, available / static_cast<float>(perColumn));
-        const float fieldHeight = std::min(150.f, row - 22);
+        const float row = fieldRoom(form);
+        const float fieldHeight = std::min(150.f, row - kFieldGap);
         const float blockHeight = row * static_cast<float>(perColumn);
         const float firstRow = top + (available - blockHeight) / 2;
         const float columnGap = 80;

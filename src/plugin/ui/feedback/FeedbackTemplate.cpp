@@ -76,8 +76,8 @@ Feedback* FeedbackTemplate::Build(GameObject* parent) {
     forms->Add("Panel/Recipient").landscape = {{0.5f, 1}, {left, -165}, {840, 60}};
     forms->Add("Panel/Message").landscape = {{0.5f, 1}, {left, -245}, {860, 520}};
     forms->Add("Panel/Counter").landscape = {{0.5f, 1}, {left, -775}, {860, 50}};
-    forms->Add("Panel/Device").landscape = {{0.5f, 1}, {right, -80}, {800, 380}};
-    forms->Add("Panel/Notice").landscape = {{0.5f, 1}, {right, -490}, {800, 100}};
+    forms->Add("Panel/Device").landscape = {{0.5f, 1}, {right, -60}, {800, 460}};
+    forms->Add("Panel/Notice").landscape = {{0.5f, 1}, {right, -540}, {800, 100}};
     forms->Add("Panel/Send").landscape = {{0.5f, 1}, {right - (bw + 40) / 2, buttonsY}, {bw, PanelKit::kButtonHeight}};
     forms->Add("Panel/Close").landscape = {{0.5f, 1}, {right + (bw + 40) / 2, buttonsY}, {bw, PanelKit::kButtonHeight}};
 
