@@ -55,12 +55,12 @@ void BuildHomeScene(Scene&) {
         UiBuilder::AddImage(g, f.picture);
         pictures.push_back(g);
     }
-    // Landscape: the name and the tagline closer to the top, the owl left of the play button (which the
-    // top bar places in the middle).
+    // Landscape: the name and the tagline a little closer to the top (clear of the open settings row), the
+    // owl left of the play button (which the top bar places in the middle).
     FollowShape(canvas, [=](Vector2 units) {
         const bool wide = IsLandscape(units);
-        Move(name, {0, wide ? -110.f : -250.f}, {900, 220});
-        Move(tagline, {0, wide ? -310.f : -440.f}, {900, 100});
+        Move(name, {0, wide ? -200.f : -250.f}, {900, 220});
+        Move(tagline, {0, wide ? -380.f : -440.f}, {900, 100});
         Move(mascot, wide ? Vector2{-520, -40} : Vector2{0, 170}, wide ? Vector2{400, 400} : Vector2{460, 460});
         for (size_t i = 0; i < pictures.size(); ++i)
             Move(pictures[i], wide ? friends[i].landscape : friends[i].portrait,

@@ -14,6 +14,7 @@
 #include "plugin/ui/native/NativeAlertView.h"
 #include "modes/wordsearch/WordSearchGenerator.h"
 #include "modes/makeyourown/GeneratorInputScene.h"
+#include "support/ShapeCheck.h"
 
 using BrelkPlugin::Native::NativeAlertView;
 using ::testing::ElementsAre;
@@ -403,12 +404,12 @@ INSTANTIATE_TEST_SUITE_P(
                       std::array<const char*, 3>{"Spanish", "Antes de hacer la sopa de letras",
                                                  "Casilla 1: \u00abdad7\u00bb pasa a ser \u00abdad\u00bb"}));
 
-TEST_F(WordEntryScreen, TypedWordsStayWhenTheScreenTurnsAndTheFieldsTakeTwoColumnsInLandscape) {
+TEST_F(WordEntryScreen, TypedWordsStayWhenTheScreenTurnsAndTheFieldsTakeColumnsInLandscape) {
     h.Backend().SetScreenSize({1080, 1920});
     OpenEntry("GeneratorHard");
     Generator* before = entry();
     typeInto(0, "OWL");
-    typeInto(8, "FROG");
+    typeInto(8, "WOMBATWW");
     tap(field(4)->gameObject);
     h.TypeText("CA");
     ASSERT_TRUE(field(4)->IsFocused());
@@ -420,7 +421,7 @@ TEST_F(WordEntryScreen, TypedWordsStayWhenTheScreenTurnsAndTheFieldsTakeTwoColum
         h.Step(2);
         ASSERT_EQ(entry(), before) << "the screen was built again";
         EXPECT_EQ(field(0)->text, "OWL");
-        EXPECT_EQ(field(8)->text, "FROG");
+        EXPECT_EQ(field(8)->text, "WOMBATWW");
         EXPECT_EQ(field(4)->text, "CA");
         EXPECT_TRUE(field(4)->IsFocused()) << "the field being typed in lost the typing";
         const bool wide = screen.x > screen.y;
@@ -431,12 +432,15 @@ TEST_F(WordEntryScreen, TypedWordsStayWhenTheScreenTurnsAndTheFieldsTakeTwoColum
             EXPECT_FALSE(r.Overlaps(submit)) << "field " << i + 1;
             if (i > 0) EXPECT_FALSE(r.Overlaps(rectOf(field(i - 1)->gameObject))) << "field " << i + 1;
         }
-        // Landscape: the first five on the left, the other four on the right; portrait: one column.
-        const float left = rectOf(field(0)->gameObject).x, sixth = rectOf(field(5)->gameObject).x;
+        // Landscape: the first fields on the left, the last on the right; portrait: one column.
+        const float left = rectOf(field(0)->gameObject).x, last = rectOf(field(8)->gameObject).x;
         if (wide)
-            EXPECT_GT(sixth, left + screen.x / 3.f);
+            EXPECT_GT(last, left + screen.x / 2.f);
         else
-            EXPECT_FLOAT_EQ(sixth, left);
+            EXPECT_FLOAT_EQ(last, left);
+        // Every field a finger's size, the long word of wide letters inside its field.
+        const auto problems = testsupport::CheckShape(h);
+        EXPECT_TRUE(problems.empty()) << testsupport::Describe(problems);
     }
     h.TypeText("T");
     EXPECT_EQ(field(4)->text, "CAT");

@@ -272,6 +272,9 @@ void BuildGeneratorInputScene(Scene& scene, DifficultyLecvel difficulty, int fie
             road::Move(r.ring, {left - 8, y + fieldHeight / 2 + 8}, {width + 16, fieldHeight + 16});
             road::Move(r.box, {left, y + fieldHeight / 2}, {width, fieldHeight});
             r.typed->fontSize = fieldHeight * 0.5f;
+            // A word of wide letters in a narrow column's field shrinks rather than run out of it.
+            r.typed->resizeTextForBestFit = true;
+            r.typed->resizeTextMinSize = fieldHeight * 0.3f;
             r.placeholder->fontSize = fieldHeight * 0.42f;
             r.caret->sizeDelta = {6, fieldHeight * 0.56f};
         }
