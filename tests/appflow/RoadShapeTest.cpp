@@ -11,7 +11,10 @@
 #include "RoadTestSupport.h"
 #include "appflow/SettingButtonHandler.h"
 #include "engine/Screen.h"
+#include "engine/Engine.h"
 #include "plugin/PluginManager.h"
+#include "wordpacks/WordShop.h"
+#include "engine/ui/Text.h"
 #include "plugin/ui/UIManager.h"
 #include "support/ShapeCheck.h"
 
@@ -22,7 +25,8 @@ using road_test::Game;
 struct Shape {
     int w, h;
 };
-const Shape kShapes[] = {{540, 960}, {1080, 1920}, {1280, 720}, {1024, 768}, {2048, 1536}, {844, 390}};
+const Shape kShapes[] = {{540, 960}, {1080, 1920}, {1280, 720}, {1024, 768}, {2048, 1536}, {844, 390},
+                         {390, 844}, {768, 1024}};
 
 BrelkPlugin::UI::UIManager* ui() { return BrelkPlugin::PluginManager::Instance()->UI(); }
 
@@ -71,7 +75,15 @@ const std::vector<Case>& cases() {
         {"WordEntryEasy", "GeneratorEasy", {}},
         {"WordEntryMedium", "GeneratorMedium", {}},
         {"WordEntryHard", "GeneratorHard", {}},
-        {"MoreWords", "MoreWords", {}},
+        // The shop with no list to show: its longest line, and the retry button.
+        {"MoreWordsOffline", "MoreWords",
+         [](Game& g) {
+             ASSERT_TRUE(road_test::WaitFor(g, [] {
+                 const auto shops = engine::Engine::Current()->FindObjectsOfType<WordShop>();
+                 return shops.size() == 1 && shops[0]->status && shops[0]->status->text == WordShop::kNoList;
+             }));
+         },
+         "Retry"},
         {"Credits", "Credits", {}},
         {"SettingsOpen", "HomeScene",
          [](Game& g) {
@@ -112,6 +124,8 @@ TEST_P(RoadShape, EveryScreenAndPanelFitsWithFullSizeTargetsApart) {
         Game game(options);
         game.h.Backend().SetScreenSize({shape.w, shape.h});
         GameManager::difficulty = std::string(c.name) == "KidsLevelsWithTopic" ? 3 : 0;
+        // Nothing answers there: the word packs' list can't be fetched.
+        ASSERT_EQ(BrelkPlugin::BrelkPluginConfig::Set("word_packs_list", "http://127.0.0.1:9/packs.json"), "");
         game.Open(c.scene);
         game.h.StepSeconds(2);
         if (c.open) {

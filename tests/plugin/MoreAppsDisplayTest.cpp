@@ -54,7 +54,7 @@ protected:
     }
 };
 
-TEST(MoreAppsCorner, TheCornerButtonSitsInItsEntrysCornerSizedByTheScreenHeight) {
+TEST(MoreAppsCorner, TheCornerButtonSitsInItsEntrysCornerSizedByTheScreensLongSide) {
     struct Case {
         const char* align;
         engine::Vector2 corner;
@@ -451,5 +451,39 @@ TEST_F(MoreAppsDisplay, NothingShowsWhileAdvertsAreOff) {
     EXPECT_TRUE(Opened().empty());
     ads.SetAdsRemoved(false);
 }
+
+}  // namespace
+
+namespace {
+
+// On a turned screen the strip and the corner button keep the sizes they have upright, in the canvas's
+// units (sized by the screen's width and height as they are, they would grow with a landscape screen).
+struct Turned {
+    engine::Vector2Int screen;
+    engine::Vector2 strip;
+};
+class MoreAppsTurned : public MoreAppsDisplay, public ::testing::WithParamInterface<Turned> {};
+
+TEST_P(MoreAppsTurned, TheStripAndTheCornerButtonKeepTheirUprightSizes) {
+    scene.harness.Backend().SetScreenSize(GetParam().screen);
+    scene.harness.Step();
+    ASSERT_TRUE(ShowStrip(3));
+    const engine::Vector2 strip = scene.harness.FindComponent<engine::RectTransform>("Background")->sizeDelta;
+    EXPECT_NEAR(strip.x, GetParam().strip.x, 0.01f);
+    EXPECT_NEAR(strip.y, GetParam().strip.y, 0.01f);
+    auto* button = scene.harness.FindComponent<engine::RectTransform>("MoreApps");
+    ASSERT_NE(button, nullptr);
+    // The list's 0.1 of the screen's long side: 192 units on each of these screens.
+    EXPECT_NEAR(button->sizeDelta.x, 192, 0.01f);
+}
+
+// A phone's 9:16 and a tablet's 4:3, each upright and turned.
+INSTANTIATE_TEST_SUITE_P(Screens, MoreAppsTurned,
+                         ::testing::Values(Turned{{1080, 1920}, {270, 90}}, Turned{{1920, 1080}, {270, 90}},
+                                           Turned{{1280, 720}, {270, 90}}, Turned{{768, 1024}, {360, 120}},
+                                           Turned{{1024, 768}, {360, 120}}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.screen.x) + "x" + std::to_string(info.param.screen.y);
+                         });
 
 }  // namespace

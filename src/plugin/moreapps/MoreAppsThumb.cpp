@@ -482,6 +482,11 @@ engine::Routine MoreAppsThumb::CornerRoutine() {
     DisplayButton();
 }
 
+namespace {
+// The corner button's smallest side, in canvas units.
+constexpr float kMinButtonUnits = 140;
+}  // namespace
+
 void MoreAppsThumb::DisplayButton() {
     auto entry = GetXmlContent();
     if (!entry || !moreAppButton) return;
@@ -525,10 +530,12 @@ void MoreAppsThumb::DisplayButton() {
         rect->pivot = *corner;
     }
     rect->anchoredPosition = {0, 0};
-    // scale x the screen height in pixels, in the canvas's units.
+    // scale x the screen's long side (its height held upright) in pixels, in the canvas's units, so that
+    // a turned screen keeps the button's size; never smaller than a finger's target.
     auto* c = canvas ? canvas->GetComponent<engine::Canvas>() : nullptr;
     float perUnit = c && c->ScaleFactor() > 0 ? c->ScaleFactor() : 1.f;
-    float side = entry->scale * float(engine::Screen::Height()) / perUnit;
+    const float longSide = float(std::max(engine::Screen::Width(), engine::Screen::Height()));
+    float side = std::max(kMinButtonUnits, entry->scale * longSide / perUnit);
     rect->sizeDelta = {side, side};
 }
 
