@@ -95,6 +95,16 @@ const std::vector<Case>& cases() {
         {"Dialog", "HomeScene",
          [](Game&) { ui()->showDialog("Leaving?", "Do you want to leave the game?", {"Yes", "No"}, [](int) {}); },
          "NativeAlert"},
+        // The make-your-own notice of nine changed words: the tallest dialog the game shows.
+        {"DialogLong", "HomeScene",
+         [](Game&) {
+             std::string message;
+             for (int i = 1; i <= 9; ++i)
+                 message += (i > 1 ? "\n" : "") + std::string("Box ") + std::to_string(i) + ": \"dad7\" becomes \"dad\"";
+             ui()->showDialog("Before the puzzle is made", message, {"Make the puzzle", "Change the words"},
+                              [](int) {});
+         },
+         "NativeAlert"},
         {"RateUsQuestion", "HomeScene", [](Game&) { ui()->ShowRateUsDialog([](bool) {}); }, "RateUsDialog"},
         {"RateUsStars", "HomeScene", [](Game&) { ui()->ShowRateUsWithFeedback([](bool) {}); },
          "RateUsStar", starPanelBackground},
