@@ -48,9 +48,13 @@ GameObject* MakeCanvas(const std::string& name, int sortingOrder) {
     return g;
 }
 
-void MakeBackground(GameObject* canvas, int family) {
+void MakeBackground(GameObject* canvas, int family, bool bubbles) {
     GameObject* background = UiBuilder::CreateStretched("Background", canvas);
     UiBuilder::AddImage(background, "", Tint(FamilyColor(family), 0.82f));
+    if (bubbles) AddBubbles(background);
+}
+
+void AddBubbles(GameObject* parent) {
     struct Bubble {
         Vector2 anchor, position;
         float size;
@@ -61,8 +65,8 @@ void MakeBackground(GameObject* canvas, int family) {
                               {{1, 0}, {60, 220}, 300}};
     int k = 0;
     for (const Bubble& b : bubbles) {
-        GameObject* bubble = UiBuilder::Create("Bubble" + std::to_string(++k), background, b.anchor,
-                                               b.position, {b.size, b.size});
+        GameObject* bubble =
+            UiBuilder::Create("Bubble" + std::to_string(++k), parent, b.anchor, b.position, {b.size, b.size});
         UiBuilder::AddImage(bubble, "", Color::FromHex(0xFFFFFF, 0.35f), b.size / 2);
     }
 }

@@ -34,8 +34,11 @@ engine::Text* AddText(engine::GameObject* g, const std::string& text, float size
 void MakeCamera(int family);
 // A screen-space canvas filling the screen.
 engine::GameObject* MakeCanvas(const std::string& name, int sortingOrder = 0);
-// The soft background: a light tint of the family colour with a few large, pale bubbles.
-void MakeBackground(engine::GameObject* canvas, int family);
+// The soft background: a light tint of the family colour with a few large, pale bubbles (hanging from
+// the canvas's corners and edges), or without them.
+void MakeBackground(engine::GameObject* canvas, int family, bool bubbles = true);
+// The background's bubbles alone, on parent (over a picture drawn on the plain background).
+void AddBubbles(engine::GameObject* parent);
 // A panel filling the canvas, fitted to the platform's safe area (SafeAreaSetter): what hangs from its
 // edges stays clear of notches and system bars.
 engine::GameObject* MakeSafePanel(engine::GameObject* canvas, const std::string& name);

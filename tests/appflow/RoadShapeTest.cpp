@@ -53,11 +53,12 @@ bool starPanelBackground(const testsupport::ShapeProblem& p) {
     return panelFirst != panelSecond;
 }
 
-// Consent's panel is the one panel still taller than a landscape screen: its text is being made to
-// scroll inside it, after which it gets its landscape size.
+// Consent's panel has no landscape form yet (its text is being made to scroll inside it): on a screen
+// not high enough for it, it is shown smaller, whole, its buttons under a finger's full size. Only that
+// is set aside; the panel reaching out of the screen still counts.
 bool consentInLandscape(const testsupport::ShapeProblem& p) {
     return engine::Screen::Width() > engine::Screen::Height() && p.path.rfind("Consent PrivacyPolicy/", 0) == 0 &&
-           p.kind == testsupport::ShapeProblemKind::OutsideSafeArea;
+           p.kind == testsupport::ShapeProblemKind::TooSmall;
 }
 
 const std::vector<Case>& cases() {
