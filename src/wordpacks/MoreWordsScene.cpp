@@ -105,15 +105,20 @@ void BuildMoreWords(Scene&) {
     shop->retryRoom = 200;
     shop->makeRow = makeRow;
     retryButton->onClick.AddListener([shop] { shop->Refresh(); });
-    // On a change of shape the rows already shown move to their places in the new form.
+    // Portrait: the two texts on lines of the design's width, the list under them. Landscape: each text
+    // on one wider line (still a readable one), the list higher, in two columns. On a change of shape
+    // the rows already shown move to their places in the new form.
     Ref<WordShop> shopRef(shop);
-    FollowShape(canvas, [shopRef, list, intro, statusObject](Vector2 units) {
-        // In landscape the texts take a wider line (still a readable one).
-        const float line = IsLandscape(units) ? 1500 : 940;
-        Move(intro, {0, -(kHeaderHeight + 30)}, {line, 130});
-        Move(statusObject, {0, -(kHeaderHeight + 175)}, {line, 120});
-        Move(list, list->GetComponent<RectTransform>()->anchoredPosition, {listWidth(units), 1200});
+    FollowShape(canvas, [shopRef, list, intro, statusObject, retry](Vector2 units) {
+        const bool wide = IsLandscape(units);
+        const float line = wide ? 1500 : 940;
+        Move(intro, {0, -(kHeaderHeight + (wide ? 20.f : 30.f))}, {line, wide ? 90.f : 130.f});
+        Move(statusObject, {0, -(kHeaderHeight + (wide ? 115.f : 175.f))}, {line, wide ? 90.f : 120.f});
+        const float listTop = -(kHeaderHeight + (wide ? 215.f : 320.f));
+        Move(retry, {0, listTop}, {420, 160});
+        Move(list, {0, listTop}, {listWidth(units), 1200});
         if (!shopRef) return;
+        shopRef->PlaceList(listTop);
         int index = 0;
         for (const WordShop::Row& row : shopRef->Rows())
             if (row.root) placeRow(row.root.Get(), index++, units);
