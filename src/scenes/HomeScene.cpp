@@ -23,6 +23,11 @@
 using namespace engine;
 using namespace road;
 
+namespace {
+// What the strip of other apps' icons takes at the bottom of the screen (its icons a finger's size).
+constexpr float kStripRoom = 200;
+}  // namespace
+
 void BuildHomeScene(Scene&) {
     constexpr int kFamily = 6;
     EnsureRoadServices(kFamily);
@@ -47,7 +52,7 @@ void BuildHomeScene(Scene&) {
     static const Friend friends[] = {{"Pictures/cat", {-330, 330}, {-820, 160}, 190},
                                      {"Pictures/apple", {340, 360}, {560, 160}, 170},
                                      {"Pictures/car", {-350, -70}, {-860, -230}, 180},
-                                     {"Pictures/sun", {350, -40}, {560, -180}, 190}};
+                                     {"Pictures/sun", {350, -40}, {460, -190}, 190}};
     std::vector<GameObject*> pictures;
     for (const Friend& f : friends) {
         GameObject* g = UiBuilder::Create(std::string("Friend_") + f.picture, canvas, {0.5f, 0.5f},
@@ -67,10 +72,10 @@ void BuildHomeScene(Scene&) {
                  {friends[i].size, friends[i].size});
     });
 
-    // The sticker book: bottom right of the safe area, clear of the play button, in the sticker room's
-    // colour.
+    // The sticker book: bottom right of the safe area, clear of the play button and above the strip of
+    // other apps' icons, in the sticker room's colour.
     GameObject* bottom = MakeSafePanel(canvas, "BottomPanel");
-    GameObject* book = UiBuilder::Create("StickerBookButton", bottom, {1, 0}, {-40, 40}, {260, 260});
+    GameObject* book = UiBuilder::Create("StickerBookButton", bottom, {1, 0}, {-40, kStripRoom}, {260, 260});
     UiBuilder::AddImage(book, "", FamilyColor(4), 130, true);
     Ref<Animator> pop(AddTweens(book));
     GameObject* bookIcon = UiBuilder::Create("StickerBookIcon", book, {0.5f, 0.5f}, {0, 34}, {140, 140});

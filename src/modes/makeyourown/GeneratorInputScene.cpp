@@ -186,8 +186,9 @@ void BuildGeneratorInputScene(Scene& scene, DifficultyLecvel difficulty, int fie
     }
 
     // ---- submit
-    GameObject* submit = UiBuilder::Create("SubmitButton", road::MakeSafePanel(canvas, "BottomPanel"),
-                                           {0.5f, 0}, {0, kSubmitBottom}, {820, kSubmitHeight});
+    // In the safe area's panel with the header: at its bottom, or in the header's row (see below).
+    GameObject* submit =
+        UiBuilder::Create("SubmitButton", hud, {0.5f, 0}, {0, kSubmitBottom}, {820, kSubmitHeight});
     UiBuilder::AddImage(submit, "", mode, kSubmitHeight / 2, true);
     submit->AddComponent<Button>()->onClick.AddListener([generator] { generator->SubmitButton(); });
     Ref<Generator> entry = generator;
