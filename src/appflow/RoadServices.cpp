@@ -34,6 +34,8 @@ constexpr float kCorner = 150;
 // From one entry of the open settings panel to the next: five fit left of the button, the fifth where
 // the more-apps button is (the open panel hides it).
 constexpr float kPanelStep = kCorner + 20;
+// From an entry with its name under it to the entry below: the disc, the name and air.
+constexpr float kLabelledStep = kCorner + 100;
 constexpr float kMusicVolume = 0.35f;
 constexpr float kIconShare = 0.72f;  // of a round button, its picture (as RoundButton draws it)
 
@@ -136,6 +138,18 @@ void BuildTopBar(GameManager& gm) {
         UiBuilder::Create("LanguageLabel", handler->language->gameObject, {0.5f, 0}, {0, -52}, {230, 50});
     handler->languageName = AddText(languageLabel, "English", 36, true);
     handler->languageName->raycastTarget = false;
+    // "Letters": capitals or small letters, under the language's name, the choice on its disc.
+    handler->letters =
+        toggle("Letters", {0, -kPanelStep - kLabelledStep}, "", [handler](GameObject*) { handler->LettersTapped(); });
+    handler->letters->GetComponent<Image>()->cornerRadius = kCorner / 2;
+    GameObject* lettersShown = UiBuilder::Create("LettersShown", handler->letters->gameObject, {0.5f, 0.5f},
+                                                 {0, 0}, {kCorner, kCorner});
+    handler->lettersShown = AddText(lettersShown, "ABC", 54, true);
+    handler->lettersShown->raycastTarget = false;
+    GameObject* lettersLabel =
+        UiBuilder::Create("LettersLabel", handler->letters->gameObject, {0.5f, 0}, {0, -52}, {230, 50});
+    AddText(lettersLabel, "", 36, true)->raycastTarget = false;
+    LocalizedLabel::Add(lettersLabel, "letters", "Letters");
     GameObject* privacy =
         UiBuilder::Create("Privacy", settings, {0.5f, 1}, {-3 * kPanelStep, 0}, {kCorner, kCorner});
     UiBuilder::AddImage(privacy, "Icons/lock", Color::White(), 0, true)->preserveAspect = true;

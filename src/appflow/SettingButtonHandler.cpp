@@ -11,6 +11,7 @@
 #include "plugin/PluginManager.h"
 #include "plugin/ads/AdService.h"
 #include "plugin/ui/UIManager.h"
+#include "common/LetterCase.h"
 #include "common/SoundManager.h"
 #include "common/WordBook.h"
 #include "engine/ui/Text.h"
@@ -47,6 +48,7 @@ void SettingButtonHandler::Start() {
 
     ShowAdvertsChoice();
     ShowLanguage();
+    ShowLetters();
 
     // The music starts once its choice has been applied, so a muted run never begins with a note.
     if (auto* player = MusicPlayer(); player && player->clip && !player->IsPlaying()) player->Play();
@@ -55,7 +57,8 @@ void SettingButtonHandler::Start() {
 void SettingButtonHandler::SetTogglesOpen(bool open) {
     const engine::Color look = open ? engine::Color{1, 1, 1, 1} : engine::Color{0, 0, 0, 0};
     for (engine::Button* toggle :
-         {BGSound.Get(), SFXSound.Get(), privacy.Get(), credits.Get(), noAdverts.Get(), language.Get()}) {
+         {BGSound.Get(), SFXSound.Get(), privacy.Get(), credits.Get(), noAdverts.Get(), language.Get(),
+          letters.Get()}) {
         if (!toggle) continue;
         toggle->interactable = open;
         if (auto* image = toggle->GetComponent<engine::Image>()) image->color = look;
@@ -64,6 +67,7 @@ void SettingButtonHandler::SetTogglesOpen(bool open) {
     // reaches that button.
     if (noAdverts) noAdverts->gameObject->SetActive(open);
     if (language) language->gameObject->SetActive(open);
+    if (letters) letters->gameObject->SetActive(open);
     for (auto& disc : toggleDiscs)
         if (disc) disc->color.a = open ? discAlpha : 0;
 }
@@ -126,6 +130,19 @@ void SettingButtonHandler::NoAdvertsTapped() {
 void SettingButtonHandler::ShowAdvertsChoice() {
     SetPicture(noAdverts, BrelkPlugin::Ads::AdService::Instance().AreAdsRemoved() ? advertsOff_Sprite
                                                                                   : advertsOn_Sprite);
+}
+
+void SettingButtonHandler::LettersTapped() {
+    SoundManager::PlaySound("LevelOrCategorySelect");
+    engine::Ref<SettingButtonHandler> self(this);
+    AfterGate([self] {
+        LetterCase::Choose(!LetterCase::IsLower());
+        if (self) self->ShowLetters();
+    });
+}
+
+void SettingButtonHandler::ShowLetters() {
+    if (lettersShown) lettersShown->text = std::string(LetterCase::Name(LetterCase::IsLower()));
 }
 
 void SettingButtonHandler::ShowLanguage() {

@@ -8,7 +8,9 @@
 // switch too: behind the parental gate it turns the advertising service's ads-off switch (kept in the
 // preferences) on or off, and its picture shows which. The language entry shows the language of the
 // words ("EN", "FR", "ES" with the language's own name under it); a tap takes the next of the three and
-// keeps it (WordBook::Choose): the boards from then on are in that language.
+// keeps it (WordBook::Choose): the boards from then on are in that language. "Letters" (under it, its disc
+// showing "ABC" or "abc") is a grown-up's switch behind the gate too: capitals or small letters on the
+// tiles, the word list and the picture pop-up (LetterCase, kept in the preferences).
 #include <functional>
 #include <string>
 #include <vector>
@@ -45,6 +47,9 @@ public:
     engine::Ref<engine::Text> languageCode;
     engine::Ref<engine::Text> languageName;
     std::string advertsOn_Sprite, advertsOff_Sprite;
+    // The "Letters" switch and the letters on its disc ("ABC" or "abc").
+    engine::Ref<engine::Button> letters;
+    engine::Ref<engine::Text> lettersShown;
     // Shown while the panel is open (tapping it closes the panel) / while it is closed (opens it).
     engine::Ref<engine::GameObject> settingsOn;
     engine::Ref<engine::GameObject> settingsOff;
@@ -69,6 +74,8 @@ public:
     void PrivacyTapped();
     // The "No adverts" switch: the parental gate, then adverts off if they were on, on if they were off.
     void NoAdvertsTapped();
+    // The "Letters" switch: the parental gate, then small letters if capitals were shown, capitals if not.
+    void LettersTapped();
     // The credits entry: the credits screen, through the scene history (back returns here). A tap within
     // the scene loader's guard (just after a change of screen) opens them as soon as the guard has passed,
     // the panel staying open until then, rather than closing the panel on nothing.
@@ -91,5 +98,6 @@ private:
     static void AfterGate(std::function<void()> passed);
     void ShowAdvertsChoice();
     void ShowLanguage();
+    void ShowLetters();
     engine::RoutineHandle creditsAsked_;  // the credits asked for and waiting for the loader
 };

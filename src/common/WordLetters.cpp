@@ -105,8 +105,10 @@ std::string TilesText(std::string_view tiles) {
 }
 
 char TileOf(std::string_view text) {
-    if (text.substr(0, 2) == "\xC3\x91") return kEnye;
-    return text.empty() ? '\0' : text[0];
+    if (text.substr(0, 2) == "\xC3\x91" || text.substr(0, 2) == "\xC3\xB1") return kEnye;
+    if (text.empty()) return '\0';
+    const char first = text[0];
+    return first >= 'a' && first <= 'z' ? static_cast<char>(first - 'a' + 'A') : first;
 }
 
 std::string Lower(std::string_view written) {

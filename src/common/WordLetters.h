@@ -36,7 +36,8 @@ bool IsTileWord(WordLanguage language, std::string_view tiles);
 std::string TileText(char tile);
 // The tile letters as text (each byte through TileText).
 std::string TilesText(std::string_view tiles);
-// The tile byte of a tile's text (the inverse of TileText): its first byte, kEnye for "Ñ".
+// The tile byte of a tile's text (the inverse of TileText, in capitals or small letters): its first
+// byte, a small letter as its capital, kEnye for "Ñ" and "ñ".
 char TileOf(std::string_view text);
 
 // A written word in lower case: A-Z and the capitals of Latin-1 and Œ, Æ; everything else as it is.

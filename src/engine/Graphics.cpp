@@ -26,7 +26,13 @@ void BuildDrawList(DrawList& list) {
                 if (!comp->Enabled()) continue;
                 // An item's walk draws that item alone.
                 if (!group && comp != root.component) continue;
+                const size_t before = list.commands.size();
                 kind->draw(*comp, list, s);
+                if (s.clipped)
+                    for (size_t k = before; k < list.commands.size(); ++k) {
+                        list.commands[k].clipped = true;
+                        list.commands[k].clip = s.clip;
+                    }
             }
         });
     }

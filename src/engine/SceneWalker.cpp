@@ -12,6 +12,17 @@
 
 namespace engine {
 
+void WalkState::ClipTo(const Rect& screen) {
+    if (!clipped) {
+        clip = screen;
+        clipped = true;
+        return;
+    }
+    const float x0 = std::max(clip.xMin(), screen.xMin()), y0 = std::max(clip.yMin(), screen.yMin());
+    const float x1 = std::min(clip.xMax(), screen.xMax()), y1 = std::min(clip.yMax(), screen.yMax());
+    clip = {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
 Vector2 WalkState::ToScreen(Vector3 p) const {
     return camera ? camera->WorldToScreenPoint(p).xy() : p.xy();
 }

@@ -36,6 +36,12 @@ struct WalkState {
     bool blocksRaycasts = true;
     bool interactable = true;
     ScreenAdjust visual;
+    // A mask above (RectMask2D): nothing of the subtree is drawn, or takes a pointer, outside clip (screen
+    // pixels).
+    bool clipped = false;
+    Rect clip;
+    // Narrows the clip to a screen rectangle (the part it shares with the clip so far).
+    void ClipTo(const Rect& screen);
 
     bool InWorldUnits() const { return camera != nullptr; }
     // A point of the root's world to the screen (before the visual adjustment).

@@ -1,5 +1,6 @@
 #include "puzzle/GamePlay.h"
 
+#include "common/LetterCase.h"
 #include "common/WordBook.h"
 
 #include <algorithm>
@@ -87,14 +88,10 @@ int GamePlay::HolderCount() const {
     return static_cast<int>(imageClue ? ImagesHolderList.size() : wordsHolderList.size());
 }
 
-namespace {
-// A board's word (tile letters) as the list shows it: in English the capitals as ever, in another
-// language the word as written ("éléphant").
-std::string ListedText(const std::string& tiles) {
-    if (WordBook::Current() == WordLanguage::English) return ImageScriptable::ToUpper(tiles);
-    return WordBook::ListedWord(tiles);
+std::string GamePlay::ListedText(const std::string& tiles) {
+    if (WordBook::Current() == WordLanguage::English) return LetterCase::Shown(ImageScriptable::ToUpper(tiles));
+    return LetterCase::Shown(WordBook::ListedWord(tiles));
 }
-}  // namespace
 
 void GamePlay::placeWordsInHolder(const std::vector<std::string>& wordsArr) {
     const size_t holders = static_cast<size_t>(HolderCount());

@@ -44,6 +44,8 @@ public:
     std::vector<engine::Ref<engine::Image>> ImagesHolderList;
     engine::Ref<engine::GameObject> PopupCanvas;
     engine::Ref<engine::GameObject> displayImage;
+    // The found word under the pop-up's picture, as the list shows it.
+    engine::Ref<engine::Text> displayWord;
     bool IsKidsScene = false;
     bool Generator = false;
     bool imageClue = false;
@@ -57,6 +59,9 @@ public:
     // Shows the words to find, word i in holder i, and names each holder after its word (upper case).
     // Words beyond the last holder are not shown (logged).
     void placeWordsInHolder(const std::vector<std::string>& wordsArr);
+    // A board's word (tile letters) as the list and the pop-up show it: in English the capitals, in another
+    // language the word as written ("éléphant"); in small letters when a grown-up chose them (LetterCase).
+    static std::string ListedText(const std::string& tiles);
     // How many words the screen can list.
     int HolderCount() const;
     // The holder named after a word, or nullptr.

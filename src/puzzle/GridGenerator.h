@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "appflow/SceneBuilder.h"
+#include "common/LetterCase.h"
 #include "common/WordLetters.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -109,7 +110,7 @@ protected:
             Self::blockArr.emplace_back(tile);
             engine::Text* label = GamePlay::LetterLabel(tile);
             if (label) {
-                label->text = WordLetters::TileText(letters[k]);
+                label->text = LetterCase::TileText(letters[k]);
                 label->font = gridFont;
             }
             labels.emplace_back(label);

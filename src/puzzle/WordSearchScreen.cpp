@@ -300,8 +300,11 @@ WordSearchScreenParts BuildWordSearchScreen(Scene& scene, const WordSearchScreen
         UiBuilder::AddImage(card, "", Color::White(), 60);
         auto* pop = card->AddComponent<Animator>();
         pop->AddTween("show", TweenKind::Pop, 0.22f, 0.12f);
-        GameObject* picture = UiBuilder::Create("DisplayImage", card, {0.5f, 0.5f}, {0, 0}, {560, 560});
+        GameObject* picture = UiBuilder::Create("DisplayImage", card, {0.5f, 0.5f}, {0, 60}, {520, 520});
         UiBuilder::AddImage(picture, "");
+        // The word under its picture, as the list writes it.
+        GameObject* word = UiBuilder::Create("DisplayWord", card, {0.5f, 0}, {0, 90}, {700, 130});
+        gp->displayWord = UiBuilder::AddText(word, "", {.fontSize = 110, .color = kInk, .bold = true, .bestFitMinSize = 60});
         gp->PopupCanvas = popup;
         gp->displayImage = picture;
     }

@@ -65,6 +65,7 @@ engine::Routine WordTracer::CorrectAnswer(std::string word, std::vector<std::str
     }
     if (victoryStarted_) co_return;
     victoryStarted_ = true;
+    onAllFound.Invoke();
 
     co_await gp->FinishBoard(*tiles);
     BoardCleared();

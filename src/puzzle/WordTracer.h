@@ -35,6 +35,8 @@ public:
     engine::Signal<const std::string&> onWordFound;
     engine::Signal<const std::string&> onWrongAnswer;
     engine::Signal<const std::string&> onVictory;
+    // The last word of the board is found: the victory sequence begins.
+    engine::Signal<> onAllFound;
 
 protected:
     // Moves the marker with the finger on the board and lets go of a line under way when the board is

@@ -3,6 +3,7 @@
 #include "common/WordBook.h"
 
 #include "appflow/SceneBuilder.h"
+#include "stickers/NewStickersBadge.h"
 #include "stickers/StickerBook.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -39,22 +40,28 @@ engine::Image* addImage(GameObject* g, const std::string& sprite, engine::Color 
 
 }  // namespace
 
-NewStickerMark* NewStickerMark::WordFound(const std::string& word) {
+bool NewStickerMark::WordFound(const std::string& word) {
+    // A sticker is its picture: the word found in any language earns the picture's sticker.
+    const std::string picture = WordBook::PictureWord(word);
     StickerBook book = StickerBook::OfGame();
-    if (!book.Earn(word)) return nullptr;
+    if (!book.Earn(picture)) return false;
     GamePlay* gp = GamePlay::Instance();
     GameObject* holder = gp ? gp->FindHolder(word) : nullptr;
     if (!holder) {
         engine::Debug::LogWarning("NewStickerMark: no holder shows \"" + word +
                                   "\"; its new sticker has no mark");
-        return nullptr;
+        return true;
     }
-    return Show(holder, book.PictureOf(word));
+    Show(holder, book.PictureOf(picture));
+    return true;
 }
 
 void NewStickerMark::ListenTo(WordTracer& tracer) {
-    // A sticker is its picture: the word found in any language earns the picture's sticker.
-    tracer.onWordFound.AddListener([](const std::string& word) { WordFound(WordBook::PictureWord(word)); });
+    engine::Ref<NewStickersBadge> badge(NewStickersBadge::Follow(tracer));
+    tracer.onWordFound.AddListener([badge](const std::string& word) {
+        if (!WordFound(word) || !badge) return;
+        badge->Earned(word, StickerBook::OfGame().PictureOf(WordBook::PictureWord(word)));
+    });
 }
 
 NewStickerMark* NewStickerMark::Show(GameObject* holder, const std::string& picture) {

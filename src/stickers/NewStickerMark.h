@@ -17,10 +17,11 @@ class WordTracer;
 
 class NewStickerMark : public engine::Component {
 public:
-    // A found word earns its sticker, and when the sticker is new the mark pops on the word's holder.
-    // Returns the mark, or nullptr when there is none to show.
-    static NewStickerMark* WordFound(const std::string& word);
-    // The words a board's tracer finds (its onWordFound) earn their stickers; set by the board's builder.
+    // A word found on the board (its tile letters) earns its picture's sticker, and when the sticker is
+    // new the mark pops on the word's holder. True when the sticker is new.
+    static bool WordFound(const std::string& word);
+    // The words a board's tracer finds (its onWordFound) earn their stickers, and the victory shows those
+    // new on this board flying into their badge (NewStickersBadge); set by the board's builder.
     static void ListenTo(WordTracer& tracer);
     // Puts a mark with the picture on a holder of the word list (nullptr when there is no holder).
     static NewStickerMark* Show(engine::GameObject* holder, const std::string& picture);

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "appflow/ZigZagScreenTestSupport.h"
+#include "puzzle/BoardLogChecks.h"
 #include "modes/zigzag/ZigZagTutorial.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Time.h"
@@ -169,6 +170,11 @@ TEST_F(ZigZagScreen, TraceAlongAnotherPathThanTheLaidOutOneIsFound) {
 }
 
 TEST_F(ZigZagScreen, WrongTraceIsWipedAndNothingElseChanges) {
+    // The answer's trace is a developer's: it is written at the debug level.
+    engine::Debug::SetDebugLevel(true);
+    struct DebugOff {
+        ~DebugOff() { engine::Debug::SetDebugLevel(false); }
+    } debugOff;
     Open(4);
     const std::vector<std::string> before = remaining();
     // Two neighbouring tiles that spell no word, then a word traced backwards, then a found word again.
@@ -453,4 +459,14 @@ TEST(ZigZagTutorialWord, ABentWordElseTheFirst) {
     EXPECT_EQ(ZigZagTutorial::BentWord({{0, 1, 2}, {4, 5, 9}}, 4), (std::vector<int>{4, 5, 9}));
     EXPECT_EQ(ZigZagTutorial::BentWord({{0, 4, 8}, {1, 2, 3}}, 4), (std::vector<int>{0, 4, 8}));
     EXPECT_TRUE(ZigZagTutorial::BentWord({}, 4).empty());
+}
+
+TEST_F(ZigZagScreen, ABoardTracedAtTheDefaultLevelLeavesNoAnswerInTheLog) {
+    engine::Debug::SetDebugLevel(false);
+    h.Log().Clear();
+    Open();
+    const std::vector<std::string> words = remaining();
+    findAll();
+    h.StepSeconds(6);  // the victory
+    EXPECT_TRUE(puzzle_test::QuietAboutTheAnswers(h.Log().Entries(), words));
 }

@@ -21,17 +21,6 @@ namespace {
 class LanguageBoard : public PuzzleScreen {
 protected:
     void TearDown() override { Generator::finalUserInputs.clear(); }
-
-    // The letters the tiles of the placed word show, in reading order.
-    std::string tileTexts(const std::string& word) const {
-        std::string out;
-        const auto& p = placed(word);
-        for (int k = 0; k < int(p.word.size()); ++k) out += GamePlay::LetterLabel(tile(p.cell(k)))->text;
-        return out;
-    }
-    std::string listed(const std::string& word) const {
-        return gamePlay()->FindHolder(word)->GetComponent<engine::Text>()->text;
-    }
 };
 
 }  // namespace

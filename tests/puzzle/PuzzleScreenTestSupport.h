@@ -12,6 +12,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "puzzle/GamePlay.h"
 #include "modes/wordsearch/WordSearchGenerator.h"
 #include "puzzle/WordSearchLayout.h"
@@ -51,6 +52,16 @@ protected:
         return generator()->Layout().placedWords.front();
     }
     std::vector<std::string> remaining() const { return generator()->questionArray; }
+    // The letters the tiles of a placed word show, in reading order; the word as its list holder shows it.
+    std::string tileTexts(const std::string& word) const {
+        std::string out;
+        const auto& p = placed(word);
+        for (int k = 0; k < int(p.word.size()); ++k) out += GamePlay::LetterLabel(tile(p.cell(k)))->text;
+        return out;
+    }
+    std::string listed(const std::string& word) const {
+        return gamePlay()->FindHolder(word)->GetComponent<engine::Text>()->text;
+    }
     engine::GameObject* tile(int cell) const { return WordSearchGenerator::blockArr.at(static_cast<size_t>(cell)).Get(); }
     bool overlayShown() const {
         auto* builder = SceneBuilder::Instance();

@@ -94,6 +94,11 @@ TEST_F(PuzzleScreen, FoundWordWithoutItsHolderIsStillTaken) {
 }
 
 TEST_F(PuzzleScreen, WrongLinesAreTakenBackAndTheMascotShakes) {
+    // The answer's trace is a developer's: it is written at the debug level.
+    engine::Debug::SetDebugLevel(true);
+    struct DebugOff {
+        ~DebugOff() { engine::Debug::SetDebugLevel(false); }
+    } debugOff;
     Open("BigKids", 3);
     const auto words = remaining();
     const auto& p = placed(words.front());
@@ -134,6 +139,10 @@ TEST_F(PuzzleScreen, WrongLinesAreTakenBackAndTheMascotShakes) {
 }
 
 TEST_F(PuzzleScreen, DragOffTheEightRaysKeepsTheLastTileOnARay) {
+    engine::Debug::SetDebugLevel(true);
+    struct DebugOff {
+        ~DebugOff() { engine::Debug::SetDebugLevel(false); }
+    } debugOff;
     Open("BigKids", 3);
     ASSERT_EQ(G(), 8);
     // From the top-left corner along the top row to column 3, then straight to row 1 column 5, which

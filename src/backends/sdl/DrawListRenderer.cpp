@@ -903,7 +903,25 @@ void DrawListRenderer::Draw(const DrawList& list, int x, int y, int width, int h
         SDL_RenderFillRect(r, &clip);
     }
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    // A command under a mask is drawn only inside it (and inside the frame's area); the others in the area.
+    bool masked = false, hidden = false;
+    Rect mask;
     for (const auto& cmd : list.commands) {
+        if (cmd.clipped != masked || (cmd.clipped && !(cmd.clip == mask))) {
+            masked = cmd.clipped;
+            mask = cmd.clip;
+            SDL_Rect area = clip;
+            hidden = false;
+            if (masked) {
+                const SDL_FRect f = m.R(mask);
+                const int left = int(std::floor(f.x)), top = int(std::floor(f.y));
+                const SDL_Rect want{left, top, int(std::ceil(f.x + f.w)) - left, int(std::ceil(f.y + f.h)) - top};
+                // SDL takes an empty rectangle for no clipping at all: what is masked away is not drawn.
+                hidden = !SDL_IntersectRect(&clip, &want, &area);
+            }
+            if (!hidden) SDL_RenderSetClipRect(r, &area);
+        }
+        if (hidden) continue;
         switch (cmd.kind) {
             case DrawCommand::Kind::Image: m.DrawImage(cmd); break;
             case DrawCommand::Kind::Text: m.DrawText(cmd); break;

@@ -46,6 +46,7 @@ EM_JS(void, lex_line, (const float* points, int count, float width, const float*
     LexmoraWeb.line(points >> 2, count, width, colours >> 2);
 });
 EM_JS(void, lex_end, (), { LexmoraWeb.end(); });
+EM_JS(void, lex_clip, (int on, float x, float y, float w, float h), { LexmoraWeb.clip(on, x, y, w, h); });
 EM_JS(void, lex_open_url, (const char* url), { LexmoraWeb.openUrl(UTF8ToString(url)); });
 EM_JS(void, lex_text_input, (int on), { LexmoraWeb.textInput(on); });
 EM_JS(void, lex_leave, (), { LexmoraWeb.leave(); });
@@ -273,7 +274,16 @@ void WebBackend::Present(const DrawList& list) {
     }
     lex_begin(list.screen.x, list.screen.y, list.clearColor.r, list.clearColor.g, list.clearColor.b);
     std::vector<float> buffer;
+    // A command under a mask is drawn only inside it.
+    bool masked = false;
+    Rect mask;
     for (const DrawCommand& cmd : list.commands) {
+        if (cmd.clipped != masked || (cmd.clipped && !(cmd.clip == mask))) {
+            masked = cmd.clipped;
+            mask = cmd.clip;
+            lex_clip(masked, mask.x, mask.y, mask.width, mask.height);
+        }
+        if (masked && (mask.width <= 0 || mask.height <= 0)) continue;
         switch (cmd.kind) {
             case DrawCommand::Kind::Image: {
                 float f[10];

@@ -54,6 +54,10 @@ struct DrawCommand {
     Color startColor = Color::Black();
     Color endColor = Color::Black();
 
+    // Drawn only inside clip (screen pixels) when clipped: a mask above it (a scrolling area's).
+    bool clipped = false;
+    Rect clip;
+
     // The same command: draws the same thing (a video frame is the same when it is the same frame).
     bool operator==(const DrawCommand&) const = default;
 };

@@ -77,6 +77,7 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) {
         if (!canvas || !canvas->RootCanvas()->receivesRaycasts) continue;
         SceneWalker::Walk(root, [&](GameObject* g, const WalkState& s) {
             if (!s.blocksRaycasts) return;
+            if (s.clipped && !s.clip.Contains(screen)) return;  // masked away there
             auto* rt = UIKinds::Find<RectTransform>(g, UIKinds::kRectTransform);
             if (!rt) return;
             bool tested = false, inside = false;

@@ -112,7 +112,7 @@ void drawLine::RestrictTargets(int cell) {
     for (const auto& tile : tiles)
         if (tile)
             if (auto* target = tile->GetComponent<engine::BoxCollider2D>()) target->SetEnabled(false);
-    engine::Debug::Log("Index = " + std::to_string(cell));
+    engine::Debug::LogDebug("Index = " + std::to_string(cell));
     GamePlay* gp = GamePlay::Instance();
     const int G = gp ? gp->gridX : 0;
     for (int i : BoardLines::TargetCells(G, cell)) {
@@ -153,11 +153,11 @@ void drawLine::CheckAnswer() {
     const int end = endObject ? WordSearchGenerator::CellOf(endObject.Get()) : start;
     const std::string selected =
         BoardLines::LettersOf(BoardLines::CellsAlong(gp->gridX, start, end), generator->Letters());
-    engine::Debug::Log("word = " + selected);
+    engine::Debug::LogDebug("word = " + selected);
 
     auto& words = generator->questionArray;
     if (std::find(words.begin(), words.end(), selected) == words.end()) {
-        engine::Debug::Log("Wrong Ans");
+        engine::Debug::LogDebug("Wrong Ans");
         // The line fades away on its own; the next press draws a new one.
         GameObject* line = lineRendere ? lineRendere->gameObject : nullptr;
         lineRendere.Reset();
@@ -219,6 +219,7 @@ engine::Routine drawLine::DisplayImage(std::string word) {
     if (!gp) co_return;
     engine::Image* picture = gp->displayImage ? gp->displayImage->GetComponent<engine::Image>() : nullptr;
     if (picture) picture->sprite.clear();
+    if (gp->displayWord) gp->displayWord->text = GamePlay::ListedText(word);
     if (gp->PopupCanvas) {
         gp->PopupCanvas->SetActive(true);
         if (auto* pop = gp->PopupCanvas->GetComponentInChildren<engine::Animator>()) pop->SetTrigger("show");

@@ -8,6 +8,7 @@
 #include "engine/Scene.h"
 #include "engine/ui/Text.h"
 #include "puzzle/GamePlay.h"
+#include "common/LetterCase.h"
 #include "common/WordLetters.h"
 #include "common/XmlReader.h"
 
@@ -106,7 +107,7 @@ void ZigZagGenerator::IsGridsAvailable() {
 void ZigZagGenerator::ShowLayout() {
     GamePlay* gp = GamePlay::Instance();
     for (size_t k = 0; k < labelList.size() && k < layout_.letters.size(); ++k)
-        if (labelList[k]) labelList[k]->text = WordLetters::TileText(layout_.letters[k]);
+        if (labelList[k]) labelList[k]->text = LetterCase::TileText(layout_.letters[k]);
     occupied = layout_.occupied;
     questionArray = layout_.questionArray;
     gp->placeWordsInHolder(questionArray);

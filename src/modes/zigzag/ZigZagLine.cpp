@@ -200,7 +200,7 @@ void ZigZagLine::CheckHitObject(GameObject* hitObj, std::vector<Ref<GameObject>>
     for (size_t i = 0; i < tempHitObj.size(); ++i) {
         GameObject* tile = tempHitObj[i].Get();
         if (!tile || !touching(probe, colliderOf(tile))) continue;
-        engine::Debug::Log("proper");
+        engine::Debug::LogDebug("proper");
         dispString += labelText(tile);
         tracedCells_.push_back(ZigZagGenerator::CellOf(tile));
         engine::Vector3 at = tile->transform->Position();
@@ -250,13 +250,13 @@ void ZigZagLine::CancelTrace() {
 
 void ZigZagLine::Verify(std::string drawnAnswer) {
     drawnAnswer.erase(std::remove(drawnAnswer.begin(), drawnAnswer.end(), ' '), drawnAnswer.end());
-    engine::Debug::Log("word = " + drawnAnswer);
+    engine::Debug::LogDebug("word = " + drawnAnswer);
     ZigZagGenerator* generator = ZigZagGenerator::Instance();
     const bool found =
         generator && std::find(generator->questionArray.begin(), generator->questionArray.end(),
                                drawnAnswer) != generator->questionArray.end();
     if (!found) {
-        engine::Debug::Log("Wrong Ans");
+        engine::Debug::LogDebug("Wrong Ans");
         // The trace fades away on its own.
         GameObject* trace = go.Get();
         go.Reset();
@@ -264,7 +264,7 @@ void ZigZagLine::Verify(std::string drawnAnswer) {
         colliderObjects.clear();
         WrongAnswer(trace, drawnAnswer);
     } else {
-        engine::Debug::Log("Correct Ans line list count :" + std::to_string(lineList.size()));
+        engine::Debug::LogDebug("Correct Ans line list count :" + std::to_string(lineList.size()));
         RemoveExtraLine(drawnAnswer);
         // The band of the word: opaque under its letters, in a colour no word it touches has.
         ZigZagGenerator* g = ZigZagGenerator::Instance();

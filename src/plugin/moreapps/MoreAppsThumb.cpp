@@ -392,7 +392,8 @@ engine::Routine MoreAppsThumb::BottomListRoutine() {
         Configure(*request);
         co_await request->SendWebRequest();
         if (request->result() != WebRequestResult::Success) {
-            Debug::Log("error = " + request->error());
+            Debug::Log("error = the icon at " + WebRequest::RedactUrl(url) + " could not be downloaded: " +
+                       request->error());
             co_return;
         }
         if (std::string why = engine::PictureHeader::Check(Bytes(request->bytes())); !why.empty()) {
@@ -456,7 +457,8 @@ engine::Routine MoreAppsThumb::CornerRoutine() {
         co_await request->SendWebRequest();
         std::string_view bytes = Bytes(request->bytes());
         if (request->result() != WebRequestResult::Success) {
-            Debug::Log("error = " + request->error());
+            Debug::Log("error = the picture at " + WebRequest::RedactUrl(url) + " could not be downloaded: " +
+                       request->error());
         } else if (std::string why = engine::PictureHeader::Check(bytes); !why.empty()) {
             Debug::Log("error = the picture at " + WebRequest::RedactUrl(url) + " is refused: " + why);
         } else {
@@ -701,7 +703,7 @@ engine::Routine MoreAppsThumb::BottomRoutine(engine::Ref<engine::GameObject> str
         Configure(*request);
         co_await request->SendWebRequest();
         if (request->result() != WebRequestResult::Success) {
-            Debug::Log("error = " + request->error());
+            Debug::Log("error = the kept icon " + file + " could not be read: " + request->error());
             co_return;
         }
         if (!icon || !background) co_return;

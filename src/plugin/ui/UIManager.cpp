@@ -324,7 +324,7 @@ ConsentDemo::ConsentDialog* UIManager::showConsentDialog(std::function<void()> h
     show(dialog->gameObject);
     engine::GameObject* root = dialog->gameObject;
     setLabel(root, "Panel/Title", "consent_title", "Privacy");
-    setLabel(root, "Panel/Text", "consent_text",
+    setLabel(root, "Panel/TextView/Text", "consent_text",
              "Everything this game keeps stays on this device. Its only ads are for our own games: they use "
              "nothing about you or your child. Nothing leaves the device unless you send us a message.");
     setLabel(root, "Panel/PrivacyLink/Label", "consent_privacy_link", "Privacy policy");

@@ -641,6 +641,7 @@
   };
 
   let H = 0;
+  let clipped = false;
   W.begin = function (w, h, r, g, b) {
     const ctx = W.ctx;
     W.stats.draws = (W.stats.draws || 0) + 1;
@@ -653,7 +654,18 @@
     ctx.imageSmoothingEnabled = true;
     ctx.imageSmoothingQuality = 'high';
   };
-  W.end = function () {};
+  W.end = function () { W.clip(0); };
+  // The commands that follow are drawn only inside a rectangle (y up, as the game's), or anywhere again.
+  W.clip = function (on, x, y, w, h) {
+    const ctx = W.ctx;
+    if (clipped) { ctx.restore(); clipped = false; }
+    if (!on) return;
+    ctx.save();
+    ctx.beginPath();
+    ctx.rect(x, H - y - h, w, h);
+    ctx.clip();
+    clipped = true;
+  };
 
   function byte(v) { return Math.max(0, Math.min(255, Math.round(v * 255))); }
   function rgb(r, g, b) { return 'rgb(' + byte(r) + ',' + byte(g) + ',' + byte(b) + ')'; }

@@ -5,7 +5,9 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollArea.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiBuilder.h"
@@ -63,10 +65,18 @@ ConsentDialog* ConsentDialogTemplate::Build(GameObject* parent) {
     GameObject* title = engine::UiBuilder::Create("Title", panel, {0.5f, 1}, {0, -60}, {840, 100});
     PanelKit::Label(title, 64, true, "Privacy");
 
-    GameObject* about = engine::UiBuilder::Create("Text", panel, {0.5f, 1}, {0, -175}, {840, 240});
-    dialog->privacyPolicyText = PanelKit::Label(about, 44, false, "", TextAnchor::UpperLeft);
+    // The words about privacy, in a window of their own that scrolls with a finger when they are longer
+    // than it (a longer language, a larger type): every line can be read, none runs under the buttons.
+    GameObject* view = engine::UiBuilder::Create("TextView", panel, {0.5f, 1}, {0, -175}, {840, 240});
+    view->AddComponent<engine::Image>()->color = engine::Color{1, 1, 1, 0};  // takes the finger
+    view->AddComponent<engine::RectMask2D>();
+    auto* scroll = view->AddComponent<engine::ScrollArea>();
+    GameObject* about = engine::UiBuilder::Create("Text", view, {0.5f, 1}, {0, 0}, {840, 240});
+    dialog->privacyPolicyText = PanelKit::Label(about, 42, false, "", TextAnchor::UpperLeft);
     dialog->privacyPolicyText->color = PanelKit::kSoftInk;
-    dialog->privacyPolicyText->resizeTextMinSize = 30;
+    dialog->privacyPolicyText->resizeTextForBestFit = false;
+    scroll->content = about->GetComponent<RectTransform>();
+    scroll->fitText = dialog->privacyPolicyText.Get();
 
     const float linkW = 410;
     GameObject* privacy = PanelKit::MakeButton("PrivacyLink", panel, PanelKit::kQuiet,
