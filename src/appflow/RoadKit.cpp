@@ -77,16 +77,15 @@ GameObject* MakeSafePanel(GameObject* canvas, const std::string& name) {
     return panel;
 }
 
-SafeInsets DesignSafeInsets(Vector2 design) {
+SafeInsets DesignSafeInsets(Vector2 design, bool turns) {
     const int w = Screen::Width(), h = Screen::Height();
     if (w <= 0 || h <= 0 || !(design.x > 0) || !(design.y > 0)) return {};
-    const float s = std::min(static_cast<float>(w) / design.x, static_cast<float>(h) / design.y);
-    const Rect canvas{(w - design.x * s) / 2, (h - design.y * s) / 2, design.x * s, design.y * s};
+    // The canvas fills the screen: its edges are the screen's, at its scale of pixels per unit.
+    const Vector2 size = Canvas::SizeFor(design, {w, h}, turns);
+    const float s = static_cast<float>(w) / size.x;
     const Rect safe = Screen::SafeArea();
-    return {std::clamp((safe.x - canvas.x) / s, 0.f, design.x),
-            std::clamp((safe.y - canvas.y) / s, 0.f, design.y),
-            std::clamp((canvas.xMax() - safe.xMax()) / s, 0.f, design.x),
-            std::clamp((canvas.yMax() - safe.yMax()) / s, 0.f, design.y)};
+    return {std::clamp(safe.x / s, 0.f, size.x), std::clamp(safe.y / s, 0.f, size.y),
+            std::clamp((w - safe.xMax()) / s, 0.f, size.x), std::clamp((h - safe.yMax()) / s, 0.f, size.y)};
 }
 
 GameObject* MakeHeader(GameObject* canvas, int family, const std::string& title, const std::string& picture) {

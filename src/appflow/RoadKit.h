@@ -42,12 +42,13 @@ void AddBubbles(engine::GameObject* parent);
 // A panel filling the canvas, fitted to the platform's safe area (SafeAreaSetter): what hangs from its
 // edges stays clear of notches and system bars.
 engine::GameObject* MakeSafePanel(engine::GameObject* canvas, const std::string& name);
-// How far the safe area reaches into the design (scaled to fit the screen and centred, as the
-// screen-space canvases place it) from each of its edges, in design units; all 0 without unsafe borders.
+// How far the unsafe borders reach in from each edge of the screen, in the units of a screen-space canvas
+// of that reference (which fills the screen, turned on a landscape one unless turns is false: see
+// engine::Canvas::SizeFor); all 0 without unsafe borders.
 struct SafeInsets {
     float left = 0, bottom = 0, right = 0, top = 0;
 };
-SafeInsets DesignSafeInsets(engine::Vector2 design = {1080, 1920});
+SafeInsets DesignSafeInsets(engine::Vector2 design = {1080, 1920}, bool turns = true);
 // The header band in the family colour with the screen's title (and a picture beside it).
 engine::GameObject* MakeHeader(engine::GameObject* canvas, int family, const std::string& title,
                                const std::string& picture = "");

@@ -11,7 +11,7 @@
 void SafeAreaSetter::Start() {
     panleSafeAre = GetComponent<engine::RectTransform>();
     if (!canvas) canvas = gameObject->GetComponentInParent<engine::Canvas>();
-    currentOrientation = engine::Screen::Orientation();
+    currentScreen = {engine::Screen::Width(), engine::Screen::Height()};
     _currentSafeArea = engine::Screen::SafeArea();
     ApplySafeArea();
     if (auto* image = GetComponent<engine::Image>()) image->raycastTarget = false;
@@ -39,11 +39,11 @@ void SafeAreaSetter::ApplySafeArea() {
 }
 
 void SafeAreaSetter::Update() {
-    const engine::ScreenOrientation orientation = engine::Screen::Orientation();
+    const engine::Vector2Int screen{engine::Screen::Width(), engine::Screen::Height()};
     const engine::Rect safe = engine::Screen::SafeArea();
-    if (pending_ || orientation != currentOrientation || !(safe == _currentSafeArea)) {
+    if (pending_ || screen != currentScreen || !(safe == _currentSafeArea)) {
         ApplySafeArea();
-        currentOrientation = orientation;
+        currentScreen = screen;
         _currentSafeArea = safe;
     }
 }

@@ -334,9 +334,10 @@ void BuildPictures(GameObject* canvas, GalleryController* ctl) {
         ButtonParts b = MakeButton("Cell " + std::to_string(i), panel->gameObject, pos, {188, 156},
                                    Color::FromHex(0xFFFDF7), kCentre);
         b.face->cornerRadius = 30;
-        Image* pic = Picture("Picture", b.content, "", {0, 20}, {104, 104});
+        // The name's box is tall enough for its letters' reach at any whole pixel size.
+        Image* pic = Picture("Picture", b.content, "", {0, 24}, {100, 100});
         Text* name = Label("Name", b.content, "", 34, TextAnchor::LowerCenter, true);
-        name->GetRectTransform()->Place({0.5f, 0.f}, {0, 4}, {184, 44});
+        name->GetRectTransform()->Place({0.5f, 0.f}, {0, 4}, {184, 48});
         ctl->cells.push_back({b.button->gameObject, pic, name});
         Ref<GalleryController> c = ctl;
         b.button->onClick.AddListener([c, i] {
@@ -344,19 +345,19 @@ void BuildPictures(GameObject* canvas, GalleryController* ctl) {
         });
     }
 
-    // The pager below the pictures.
+    // The pager below the pictures: buttons a finger's size (140 high).
     Ref<GalleryController> c = ctl;
     ButtonParts prev =
-        IconButton("Previous Button", canvas, "Icons/back", "Back", {-380, -1690}, {220, 120}, kBlue);
+        IconButton("Previous Button", canvas, "Icons/back", "Back", {-380, -1690}, {220, 140}, kBlue);
     prev.button->onClick.AddListener([c] {
         if (c) c->Previous();
     });
     ButtonParts next =
-        IconButton("Next Button", canvas, "Icons/play", "Next", {380, -1690}, {220, 120}, kBlue);
+        IconButton("Next Button", canvas, "Icons/play", "Next", {380, -1690}, {220, 140}, kBlue);
     next.button->onClick.AddListener([c] {
         if (c) c->Next();
     });
-    Image* pageBg = Panel("Page", canvas, {0, -1700}, {300, 100}, kPanel, 40);
+    Image* pageBg = Panel("Page", canvas, {0, -1710}, {300, 100}, kPanel, 40);
     ctl->pageLabel = Label("Page Label", pageBg->gameObject, "", 56, TextAnchor::MiddleCenter, true);
 }
 

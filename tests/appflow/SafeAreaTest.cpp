@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "RoadTestSupport.h"
+#include "appflow/RoadKit.h"
 #include "appflow/SafeAreaSetter.h"
 #include "engine/Camera.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -75,6 +76,17 @@ TEST_F(SafePanel, AChangeOfSafeAreaOrOrientationIsAppliedInTheNextFrame) {
     ExpectAnchors({80.f / 1920, 0}, {1, 1});
 }
 
+// A window resized without turning, its unsafe border the same in pixels: the panel is fitted again, to
+// the same border in the larger canvas.
+TEST_F(SafePanel, AResizeThatKeepsTheOrientationIsAppliedInTheNextFrame) {
+    h.Backend().SetSafeArea(Rect{0, 0, 1080, 1840});
+    Build();
+    ExpectAnchors({0, 0}, {1, 1840.f / 1920});
+    h.Backend().SetScreenSize({1080, 2000});
+    h.Step();
+    ExpectAnchors({0, 0}, {1, 1840.f / 2000});
+}
+
 TEST_F(SafePanel, ACanvasOfNoSizeLeavesThePanelAloneUntilItHasOne) {
     h.Backend().SetSafeArea(Rect{0, 0, 1080, 1840});
     Build();
@@ -88,6 +100,43 @@ TEST_F(SafePanel, ACanvasOfNoSizeLeavesThePanelAloneUntilItHasOne) {
     h.Backend().SetSafeArea(Rect{0, 100, 1080, 1820});
     h.Step();
     ExpectAnchors({0, 100.f / 1920}, {1, 1});
+}
+
+// The unsafe borders measured in from the screen's own edges, in the units of the canvas that fills the
+// screen: on a wide or a tall screen they are not lost in bands beside a centred design.
+TEST(DesignSafeInsets, MeasureTheBordersFromTheScreensEdgesInCanvasUnits) {
+    struct Case {
+        const char* name;
+        engine::Vector2Int screen;
+        Rect safe;  // pixels
+        bool turns;
+        road::SafeInsets expected;  // left, bottom, right, top
+    };
+    const Case cases[] = {
+        {"PhoneWithoutBorders", {844, 390}, {0, 0, 844, 390}, true, {0, 0, 0, 0}},
+        {"DesignSize", {1080, 1920}, {0, 160, 1080, 1670}, true, {0, 160, 0, 90}},
+        {"HalfTheDesign", {540, 960}, {0, 80, 540, 835}, true, {0, 160, 0, 90}},
+        // 2/3 of a pixel a unit: a notch of 40 pixels at the left, a bar of 20 at the bottom.
+        {"WideWindow", {1280, 720}, {40, 20, 1200, 680}, true, {60, 30, 60, 30}},
+        // The turned design of 1920 x 1080 on 1024 x 768 pixels: 8/15 of a pixel a unit.
+        {"TabletOnItsSide", {1024, 768}, {0, 40, 1024, 728}, true, {0, 75, 0, 0}},
+        // 390 / 1080 of a pixel a unit: the notch and the bar of a tall phone.
+        {"TallPhone", {390, 844}, {0, 34, 390, 763}, true, {0, 34 * 1080.f / 390, 0, 47 * 1080.f / 390}},
+        // A reference that does not turn: 1080 x 1920 on a wide screen, 0.375 of a pixel a unit.
+        {"WideUnturned", {1280, 720}, {40, 0, 1240, 720}, false, {40 / 0.375f, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::HarnessOptions options;
+        options.screen = c.screen;
+        engine::Harness h(options);
+        h.Backend().SetSafeArea(c.safe);
+        const road::SafeInsets in = road::DesignSafeInsets({1080, 1920}, c.turns);
+        EXPECT_NEAR(in.left, c.expected.left, 0.01f);
+        EXPECT_NEAR(in.bottom, c.expected.bottom, 0.01f);
+        EXPECT_NEAR(in.right, c.expected.right, 0.01f);
+        EXPECT_NEAR(in.top, c.expected.top, 0.01f);
+    }
 }
 
 TEST(SafeAreaRoad, EveryScreensHeaderAndCornerButtonsStayClearOfANotch) {

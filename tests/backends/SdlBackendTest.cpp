@@ -1,5 +1,5 @@
 // The window backend on SDL's dummy video and audio drivers (no display, no sound card): SDL events put
-// into its queue come out as engine input events in the letterboxed viewport, and sounds play on mixer
+// into its queue come out as engine input events on the screen the whole window is, and sounds play on mixer
 // channels with voice ids that never answer for a later sound.
 #include <gtest/gtest.h>
 
@@ -14,8 +14,14 @@
 
 #include "backends/sdl/SdlAudio.h"
 #include "backends/sdl/SdlBackend.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ShapeWatcher.h"
+#include "engine/ui/UiBuilder.h"
 
 namespace engine {
 namespace {
@@ -93,18 +99,54 @@ TEST_F(SdlBackendTest, MousePositionsAreInTheViewportWithYUp) {
     EXPECT_EQ(events[2].position, (Vector2{540, 480}));
 }
 
-TEST_F(SdlBackendTest, ALandscapeWindowLetterboxesTheViewport) {
-    backend->SetWindowSize(1280, 1024);
-    auto events = Poll();
-    bool resized = false;
-    for (auto& e : events) resized = resized || e.type == InputEvent::Type::Resize;
-    EXPECT_TRUE(resized);
-    EXPECT_EQ(backend->ScreenSize(), (Vector2Int{576, 1024}));
-    // The viewport starts 352 pixels from the left: a click there is at x 0, at the bottom y 0.
-    PushMouse(SDL_MOUSEBUTTONDOWN, 352, 1024);
-    events = Poll();
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].position, (Vector2{0, 0}));
+TEST_F(SdlBackendTest, AResizedWindowIsTheWholeScreenInAnyShape) {
+    for (Vector2Int size : {Vector2Int{1280, 720}, Vector2Int{1024, 768}, Vector2Int{390, 844}}) {
+        backend->SetWindowSize(size.x, size.y);
+        auto events = Poll();
+        Vector2 announced;
+        for (auto& e : events)
+            if (e.type == InputEvent::Type::Resize) announced = e.position;
+        EXPECT_EQ(announced, (Vector2{float(size.x), float(size.y)}));
+        EXPECT_EQ(backend->ScreenSize(), size);
+        // The window's corners are the screen's: the lower left is (0, 0), the upper right the size.
+        PushMouse(SDL_MOUSEBUTTONDOWN, 0, size.y);
+        PushMouse(SDL_MOUSEBUTTONUP, size.x, 0);
+        events = Poll();
+        ASSERT_EQ(events.size(), 2u);
+        EXPECT_EQ(events[0].position, (Vector2{0, 0}));
+        EXPECT_EQ(events[1].position, (Vector2{float(size.x), float(size.y)}));
+    }
+}
+
+// A still screen (the frame loop waiting for events) resized: the very next frame lays the screen out for
+// the new shape and presents it.
+TEST_F(SdlBackendTest, AResizeWakesAStillScreenAndPresentsTheNewShapeAtOnce) {
+    Engine engine(*backend);
+    Canvas* canvas = nullptr;
+    std::vector<Vector2Int> shapes;
+    SceneManager::RegisterScene("SdlBackendTest.Still", [&](Scene&) {
+        GameObject* root = UiBuilder::Create("Canvas", nullptr);
+        canvas = root->AddComponent<Canvas>();
+        UiBuilder::AddImage(UiBuilder::CreateStretched("Background", root), "", Color::FromHex(0x88CCEE));
+        root->AddComponent<ShapeWatcher>()->onShapeChanged = [&](Vector2Int s) { shapes.push_back(s); };
+    });
+    SceneManager::LoadScene("SdlBackendTest.Still");
+    for (int i = 0; i < 200 && engine.IdleNanos() == 0; ++i) {
+        engine.Step();
+        backend->WaitForNextFrame(60);
+    }
+    ASSERT_GT(engine.IdleNanos(), 0) << "the screen never came to rest";
+    backend->WaitForEvents(engine.IdleNanos(), 60);
+    backend->SetWindowSize(1280, 720);
+    const int64_t presented = engine.PresentCount();
+    engine.Step();
+    EXPECT_EQ(engine.PresentCount(), presented + 1);
+    EXPECT_EQ(engine.IdleNanos(), 0);
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->Size(), (Vector2{1920, 1080}));
+    ASSERT_FALSE(shapes.empty());
+    EXPECT_EQ(shapes.back(), (Vector2Int{1280, 720}));
+    SceneManager::UnregisterScene("SdlBackendTest.Still");
 }
 
 TEST_F(SdlBackendTest, FingersArePointersFromOneAndTheirMouseCopiesAreDropped) {

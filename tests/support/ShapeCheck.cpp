@@ -9,6 +9,7 @@
 #include "engine/Screen.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -65,15 +66,6 @@ bool IsAncestor(const engine::GameObject* a, const engine::GameObject* b) {
     for (const engine::GameObject* g = b ? b->Parent() : nullptr; g; g = g->Parent())
         if (g == a) return true;
     return false;
-}
-
-// The control a press on this object goes to: the first enabled Selectable on it or above (as the
-// EventSystem routes it).
-engine::Selectable* HandlerOf(engine::GameObject* g) {
-    for (; g; g = g->Parent())
-        for (const auto& c : g->Components())
-            if (auto* s = engine::ComponentClass::Cast<engine::Selectable>(c.get()); s && s->Enabled()) return s;
-    return nullptr;
 }
 
 // Pixels per unit of a canvas of the game's design (1080 x 1920) on this screen.
@@ -166,7 +158,7 @@ private:
                 break;
             }
         if (!raycastGraphic || !raycasts || !s.blocksRaycasts) return;
-        if (engine::Selectable* handler = HandlerOf(g)) {
+        if (engine::Selectable* handler = engine::EventSystem::HandlerOf(g)) {
             for (auto& [control, index] : byControl_)
                 if (control == handler) targets_[index].reached = true;
         } else {

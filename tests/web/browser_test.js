@@ -1,10 +1,12 @@
 #!/usr/bin/env node
 // The browser build in a real browser: Debian's chromium, driven by playwright-core, against build/web
 // served on 127.0.0.1. One run with a mouse in a desktop window, one with touch events in a phone's
-// portrait viewport. Each: the page loads and opens the home screen (the game's own console lines), play
-// is tapped, a word is solved with a pointer drag on the canvas ("found WORD"). The mouse run also turns
-// the sound off in the settings, reloads and finds it still off, and saves a screenshot of the board that
-// must not be blank. Figures (load to the home screen's first frame, sizes, frame times during a drag) go
+// portrait viewport, one with touch on a tablet held sideways (1024 x 768). Each: the page loads and opens
+// the home screen (the game's own console lines), play is tapped, a word is solved with a pointer drag on
+// the canvas ("found WORD"). The mouse run also turns the sound off in the settings, reloads and finds it
+// still off, and saves a screenshot of the board that must not be blank. The tablet's canvas fills the
+// page, and when the tablet is turned upright it fills the page again and the game is drawn at its new
+// shape. Figures (load to the home screen's first frame, sizes, frame times during a drag) go
 // to the output and to figures.json in the output folder.
 //
 // A third run walks every scene: each one the program has is opened through the page's address
@@ -123,7 +125,9 @@ async function run(launch, plan, base, figures) {
       Math.round(stats.homeFrame) + ' ms, of which the clip ' + introMs + ' ms');
     await stillScreen(page, cdp, label, figures);
     await consent(page, touch);
+    await fillsThePage(page, label);
     const hint = await solveWord(page, cdp, log, touch, label, figures);
+    if (hint && plan.turn) await turn(page, plan.turn, label);
     if (hint && plan.screenshot) {
       fs.mkdirSync(outDir, { recursive: true });
       const file = path.join(outDir, 'board-' + label + '.png');
@@ -160,6 +164,34 @@ async function run(launch, plan, base, figures) {
   } finally {
     await context.close();
   }
+}
+
+// The canvas covers the whole page, its pixels the page's CSS pixels times the device's pixel ratio (at
+// most 2), and the game draws for that size.
+async function fillsThePage(page, label, when = '') {
+  const m = await page.evaluate(() => {
+    const r = LexmoraWeb.canvas.getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height, vw: innerWidth, vh: innerHeight,
+             pixels: [LexmoraWeb.canvas.width, LexmoraWeb.canvas.height], dpr: Math.min(devicePixelRatio || 1, 2) };
+  });
+  check(m.left === 0 && m.top === 0 && m.width === m.vw && m.height === m.vh &&
+        m.pixels[0] === Math.round(m.vw * m.dpr) && m.pixels[1] === Math.round(m.vh * m.dpr),
+    label + ': the canvas fills the ' + m.vw + ' x ' + m.vh + ' page' + when, JSON.stringify(m));
+}
+
+// The device turned: the page takes its new shape, the canvas follows it, and the still screen is drawn
+// again at that shape.
+async function turn(page, size, label) {
+  const { draws, dpr } = await page.evaluate(() => ({ draws: LexmoraWeb.stats.draws || 0, dpr: Math.min(devicePixelRatio || 1, 2) }));
+  await page.setViewportSize(size);
+  const width = Math.round(size.width * dpr);
+  let drawn = false;
+  for (let i = 0; i < 30 && !drawn; i++) {
+    await sleep(100);
+    drawn = await page.evaluate(([n, w]) => (LexmoraWeb.stats.draws || 0) > n && LexmoraWeb.canvas.width === w, [draws, width]);
+  }
+  check(drawn, label + ': turned to ' + size.width + ' x ' + size.height + ', the game is drawn again at once');
+  await fillsThePage(page, label, ' after the turn');
 }
 
 const pressBack = (page, log) => untilSceneChanges(log, async () => { await page.keyboard.press('Escape'); return true; }, 3);
@@ -464,6 +496,9 @@ function sizes() {
       context: { viewport: { width: 540, height: 960 } } }, base, figures);
     if (!args.includes('--walk-only')) await run(launch, { label: 'phone-touch', touch: true, seed: 11, screenshot: true,
       context: { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true } }, base, figures);
+    if (!args.includes('--walk-only')) await run(launch, { label: 'tablet-landscape-touch', touch: true, seed: 13, screenshot: true,
+      turn: { width: 768, height: 1024 },
+      context: { viewport: { width: 1024, height: 768 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true } }, base, figures);
     if (!args.includes('--no-walk')) await walk(launch, base, figures);
   } catch (e) {
     check(false, 'the browser test ran to its end', e.stack || String(e));

@@ -10,7 +10,7 @@
 #include <map>
 
 #include "backends/sdl/DrawListRenderer.h"
-#include "backends/sdl/Letterbox.h"
+#include "backends/sdl/WindowViewport.h"
 #include "backends/sdl/SdlAudio.h"
 #include "backends/sdl/SystemLinkOpener.h"
 #include "engine/Log.h"
@@ -20,12 +20,6 @@ namespace engine {
 
 namespace {
 constexpr int kMaxFingers = 10;
-
-// Letterbox bars: the frame's background, a little darker, so the bars read as a frame.
-SDL_Color BarColour(const Color& c) {
-    auto b = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v * 0.82f) * 255.f)); };
-    return {b(c.r), b(c.g), b(c.b), 255};
-}
 }  // namespace
 
 bool IsOpenableUrl(const std::string& url) {
@@ -62,9 +56,7 @@ struct SdlBackend::State {
     bool textInput = false;
     std::string rendererName = "unknown";
 
-    int windowW = 1, windowH = 1;  // window size in window units (points)
-    int outputW = 1, outputH = 1;  // in pixels
-    Letterbox box;
+    WindowViewport viewport;  // the whole window: the game's screen
 
     std::map<SDL_FingerID, int> fingers;  // finger -> index (pointer id - 1)
 
@@ -84,13 +76,6 @@ struct SdlBackend::State {
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    }
-
-    // A window point (window units, top-left origin) in viewport pixels.
-    Vector2 FromWindow(float x, float y) const {
-        float kx = windowW > 0 ? float(outputW) / windowW : 1.f;
-        float ky = windowH > 0 ? float(outputH) / windowH : 1.f;
-        return box.WindowToViewport(x * kx, y * ky);
     }
 };
 
@@ -114,7 +99,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlOptions& options, std::s
         error = std::string("couldn't open a window: ") + SDL_GetError();
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(s->window, 180, 320);
+    // Any shape the desktop allows; only not so small that nothing on the screen can be made out.
+    SDL_SetWindowMinimumSize(s->window, 180, 180);
     s->renderer = SDL_CreateRenderer(s->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!s->renderer) s->renderer = SDL_CreateRenderer(s->window, -1, SDL_RENDERER_ACCELERATED);
     if (!s->renderer) {
@@ -139,25 +125,23 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlOptions& options, std::s
     s->drawer = std::make_unique<DrawListRenderer>(s->renderer);
     s->audio = std::make_unique<SdlAudio>();
     std::unique_ptr<SdlBackend> b(new SdlBackend(std::move(s)));
-    b->UpdateLetterbox();
+    b->UpdateViewport();
     return b;
 }
 
 SdlBackend::SdlBackend(std::unique_ptr<State> s) : s_(std::move(s)) {}
 SdlBackend::~SdlBackend() = default;
 
-void SdlBackend::UpdateLetterbox() {
-    SDL_GetWindowSize(s_->window, &s_->windowW, &s_->windowH);
-    if (SDL_GetRendererOutputSize(s_->renderer, &s_->outputW, &s_->outputH) != 0) {
-        s_->outputW = s_->windowW;
-        s_->outputH = s_->windowH;
-    }
-    s_->box = ComputeLetterbox(s_->outputW, s_->outputH);
+void SdlBackend::UpdateViewport() {
+    int windowW = 0, windowH = 0, outputW = 0, outputH = 0;
+    SDL_GetWindowSize(s_->window, &windowW, &windowH);
+    if (SDL_GetRendererOutputSize(s_->renderer, &outputW, &outputH) != 0) outputW = outputH = 0;
+    s_->viewport = ComputeWindowViewport(windowW, windowH, outputW, outputH);
 }
 
 void SdlBackend::SetFullscreen(bool on) {
     SDL_SetWindowFullscreen(s_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    UpdateLetterbox();
+    UpdateViewport();
 }
 
 void SdlBackend::SetWindowSize(int width, int height) {
@@ -171,117 +155,122 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
         ie.key = static_cast<int>(k);
         out.push_back(ie);
     };
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-            case SDL_QUIT:
-            case SDL_APP_TERMINATING: out.push_back(InputEvent::Of(InputEvent::Type::Quit)); break;
-            case SDL_APP_WILLENTERBACKGROUND: out.push_back(InputEvent::Of(InputEvent::Type::Pause)); break;
-            case SDL_APP_DIDENTERFOREGROUND: out.push_back(InputEvent::Of(InputEvent::Type::Resume)); break;
-            case SDL_WINDOWEVENT:
-                switch (e.window.event) {
-                    case SDL_WINDOWEVENT_EXPOSED: s_->redraw = true; break;
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: {
-                        s_->redraw = true;
-                        UpdateLetterbox();
-                        auto size = s_->box.Size();
-                        out.push_back(InputEvent::Of(InputEvent::Type::Resize, 0, Vector2(float(size.x), float(size.y))));
-                        break;
+    // Two rounds: each round of SDL's polling ends at a mark it leaves at the end of its queue, and a wait
+    // for events leaves one there too, before the event that ended the wait (a resize, a click). The first
+    // round ends at that old mark; the second has what came after it.
+    for (int round = 0; round < 2; ++round) {
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT:
+                case SDL_APP_TERMINATING: out.push_back(InputEvent::Of(InputEvent::Type::Quit)); break;
+                case SDL_APP_WILLENTERBACKGROUND: out.push_back(InputEvent::Of(InputEvent::Type::Pause)); break;
+                case SDL_APP_DIDENTERFOREGROUND: out.push_back(InputEvent::Of(InputEvent::Type::Resume)); break;
+                case SDL_WINDOWEVENT:
+                    switch (e.window.event) {
+                        case SDL_WINDOWEVENT_EXPOSED: s_->redraw = true; break;
+                        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                            s_->redraw = true;
+                            UpdateViewport();
+                            auto size = s_->viewport.Size();
+                            out.push_back(InputEvent::Of(InputEvent::Type::Resize, 0, Vector2(float(size.x), float(size.y))));
+                            break;
+                        }
+                        case SDL_WINDOWEVENT_MINIMIZED:
+                            s_->minimised = true;
+                            out.push_back(InputEvent::Of(InputEvent::Type::Pause));
+                            break;
+                        case SDL_WINDOWEVENT_RESTORED:
+                        case SDL_WINDOWEVENT_MAXIMIZED:
+                            if (s_->minimised) out.push_back(InputEvent::Of(InputEvent::Type::Resume));
+                            s_->minimised = false;
+                            break;
+                        case SDL_WINDOWEVENT_FOCUS_LOST: out.push_back(InputEvent::Of(InputEvent::Type::Pause)); break;
+                        case SDL_WINDOWEVENT_FOCUS_GAINED: out.push_back(InputEvent::Of(InputEvent::Type::Resume)); break;
+                        default: break;
                     }
-                    case SDL_WINDOWEVENT_MINIMIZED:
-                        s_->minimised = true;
-                        out.push_back(InputEvent::Of(InputEvent::Type::Pause));
-                        break;
-                    case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_MAXIMIZED:
-                        if (s_->minimised) out.push_back(InputEvent::Of(InputEvent::Type::Resume));
-                        s_->minimised = false;
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: out.push_back(InputEvent::Of(InputEvent::Type::Pause)); break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: out.push_back(InputEvent::Of(InputEvent::Type::Resume)); break;
-                    default: break;
-                }
-                break;
-            case SDL_RENDER_TARGETS_RESET:
-            case SDL_RENDER_DEVICE_RESET:
-                s_->drawer->ClearCaches();
-                s_->redraw = true;
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-                // Touches arrive as finger events; SDL's mouse copies of them are dropped.
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                out.push_back(InputEvent::Of(e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::PointerDown
-                                                                           : InputEvent::Type::PointerUp,
-                                             0, s_->FromWindow(float(e.button.x), float(e.button.y))));
-                break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                out.push_back(InputEvent::Of(InputEvent::Type::PointerMove, 0,
-                                             s_->FromWindow(float(e.motion.x), float(e.motion.y))));
-                break;
-            case SDL_FINGERDOWN:
-            case SDL_FINGERMOTION:
-            case SDL_FINGERUP: {
-                Vector2 p = s_->box.NormalisedToViewport(e.tfinger.x, e.tfinger.y, s_->outputW, s_->outputH);
-                auto it = s_->fingers.find(e.tfinger.fingerId);
-                if (e.type == SDL_FINGERDOWN) {
-                    if (it != s_->fingers.end()) break;
-                    int index = 0;
-                    for (bool used = true; used && index < kMaxFingers;) {
-                        used = false;
-                        for (auto& [id, i] : s_->fingers)
-                            if (i == index) used = true;
-                        if (used) ++index;
+                    break;
+                case SDL_RENDER_TARGETS_RESET:
+                case SDL_RENDER_DEVICE_RESET:
+                    s_->drawer->ClearCaches();
+                    s_->redraw = true;
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                case SDL_MOUSEBUTTONUP:
+                    // Touches arrive as finger events; SDL's mouse copies of them are dropped.
+                    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                    out.push_back(InputEvent::Of(e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::PointerDown
+                                                                               : InputEvent::Type::PointerUp,
+                                                 0, s_->viewport.FromWindow(float(e.button.x), float(e.button.y))));
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                    out.push_back(InputEvent::Of(InputEvent::Type::PointerMove, 0,
+                                                 s_->viewport.FromWindow(float(e.motion.x), float(e.motion.y))));
+                    break;
+                case SDL_FINGERDOWN:
+                case SDL_FINGERMOTION:
+                case SDL_FINGERUP: {
+                    Vector2 p = s_->viewport.FromNormalised(e.tfinger.x, e.tfinger.y);
+                    auto it = s_->fingers.find(e.tfinger.fingerId);
+                    if (e.type == SDL_FINGERDOWN) {
+                        if (it != s_->fingers.end()) break;
+                        int index = 0;
+                        for (bool used = true; used && index < kMaxFingers;) {
+                            used = false;
+                            for (auto& [id, i] : s_->fingers)
+                                if (i == index) used = true;
+                            if (used) ++index;
+                        }
+                        if (index >= kMaxFingers) break;
+                        s_->fingers[e.tfinger.fingerId] = index;
+                        out.push_back(InputEvent::Of(InputEvent::Type::PointerDown, 1 + index, p));
+                    } else if (it != s_->fingers.end()) {
+                        int id = 1 + it->second;
+                        if (e.type == SDL_FINGERUP) {
+                            s_->fingers.erase(it);
+                            out.push_back(InputEvent::Of(InputEvent::Type::PointerUp, id, p));
+                        } else {
+                            out.push_back(InputEvent::Of(InputEvent::Type::PointerMove, id, p));
+                        }
                     }
-                    if (index >= kMaxFingers) break;
-                    s_->fingers[e.tfinger.fingerId] = index;
-                    out.push_back(InputEvent::Of(InputEvent::Type::PointerDown, 1 + index, p));
-                } else if (it != s_->fingers.end()) {
-                    int id = 1 + it->second;
-                    if (e.type == SDL_FINGERUP) {
-                        s_->fingers.erase(it);
-                        out.push_back(InputEvent::Of(InputEvent::Type::PointerUp, id, p));
-                    } else {
-                        out.push_back(InputEvent::Of(InputEvent::Type::PointerMove, id, p));
+                    break;
+                }
+                case SDL_KEYDOWN: {
+                    SDL_Scancode sc = e.key.keysym.scancode;
+                    SDL_Keycode sym = e.key.keysym.sym;
+                    bool repeat = e.key.repeat != 0;
+                    if (sc == SDL_SCANCODE_ESCAPE || sc == SDL_SCANCODE_AC_BACK || sym == SDLK_AC_BACK) {
+                        if (!repeat) out.push_back(InputEvent::Of(InputEvent::Type::Back));
+                    } else if (sc == SDL_SCANCODE_F11) {
+                        if (!repeat) SetFullscreen((SDL_GetWindowFlags(s_->window) & SDL_WINDOW_FULLSCREEN) == 0);
+                    } else if (sym == SDLK_BACKSPACE) {
+                        key(KeyCode::Backspace);
+                    } else if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) {
+                        if (!repeat) key(KeyCode::Return);
+                    } else if (sym == SDLK_DELETE) {
+                        key(KeyCode::Delete);
+                    } else if (sym == SDLK_LEFT) {
+                        key(KeyCode::Left);
+                    } else if (sym == SDLK_RIGHT) {
+                        key(KeyCode::Right);
+                    } else if (sym == SDLK_HOME) {
+                        key(KeyCode::Home);
+                    } else if (sym == SDLK_END) {
+                        key(KeyCode::End);
+                    } else if (sym == SDLK_TAB) {
+                        key(KeyCode::Tab);
                     }
+                    break;
                 }
-                break;
-            }
-            case SDL_KEYDOWN: {
-                SDL_Scancode sc = e.key.keysym.scancode;
-                SDL_Keycode sym = e.key.keysym.sym;
-                bool repeat = e.key.repeat != 0;
-                if (sc == SDL_SCANCODE_ESCAPE || sc == SDL_SCANCODE_AC_BACK || sym == SDLK_AC_BACK) {
-                    if (!repeat) out.push_back(InputEvent::Of(InputEvent::Type::Back));
-                } else if (sc == SDL_SCANCODE_F11) {
-                    if (!repeat) SetFullscreen((SDL_GetWindowFlags(s_->window) & SDL_WINDOW_FULLSCREEN) == 0);
-                } else if (sym == SDLK_BACKSPACE) {
-                    key(KeyCode::Backspace);
-                } else if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) {
-                    if (!repeat) key(KeyCode::Return);
-                } else if (sym == SDLK_DELETE) {
-                    key(KeyCode::Delete);
-                } else if (sym == SDLK_LEFT) {
-                    key(KeyCode::Left);
-                } else if (sym == SDLK_RIGHT) {
-                    key(KeyCode::Right);
-                } else if (sym == SDLK_HOME) {
-                    key(KeyCode::Home);
-                } else if (sym == SDLK_END) {
-                    key(KeyCode::End);
-                } else if (sym == SDLK_TAB) {
-                    key(KeyCode::Tab);
+                case SDL_TEXTINPUT: {
+                    if (!s_->textInput) break;  // typing counts only while a text field has focus
+                    InputEvent ie = InputEvent::Of(InputEvent::Type::TextInput);
+                    ie.text = e.text.text;
+                    out.push_back(std::move(ie));
+                    break;
                 }
-                break;
+                default: break;
             }
-            case SDL_TEXTINPUT: {
-                if (!s_->textInput) break;  // typing counts only while a text field has focus
-                InputEvent ie = InputEvent::Of(InputEvent::Type::TextInput);
-                ie.text = e.text.text;
-                out.push_back(std::move(ie));
-                break;
-            }
-            default: break;
         }
     }
 }
@@ -300,7 +289,7 @@ double SdlBackend::LocalUnixTime() {
     return double(t + local.tm_gmtoff) + ts.tv_nsec / 1e9;
 }
 
-Vector2Int SdlBackend::ScreenSize() const { return s_->box.Size(); }
+Vector2Int SdlBackend::ScreenSize() const { return s_->viewport.Size(); }
 
 bool SdlBackend::WantsDrawList() const { return !s_->minimised; }
 
@@ -317,11 +306,8 @@ void SdlBackend::Present(const DrawList& list) {
     s_->trimmed = false;
     SDL_Renderer* r = s_->renderer;
     SDL_SetRenderTarget(r, nullptr);
-    SDL_Color bar = BarColour(list.clearColor);
-    SDL_SetRenderDrawColor(r, bar.r, bar.g, bar.b, 255);
-    SDL_RenderClear(r);
-    const Letterbox& b = s_->box;
-    s_->drawer->Draw(list, b.x, b.y, b.width, b.height, true);
+    const WindowViewport& v = s_->viewport;
+    s_->drawer->Draw(list, 0, 0, v.width, v.height, true);
     SDL_RenderPresent(r);
 }
 
@@ -331,18 +317,15 @@ bool SdlBackend::SaveScreenshot(const std::string& file, std::string& error) {
         return false;
     }
     SDL_Renderer* r = s_->renderer;
-    const Letterbox& b = s_->box;
+    const WindowViewport& v = s_->viewport;
     SDL_SetRenderTarget(r, nullptr);
-    SDL_Color bar = BarColour(s_->last.clearColor);
-    SDL_SetRenderDrawColor(r, bar.r, bar.g, bar.b, 255);
-    SDL_RenderClear(r);
-    s_->drawer->Draw(s_->last, b.x, b.y, b.width, b.height, true);
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, b.width, b.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    s_->drawer->Draw(s_->last, 0, 0, v.width, v.height, true);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, v.width, v.height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!shot) {
         error = std::string("couldn't make a surface: ") + SDL_GetError();
         return false;
     }
-    SDL_Rect area{b.x, b.y, b.width, b.height};
+    SDL_Rect area{0, 0, v.width, v.height};
     bool ok = SDL_RenderReadPixels(r, &area, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
     if (!ok) error = std::string("couldn't read the window's pixels: ") + SDL_GetError();
     if (ok) {

@@ -1,9 +1,10 @@
 #pragma once
 // The desktop backend: an SDL2 window, drawing, sound, mouse and touch.
 //
-// The game sees a portrait screen of the design aspect (1080 : 1920) fitted and centred in the window
-// (a letterbox); ScreenSize() is that viewport in pixels and every pointer position is in it, with the
-// origin at the lower left and y up. The mouse is pointer 0, touch fingers are pointers 1, 2, ...
+// The game's screen is the whole window, of whatever shape the window is resized to (the canvases lay the
+// game out for it): ScreenSize() is the window in pixels and every pointer position is in it, with the
+// origin at the lower left and y up. A change of the window's size is a Resize event, and the window is
+// drawn again for it at once. The mouse is pointer 0, touch fingers are pointers 1, 2, ...
 #include <memory>
 #include <string>
 
@@ -13,7 +14,7 @@ namespace engine {
 
 struct SdlOptions {
     std::string title = "Lexmora";
-    int width = 540;  // window size in pixels; the design is 1080 x 1920, scaled to fit
+    int width = 540;  // the window's first size in pixels; it can be resized to any shape
     int height = 960;
     bool fullscreen = false;
 };
@@ -57,7 +58,7 @@ public:
     bool SaveScreenshot(const std::string& file, std::string& error) override;
 
     void SetFullscreen(bool on);
-    // Resizes the window (in window units); the letterbox follows with the resize event.
+    // Resizes the window (in window units); the screen follows with the resize event.
     void SetWindowSize(int width, int height);
 
 private:
@@ -65,7 +66,7 @@ private:
     bool StartOpening(const std::string& url, std::function<void(bool opened)> done);
     struct State;
     explicit SdlBackend(std::unique_ptr<State> s);
-    void UpdateLetterbox();
+    void UpdateViewport();
     std::unique_ptr<State> s_;
 };
 

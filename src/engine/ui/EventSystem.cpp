@@ -53,21 +53,21 @@ State& state() {
     return s;
 }
 
-// The control that handles a press on an object: the first enabled Selectable on it or above it.
-Selectable* handlerOf(GameObject* g) {
+
+Selectable* topHandler(Vector2 screen, bool& hitSomething) {
+    auto hits = EventSystem::RaycastAll(screen);
+    hitSomething = !hits.empty();
+    return hits.empty() ? nullptr : EventSystem::HandlerOf(hits.front().gameObject);
+}
+
+}  // namespace
+
+Selectable* EventSystem::HandlerOf(GameObject* g) {
     for (; g; g = g->Parent())
         for (auto& c : g->Components())
             if (auto* s = ComponentClass::Cast<Selectable>(c.get()); s && s->Enabled()) return s;
     return nullptr;
 }
-
-Selectable* topHandler(Vector2 screen, bool& hitSomething) {
-    auto hits = EventSystem::RaycastAll(screen);
-    hitSomething = !hits.empty();
-    return hits.empty() ? nullptr : handlerOf(hits.front().gameObject);
-}
-
-}  // namespace
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) {
     std::vector<RaycastResult> hits;
@@ -127,9 +127,9 @@ void EventSystem::SetSelectedGameObject(GameObject* obj) {
     if (old == obj) return;
     s.selected = obj;
     if (old)
-        if (auto* sel = handlerOf(old)) sel->OnDeselect();
+        if (auto* sel = EventSystem::HandlerOf(old)) sel->OnDeselect();
     if (obj && s.selected.Get() == obj)
-        if (auto* sel = handlerOf(obj)) sel->OnSelect();
+        if (auto* sel = EventSystem::HandlerOf(obj)) sel->OnSelect();
 }
 
 void EventSystem::SetEnabled(bool enabled) { state().enabled = enabled; }

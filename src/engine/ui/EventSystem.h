@@ -25,6 +25,8 @@ struct RaycastResult {
 
 class EventSystem {
 public:
+    // The control that handles a press on an object: the first enabled Selectable on it or above it.
+    static Selectable* HandlerOf(GameObject* g);
     // The raycast targets under a screen point, top-most first.
     static std::vector<RaycastResult> RaycastAll(Vector2 screen);
     // Whether a pointer (down, or released this frame) is over a raycast target. -1: the first pointer,

@@ -4,8 +4,6 @@
 'use strict';
 
 (function () {
-  // The design's portrait aspect: the canvas is the largest box of it that fits the page.
-  const DESIGN_W = 1080, DESIGN_H = 1920;
   // Canvas pixels per CSS pixel at most (a phone's 3x screen costs more than it shows).
   const MAX_DPR = 2;
   const EMOJI_FONT = '"Noto Color Emoji", "Apple Color Emoji", "Segoe UI Emoji", sans-serif';
@@ -40,7 +38,18 @@
     W.canvas = canvas;
     W.ctx = canvas.getContext('2d', { alpha: false });
     layout();
-    window.addEventListener('resize', () => { layout(); W.events.push({ t: EV.resize, id: 0, x: canvas.width, y: canvas.height }); });
+    // The canvas fills the page whatever its shape, and follows it when the window is resized or the
+    // device turned. Some browsers tell of a turn before the page has its new size, so a turn lays the
+    // page out again once it has settled too; a layout that changes nothing tells the game nothing.
+    const relayout = () => {
+      const w = canvas.width, h = canvas.height;
+      layout();
+      if (canvas.width !== w || canvas.height !== h) W.events.push({ t: EV.resize, id: 0, x: canvas.width, y: canvas.height });
+    };
+    window.addEventListener('resize', relayout);
+    const turned = () => { relayout(); setTimeout(relayout, 250); };
+    if (screen.orientation && screen.orientation.addEventListener) screen.orientation.addEventListener('change', turned);
+    else window.addEventListener('orientationchange', turned);
     setupInput(canvas);
     setupAudio();
     document.addEventListener('visibilitychange', () => {
@@ -95,19 +104,21 @@
   W.takeStale = function () { const s = W.stale; W.stale = false; return s ? 1 : 0; };
   if (document.fonts) document.fonts.addEventListener('loadingdone', () => { W.stale = true; });
 
+  // The canvas is the whole page: the game lays itself out for the page's shape.
   function layout() {
-    W.stale = true;
-    const vw = window.innerWidth, vh = window.innerHeight;
-    const scale = Math.min(vw / DESIGN_W, vh / DESIGN_H);
-    const cw = Math.max(1, Math.floor(DESIGN_W * scale)), ch = Math.max(1, Math.floor(DESIGN_H * scale));
+    const cw = Math.max(1, window.innerWidth), ch = Math.max(1, window.innerHeight);
     const dpr = Math.min(window.devicePixelRatio || 1, MAX_DPR);
     const c = W.canvas;
+    const width = Math.max(1, Math.round(cw * dpr)), height = Math.max(1, Math.round(ch * dpr));
+    // Setting a canvas's size clears it, even to the same size: only a change is drawn again.
+    if (c.width === width && c.height === height && c.style.width === cw + 'px' && c.style.height === ch + 'px') return;
+    W.stale = true;
     c.style.width = cw + 'px';
     c.style.height = ch + 'px';
-    c.style.left = Math.floor((vw - cw) / 2) + 'px';
-    c.style.top = Math.floor((vh - ch) / 2) + 'px';
-    c.width = Math.max(1, Math.round(cw * dpr));
-    c.height = Math.max(1, Math.round(ch * dpr));
+    c.style.left = '0px';
+    c.style.top = '0px';
+    c.width = width;
+    c.height = height;
   }
 
   W.canvasWidth = () => W.canvas.width;
