@@ -3,6 +3,8 @@
 //   PackInstall/0:        the sample word pack (0.9 MB) fetched from a loopback server, unpacked, checked,
 //                         stored and loaded; frames run meanwhile, and the slowest one is reported.
 //   PackInstall/16:       the same with a 16 MiB pack, the largest allowed.
+//   PackInstallInFrameShares/0, /16: the same without a worker thread (as in a browser): the work runs in
+//                         frame shares at the start of frames.
 //   PackWork/0, /16:      the work itself, on the calling thread: reading the archive, its checks and
 //                         the write (what a frame used to do, twice over, before it moved to the worker).
 //   StopStuckHelper:      stopping a web view helper that never reads: the frame that stops it, and the
@@ -24,6 +26,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PersistentStorage.h"
+#include "engine/platform/Platform.h"
 #include "plugin/AssetManager.h"
 #include "selfplay/SceneCatalog.h"
 #include "plugin/webview/native/WebViewProcess.h"
@@ -76,12 +79,18 @@ double WorstFrame(engine::Harness& h, Done done, bool& finished) {
     return worst;
 }
 
-void BM_PackInstall(benchmark::State& state) {
+void PackInstall(benchmark::State& state, bool threads) {
     std::string name;
     const std::string bytes = PackBytes(state.range(0), name);
     testsupport::FileServer server;
     server.Serve("/packs/" + name, bytes);
     engine::Harness h;
+    const engine::PlatformServices saved = engine::Platform::Services();
+    if (!threads) {
+        engine::PlatformServices services = saved;
+        services.tasks.reset();
+        engine::Platform::Install(services);
+    }
     auto* host = engine::GameObject::Create("Host")->AddComponent<Host>();
     h.Step();
     double worst = 0;
@@ -100,8 +109,19 @@ void BM_PackInstall(benchmark::State& state) {
     }
     state.counters["worst_frame_ms"] = worst;
     state.SetBytesProcessed(state.iterations() * int64_t(bytes.size()));
+    engine::Platform::Install(saved);
+}
+
+void BM_PackInstall(benchmark::State& state) {
+    PackInstall(state, true);
 }
 BENCHMARK(BM_PackInstall)->Arg(0)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// The same as a browser does it, without threads: the work in frame shares on the main thread.
+void BM_PackInstallInFrameShares(benchmark::State& state) {
+    PackInstall(state, false);
+}
+BENCHMARK(BM_PackInstallInFrameShares)->Arg(0)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_PackWork(benchmark::State& state) {
     std::string name;

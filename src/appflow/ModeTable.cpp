@@ -29,6 +29,12 @@ const std::vector<ModeEntry>& ModeTable::Modes() {
     return modes;
 }
 
+std::string ModeTable::LabelId(const ModeEntry& mode) {
+    std::string id = "mode_";
+    for (char ch : mode.name) id += static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
+    return id;
+}
+
 std::vector<std::string> ModeTable::ScreensOf(const ModeEntry& m) {
     std::vector<std::string> screens;
     if (!m.categoryScreen.empty()) screens.push_back(m.categoryScreen);

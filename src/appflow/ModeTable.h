@@ -32,6 +32,8 @@ class ModeTable {
 public:
     // In the order of the mode choice's cards.
     static const std::vector<ModeEntry>& Modes();
+    // The localization table's entry of a mode's label: "mode_" and its name in lower case ("mode_bigkids").
+    static std::string LabelId(const ModeEntry& mode);
     // The mode a screen (category, level choice, level screen or board) belongs to; nullptr for none.
     static const ModeEntry* OfScene(const std::string& scene);
     // The index in Modes() of the mode a level screen or board belongs to; -1 for none.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "appflow/LocalizedLabel.h"
 #include "appflow/SafeAreaSetter.h"
 #include "appflow/SceneBuilder.h"
 #include "engine/Camera.h"
@@ -30,6 +31,13 @@ Color Tint(Color c, float towardsWhite) {
 Text* AddText(GameObject* g, const std::string& text, float size, bool bold, Color color) {
     return UiBuilder::AddText(
         g, text, {.fontSize = size, .color = color, .bold = bold, .bestFitMinSize = size * 0.6f});
+}
+
+Text* AddLocalizedText(GameObject* g, const std::string& id, const std::string& english, float size, bool bold,
+                       Color color) {
+    Text* text = AddText(g, english, size, bold, color);
+    LocalizedLabel::Add(g, id, english);
+    return text;
 }
 
 void MakeCamera(int family) {
@@ -88,7 +96,8 @@ SafeInsets DesignSafeInsets(Vector2 design, bool turns) {
             std::clamp((w - safe.xMax()) / s, 0.f, size.x), std::clamp((h - safe.yMax()) / s, 0.f, size.y)};
 }
 
-GameObject* MakeHeader(GameObject* canvas, int family, const std::string& title, const std::string& picture) {
+GameObject* MakeHeader(GameObject* canvas, int family, const std::string& title, const std::string& picture,
+                       const std::string& titleId) {
     // The header's band stays clear of a notch: it hangs from the top of the safe area.
     GameObject* top = MakeSafePanel(canvas, "TopPanel");
     // Across the whole width of the canvas, whatever the screen's shape.
@@ -97,7 +106,10 @@ GameObject* MakeHeader(GameObject* canvas, int family, const std::string& title,
     UiBuilder::AddImage(header, "", FamilyColor(family));
     // Clear of the round buttons at the corners (150 wide, 30 from the edge).
     GameObject* label = UiBuilder::Create("Title", header, {0.5f, 0.5f}, {0, 0}, {640, 150});
-    AddText(label, title, 76, true);
+    if (titleId.empty())
+        AddText(label, title, 76, true);
+    else
+        AddLocalizedText(label, titleId, title, 76, true);
     if (!picture.empty()) {
         // In the top-right corner, where the home screen has its settings button.
         GameObject* icon = UiBuilder::Create("TitlePicture", header, {1, 0.5f}, {-40, 0}, {130, 130});

@@ -29,6 +29,10 @@ engine::Color Tint(engine::Color c, float towardsWhite);
 // A label of the road's screens: centred, in the ink, shrinking down to 60 % of its size to fit.
 engine::Text* AddText(engine::GameObject* g, const std::string& text, float size, bool bold = false,
                       engine::Color color = kInk);
+// The same label in the game's language: the localization table's entry id, english where the table has
+// none (a LocalizedLabel: it follows a change of language at once).
+engine::Text* AddLocalizedText(engine::GameObject* g, const std::string& id, const std::string& english, float size,
+                               bool bold = false, engine::Color color = kInk);
 
 // The scene's camera, clearing to the screen's soft background colour.
 void MakeCamera(int family);
@@ -49,9 +53,10 @@ struct SafeInsets {
     float left = 0, bottom = 0, right = 0, top = 0;
 };
 SafeInsets DesignSafeInsets(engine::Vector2 design = {1080, 1920}, bool turns = true);
-// The header band in the family colour with the screen's title (and a picture beside it).
+// The header band in the family colour with the screen's title (and a picture beside it); with a titleId,
+// the title is that entry of the localization table (title where it has none).
 engine::GameObject* MakeHeader(engine::GameObject* canvas, int family, const std::string& title,
-                               const std::string& picture = "");
+                               const std::string& picture = "", const std::string& titleId = "");
 // Stretches g (placed at the top or bottom of its parent) across its parent's width, height units high.
 void SpanWidth(engine::GameObject* g, float height);
 // Moves g within its anchors: a new position and size (layouts made again on a change of shape).

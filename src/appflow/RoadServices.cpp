@@ -17,7 +17,6 @@
 #include "plugin/PluginManager.h"
 #include "plugin/PluginPrefab.h"
 #include "plugin/ads/AdService.h"
-#include "appflow/LocalizedLabel.h"
 #include "appflow/PuzzleServices.h"
 #include "appflow/RoadKit.h"
 #include "common/ShapeLayout.h"
@@ -87,7 +86,7 @@ void BuildTopBar(GameManager& gm) {
     GameObject* playIcon = UiBuilder::Create("PlayIcon", play, {0.5f, 0.5f}, {10, 30}, {220, 220});
     UiBuilder::AddImage(playIcon, "Icons/play");
     GameObject* playLabel = UiBuilder::Create("PlayLabel", play, {0.5f, 0}, {0, 40}, {300, 90});
-    AddText(playLabel, "Play", 72, true);
+    AddLocalizedText(playLabel, "play", "Play", 72, true);
 
     // Settings: top right; the panel's two toggles open to its left, in the top row, while it is open
     // (below it they would lie over the game's name and the pictures of the home screen).
@@ -120,8 +119,7 @@ void BuildTopBar(GameManager& gm) {
                                 [handler](GameObject*) { handler->NoAdvertsTapped(); });
     GameObject* noAdvertsLabel =
         UiBuilder::Create("NoAdvertsLabel", handler->noAdverts->gameObject, {0.5f, 0}, {0, -52}, {230, 50});
-    AddText(noAdvertsLabel, "", 36, true)->raycastTarget = false;
-    LocalizedLabel::Add(noAdvertsLabel, "no_adverts", "No adverts");
+    AddLocalizedText(noAdvertsLabel, "no_adverts", "No adverts", 36, true)->raycastTarget = false;
     handler->advertsOn_Sprite = "Icons/adverts";
     handler->advertsOff_Sprite = "Icons/adverts_off";
     // The language of the words: under the settings button, its short name on the disc, its own name
@@ -148,8 +146,7 @@ void BuildTopBar(GameManager& gm) {
     handler->lettersShown->raycastTarget = false;
     GameObject* lettersLabel =
         UiBuilder::Create("LettersLabel", handler->letters->gameObject, {0.5f, 0}, {0, -52}, {230, 50});
-    AddText(lettersLabel, "", 36, true)->raycastTarget = false;
-    LocalizedLabel::Add(lettersLabel, "letters", "Letters");
+    AddLocalizedText(lettersLabel, "letters", "Letters", 36, true)->raycastTarget = false;
     GameObject* privacy =
         UiBuilder::Create("Privacy", settings, {0.5f, 1}, {-3 * kPanelStep, 0}, {kCorner, kCorner});
     UiBuilder::AddImage(privacy, "Icons/lock", Color::White(), 0, true)->preserveAspect = true;

@@ -159,9 +159,8 @@ void SettingButtonHandler::LanguageTapped() {
     size_t next = 0;
     for (size_t k = 0; k < WordLetters::kAll.size(); ++k)
         if (WordLetters::kAll[k] == current) next = (k + 1) % WordLetters::kAll.size();
-    WordBook::Choose(WordLetters::kAll[next]);
-    engine::Debug::Log("SettingButtonHandler: the words are in " +
-                       std::string(WordLetters::NativeName(WordLetters::kAll[next])));
+    // The words and the screen texts alike; the open screen's texts change at once.
+    BrelkPlugin::PluginManager::ChooseLanguage(WordLetters::kAll[next]);
     ShowLanguage();
 }
 

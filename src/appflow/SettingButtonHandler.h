@@ -6,11 +6,12 @@
 // absent on), so that it holds across launches. "Privacy" opens the parental gate and then the privacy
 // panel, where a grown-up can read, change or withdraw the consent given. "No adverts" is a grown-up's
 // switch too: behind the parental gate it turns the advertising service's ads-off switch (kept in the
-// preferences) on or off, and its picture shows which. The language entry shows the language of the
-// words ("EN", "FR", "ES" with the language's own name under it); a tap takes the next of the three and
-// keeps it (WordBook::Choose): the boards from then on are in that language. "Letters" (under it, its disc
-// showing "ABC" or "abc") is a grown-up's switch behind the gate too: capitals or small letters on the
-// tiles, the word list and the picture pop-up (LetterCase, kept in the preferences).
+// preferences) on or off, and its picture shows which. The language entry shows the game's language
+// ("EN", "FR", "ES" with the language's own name under it); a tap takes the next of the three and keeps it
+// (PluginManager::ChooseLanguage): the screen texts change at once, the boards from then on are in it.
+// "Letters" (under it, its disc showing "ABC" or "abc") is a grown-up's switch behind the gate too:
+// capitals or small letters on the tiles, the word list and the picture pop-up (LetterCase, kept in the
+// preferences).
 #include <functional>
 #include <string>
 #include <vector>
@@ -80,7 +81,7 @@ public:
     // the scene loader's guard (just after a change of screen) opens them as soon as the guard has passed,
     // the panel staying open until then, rather than closing the panel on nothing.
     void CreditsTapped();
-    // The language entry: the next language of the words, kept.
+    // The language entry: the next language of the game, kept.
     void LanguageTapped();
 
     engine::AudioSource* MusicPlayer() const;

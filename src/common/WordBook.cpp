@@ -54,15 +54,25 @@ const WordBook::Word* WordBook::ByPicture(std::string_view picture) const {
     return nullptr;
 }
 
-WordLanguage WordBook::Current() {
+std::optional<WordLanguage> WordBook::Chosen() {
+    if (!engine::PlayerPrefs::HasKey(kPreference)) return std::nullopt;
     const std::string stored = engine::PlayerPrefs::GetString(kPreference, "");
-    if (!stored.empty()) {
-        if (auto language = WordLetters::FromCode(stored)) return *language;
-        engine::Debug::LogWarning("WordBook: the stored word language \"" + stored + "\" is unknown; English");
-        return WordLanguage::English;
-    }
-    if (systemLanguage) return WordLetters::FromEnglishName(systemLanguage());
-    return WordLanguage::English;
+    if (auto language = WordLetters::FromCode(stored)) return *language;
+    // A value no version of the game writes (a damaged store, an edit by hand): the system's language
+    // again, as at the first start, and the value goes so that the log says it once.
+    engine::PlayerPrefs::DeleteKey(kPreference);
+    engine::Debug::LogWarning("WordBook: the stored language \"" + stored + "\" is none of en, fr, es; the game takes " +
+                              std::string(WordLetters::EnglishName(SystemChoice())) + ", the system's language");
+    return std::nullopt;
+}
+
+WordLanguage WordBook::SystemChoice() {
+    return systemLanguage ? WordLetters::FromEnglishName(systemLanguage()) : WordLanguage::English;
+}
+
+WordLanguage WordBook::Current() {
+    if (auto chosen = Chosen()) return *chosen;
+    return SystemChoice();
 }
 
 void WordBook::Choose(WordLanguage language) {

@@ -6,9 +6,12 @@
 // picture's name and the word as written, with its accents, a tab apart); their levels are in
 // wordSearch-fr.xml and wordSearch-es.xml. In English the tile letters are the picture's name.
 //
-// The game's language: the stored choice (preference "WordLanguage": "en", "fr", "es"), else the system
-// language (systemLanguage, filled by the program's start: the language the texts take), else English.
+// The game's language, of the words and of the screen texts alike: the stored choice (preference
+// "WordLanguage": "en", "fr", "es"), else the system language (systemLanguage, filled by the program's
+// start), else English. A stored value that is none of the three is logged and removed, and the system
+// language holds again.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,7 +40,12 @@ public:
 
     // ---- the game's language ----
     static WordLanguage Current();
-    // Stores the choice; the boards from now on are in this language.
+    // The stored choice, or nullopt when there is none (the first start) or it was damaged.
+    static std::optional<WordLanguage> Chosen();
+    // The language the system's language gives (English for one without words or without a hook).
+    static WordLanguage SystemChoice();
+    // Stores the choice; the boards from now on are in this language (the screen texts follow through
+    // PluginManager::ChooseLanguage, which calls this).
     static void Choose(WordLanguage language);
     // The English name of the system's language ("French"), when the program has one to give.
     static inline std::function<std::string()> systemLanguage;

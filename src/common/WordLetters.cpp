@@ -174,14 +174,21 @@ char FillerLetter(WordLanguage language, int draw) {
     return FillerLetters(language)[k];
 }
 
-std::string_view Code(WordLanguage language) {
-    switch (language) {
-        case WordLanguage::French: return "fr";
-        case WordLanguage::Spanish: return "es";
-        case WordLanguage::English: break;
-    }
-    return "en";
+namespace {
+// The names of each language: its code, its English name (the localization table's) and its own.
+struct Names {
+    std::string_view code, english, native;
+};
+const Names& NamesOf(WordLanguage language) {
+    static const Names names[kLanguages] = {{"en", "English", "English"},
+                                            {"fr", "French", "Fran\xC3\xA7" "ais"},
+                                            {"es", "Spanish", "Espa\xC3\xB1ol"}};
+    const auto k = static_cast<size_t>(language);
+    return names[k < static_cast<size_t>(kLanguages) ? k : 0];
 }
+}  // namespace
+
+std::string_view Code(WordLanguage language) { return NamesOf(language).code; }
 
 std::optional<WordLanguage> FromCode(std::string_view code) {
     for (WordLanguage language : kAll)
@@ -189,19 +196,14 @@ std::optional<WordLanguage> FromCode(std::string_view code) {
     return std::nullopt;
 }
 
+std::string_view EnglishName(WordLanguage language) { return NamesOf(language).english; }
+
 WordLanguage FromEnglishName(std::string_view name) {
-    if (name == "French") return WordLanguage::French;
-    if (name == "Spanish") return WordLanguage::Spanish;
+    for (WordLanguage language : kAll)
+        if (EnglishName(language) == name) return language;
     return WordLanguage::English;
 }
 
-std::string_view NativeName(WordLanguage language) {
-    switch (language) {
-        case WordLanguage::French: return "Fran\xC3\xA7" "ais";
-        case WordLanguage::Spanish: return "Espa\xC3\xB1ol";
-        case WordLanguage::English: break;
-    }
-    return "English";
-}
+std::string_view NativeName(WordLanguage language) { return NamesOf(language).native; }
 
 }  // namespace WordLetters

@@ -57,6 +57,8 @@ std::string_view Code(WordLanguage language);
 std::optional<WordLanguage> FromCode(std::string_view code);
 // The language of an English language name ("French"); English for any language without words.
 WordLanguage FromEnglishName(std::string_view name);
+// The language's English name, as the localization table's header spells it: "English", "French", "Spanish".
+std::string_view EnglishName(WordLanguage language);
 // The language's own name: "English", "Français", "Español".
 std::string_view NativeName(WordLanguage language);
 

@@ -171,75 +171,112 @@ std::string AssetBundle::ResourcePath(std::string_view bundle, std::string_view 
     return std::string(kResourcePrefix) + std::string(bundle) + "/" + std::string(asset);
 }
 
-std::shared_ptr<AssetBundle> AssetBundle::Read(std::shared_ptr<const std::string> bytes, std::string& error,
-                                               const Limits& limits) {
-    auto refuse = [&](std::string why) -> std::shared_ptr<AssetBundle> {
-        error = std::move(why);
-        return nullptr;
-    };
-    if (!bytes || bytes->empty()) return refuse("it is empty");
-    if (bytes->size() > limits.maxBytes)
-        return refuse("it is " + std::to_string(bytes->size()) + " bytes, more than the limit of " +
-                      std::to_string(limits.maxBytes));
-    const auto& reader = Platform::Services().archives;
-    if (!reader) return refuse("no archive reader is installed");
-    std::string why;
-    std::unique_ptr<ArchiveReader::Archive> archive = reader->Open(bytes, why);
-    if (!archive) return refuse(why);
-
-    // Every member, used or not, stays inside the bundle; each name once.
-    const auto& entries = archive->Entries();
-    if (entries.size() > limits.maxEntries)
-        return refuse("it has " + std::to_string(entries.size()) + " members, more than the limit of " +
-                      std::to_string(limits.maxEntries));
+// What a reading keeps between its steps.
+struct AssetBundle::Reading::State {
+    std::shared_ptr<const std::string> bytes;
+    Limits limits;
+    std::unique_ptr<ArchiveReader::Archive> archive;
     std::map<std::string, size_t, std::less<>> members;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const std::string& name = entries[i].name;
-        if (!memberStaysInside(name))
-            return refuse("its member \"" + name + "\" would lead out of the bundle");
-        if (!members.emplace(name, i).second) return refuse("its member \"" + name + "\" is there twice");
-    }
-
     size_t unpacked = 0;
+    Json manifest;
+    Json assets;
+    std::set<std::string, std::less<>> assetNames;
+    size_t nextAsset = 0;
+    std::shared_ptr<AssetBundle> bundle;
+    std::string error;
+    bool begun = false, done = false;
+};
+
+AssetBundle::Reading::Reading(std::shared_ptr<const std::string> bytes, const Limits& limits)
+    : state_(std::make_unique<State>()) {
+    state_->bytes = std::move(bytes);
+    state_->limits = limits;
+}
+
+AssetBundle::Reading::~Reading() = default;
+AssetBundle::Reading::Reading(Reading&&) noexcept = default;
+AssetBundle::Reading& AssetBundle::Reading::operator=(Reading&&) noexcept = default;
+
+bool AssetBundle::Reading::Step() {
+    State& st = *state_;
+    if (st.done) return false;
+    auto refuse = [&](std::string why) {
+        st.error = std::move(why);
+        st.bundle.reset();
+        st.done = true;
+        return false;
+    };
+    const Limits& limits = st.limits;
+    std::string why;
     auto readMember = [&](std::string_view name, size_t maxBytes, std::string& out) -> bool {
-        auto it = members.find(name);
-        if (it == members.end() || entries[it->second].folder) {
+        const auto& entries = st.archive->Entries();
+        auto it = st.members.find(name);
+        if (it == st.members.end() || entries[it->second].folder) {
             why = "it is not in the archive";
             return false;
         }
-        const size_t room = limits.maxUnpackedBytes - unpacked;
-        if (!archive->Read(it->second, std::min(maxBytes, room), out, why)) {
+        const size_t room = limits.maxUnpackedBytes - st.unpacked;
+        if (!st.archive->Read(it->second, std::min(maxBytes, room), out, why)) {
             if (maxBytes > room && entries[it->second].size > room)
                 why = "the bundle unpacks to more than the limit of " +
                       std::to_string(limits.maxUnpackedBytes) + " bytes";
             return false;
         }
-        unpacked += out.size();
+        st.unpacked += out.size();
         return true;
     };
 
-    std::string manifestText;
-    if (!readMember(kManifestName, kMaxManifestBytes, manifestText))
-        return refuse(std::string("its manifest ") + kManifestName + " can't be read: " + why);
-    Json manifest;
-    if (std::string error; !JsonText::Parse(manifestText, manifest, error))
-        return refuse("its manifest is " + error);
-    if (!manifest.is_object()) return refuse("its manifest is not a JSON object");
+    if (!st.begun) {
+        // The archive's directory and the manifest.
+        st.begun = true;
+        const auto& bytes = st.bytes;
+        if (!bytes || bytes->empty()) return refuse("it is empty");
+        if (bytes->size() > limits.maxBytes)
+            return refuse("it is " + std::to_string(bytes->size()) + " bytes, more than the limit of " +
+                          std::to_string(limits.maxBytes));
+        const auto& reader = Platform::Services().archives;
+        if (!reader) return refuse("no archive reader is installed");
+        st.archive = reader->Open(bytes, why);
+        if (!st.archive) return refuse(why);
 
-    auto bundle = std::shared_ptr<AssetBundle>(new AssetBundle());
-    const Json& format = manifest.contains("format") ? manifest["format"] : Json();
-    if (!format.is_number_integer() || format.get<long long>() != kFormatVersion)
-        return refuse("its manifest is not of format " + std::to_string(kFormatVersion));
-    if (!manifest.contains("name") || !manifest["name"].is_string() ||
-        !IsValidName(manifest["name"].get<std::string>()))
-        return refuse("its manifest gives no valid bundle name");
-    bundle->name_ = manifest["name"].get<std::string>();
+        // Every member, used or not, stays inside the bundle; each name once.
+        const auto& entries = st.archive->Entries();
+        if (entries.size() > limits.maxEntries)
+            return refuse("it has " + std::to_string(entries.size()) + " members, more than the limit of " +
+                          std::to_string(limits.maxEntries));
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const std::string& name = entries[i].name;
+            if (!memberStaysInside(name))
+                return refuse("its member \"" + name + "\" would lead out of the bundle");
+            if (!st.members.emplace(name, i).second) return refuse("its member \"" + name + "\" is there twice");
+        }
 
-    const Json assets = manifest.contains("assets") ? manifest["assets"] : Json::array();
-    if (!assets.is_array()) return refuse("its manifest's \"assets\" is not a list");
-    std::set<std::string, std::less<>> assetNames;
-    for (size_t i = 0; i < assets.size(); ++i) {
-        const Json& a = assets[i];
+        std::string manifestText;
+        if (!readMember(kManifestName, kMaxManifestBytes, manifestText))
+            return refuse(std::string("its manifest ") + kManifestName + " can't be read: " + why);
+        Json& manifest = st.manifest;
+        if (std::string error; !JsonText::Parse(manifestText, manifest, error))
+            return refuse("its manifest is " + error);
+        if (!manifest.is_object()) return refuse("its manifest is not a JSON object");
+
+        st.bundle = std::shared_ptr<AssetBundle>(new AssetBundle());
+        const Json& format = manifest.contains("format") ? manifest["format"] : Json();
+        if (!format.is_number_integer() || format.get<long long>() != kFormatVersion)
+            return refuse("its manifest is not of format " + std::to_string(kFormatVersion));
+        if (!manifest.contains("name") || !manifest["name"].is_string() ||
+            !IsValidName(manifest["name"].get<std::string>()))
+            return refuse("its manifest gives no valid bundle name");
+        st.bundle->name_ = manifest["name"].get<std::string>();
+
+        st.assets = manifest.contains("assets") ? manifest["assets"] : Json::array();
+        if (!st.assets.is_array()) return refuse("its manifest's \"assets\" is not a list");
+        return true;
+    }
+
+    if (st.nextAsset < st.assets.size()) {
+        // One asset a step: it is unpacked and its content checked.
+        const size_t i = st.nextAsset++;
+        const Json& a = st.assets[i];
         const std::string where = "asset " + std::to_string(i + 1);
         if (!a.is_object() || !a.contains("name") || !a.contains("kind") || !a.contains("file") ||
             !a["name"].is_string() || !a["kind"].is_string() || !a["file"].is_string())
@@ -249,7 +286,7 @@ std::shared_ptr<AssetBundle> AssetBundle::Read(std::shared_ptr<const std::string
         asset->file_ = a["file"].get<std::string>();
         if (!IsValidAssetName(asset->name_))
             return refuse(where + " has the name \"" + asset->name_ + "\", which is not valid");
-        if (!assetNames.insert(asset->name_).second)
+        if (!st.assetNames.insert(asset->name_).second)
             return refuse("the asset \"" + asset->name_ + "\" is named twice");
         if (!kindFromName(a["kind"].get<std::string>(), asset->kind_))
             return refuse("the asset \"" + asset->name_ + "\" is of the unknown kind \"" +
@@ -260,10 +297,14 @@ std::shared_ptr<AssetBundle> AssetBundle::Read(std::shared_ptr<const std::string
         if (std::string bad = checkContent(asset->kind_, content); !bad.empty())
             return refuse("the asset \"" + asset->name_ + "\" (" + asset->file_ + ") is refused: " + bad);
         asset->bytes_ = std::make_shared<const std::string>(std::move(content));
-        asset->resourcePath_ = ResourcePath(bundle->name_, asset->name_);
-        bundle->assets_.push_back(std::move(asset));
+        asset->resourcePath_ = ResourcePath(st.bundle->name_, asset->name_);
+        st.bundle->assets_.push_back(std::move(asset));
+        return true;
     }
 
+    // Last, the scenes.
+    st.done = true;
+    const Json& manifest = st.manifest;
     const Json scenes = manifest.contains("scenes") ? manifest["scenes"] : Json::array();
     if (!scenes.is_array()) return refuse("its manifest's \"scenes\" is not a list");
     std::set<std::string> sceneNames;
@@ -295,10 +336,30 @@ std::shared_ptr<AssetBundle> AssetBundle::Read(std::shared_ptr<const std::string
                 info.parameters[it.key()] = std::move(value);
             }
         }
-        info.path = bundle->name_ + "/" + info.name;
-        bundle->scenes_.push_back(std::move(info));
+        info.path = st.bundle->name_ + "/" + info.name;
+        st.bundle->scenes_.push_back(std::move(info));
     }
-    return bundle;
+    // What was read is kept by the bundle alone.
+    st.archive.reset();
+    st.bytes.reset();
+    return false;
+}
+
+std::shared_ptr<AssetBundle> AssetBundle::Reading::Result(std::string& error) {
+    if (!state_->done) {
+        error = "it was not read to the end";
+        return nullptr;
+    }
+    if (!state_->bundle) error = state_->error;
+    return state_->bundle;
+}
+
+std::shared_ptr<AssetBundle> AssetBundle::Read(std::shared_ptr<const std::string> bytes, std::string& error,
+                                               const Limits& limits) {
+    Reading reading(std::move(bytes), limits);
+    while (reading.Step()) {
+    }
+    return reading.Result(error);
 }
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::shared_ptr<const std::string> bytes,

@@ -81,6 +81,25 @@ public:
     // with the reason when it is refused.
     static std::shared_ptr<AssetBundle> Read(std::shared_ptr<const std::string> bytes, std::string& error,
                                              const Limits& limits = {});
+    // Read in steps, for work that must stop between pieces (a frame's share in a browser): the archive's
+    // directory and manifest, then one asset a step, then the scenes. The same checks as Read, which
+    // takes every step at once.
+    class Reading {
+    public:
+        Reading(std::shared_ptr<const std::string> bytes, const Limits& limits = {});
+        ~Reading();
+        Reading(Reading&&) noexcept;
+        Reading& operator=(Reading&&) noexcept;
+        // Reads the next piece; false once the reading has ended (read through, or refused).
+        bool Step();
+        // Once Step reported the end: the bundle, or nullptr with the reason.
+        std::shared_ptr<AssetBundle> Result(std::string& error);
+
+    private:
+        struct State;
+        std::unique_ptr<State> state_;
+    };
+
     // Reads and loads.
     static std::shared_ptr<AssetBundle> LoadFromMemory(std::shared_ptr<const std::string> bytes,
                                                        std::string& error, const Limits& limits = {});

@@ -85,36 +85,76 @@ std::string AssetManager::CheckWith(const engine::AssetBundle& bundle, const std
 std::shared_ptr<engine::AsyncOperation> AssetManager::Prepare(std::shared_ptr<Prepared> out,
                                                               std::vector<uint8_t> downloaded,
                                                               const std::string& name) const {
-    // Everything the work needs is its own: the bytes, the name, the limits and the check.
-    return engine::BackgroundWork::Run([out, downloaded = std::move(downloaded), name, limits = Limits(),
-                                        check = contentCheck]() mutable {
-        const bool fromCache = downloaded.empty();
-        std::string bytes;
-        if (fromCache) {
-            if (auto read = engine::PersistentStorage::Read(cachePath(name), bytes); !read) {
-                out->why = "it can't be read: " + read.error;
-                return;
-            }
-        } else {
-            bytes.assign(downloaded.begin(), downloaded.end());
-            std::vector<uint8_t>().swap(downloaded);
-        }
-        auto shared = std::make_shared<const std::string>(std::move(bytes));
-        out->bundle = engine::AssetBundle::Read(shared, out->why, limits);
-        if (out->bundle) out->why = CheckWith(*out->bundle, name, check);
-        if (!out->why.empty()) {
+    // The work in steps: the bytes (read from the cache, or the download's), the bundle unpacked an asset a
+    // step, the checks, and the write of a download that passed. Everything it needs is its own.
+    struct Job {
+        enum class Phase { Bytes, Unpack, Check, Store };
+        std::shared_ptr<Prepared> out;
+        std::vector<uint8_t> downloaded;
+        std::string name;
+        engine::AssetBundle::Limits limits;
+        std::function<std::string(const engine::AssetBundle&)> check;
+        Phase phase = Phase::Bytes;
+        bool fromCache = false;
+        std::shared_ptr<const std::string> bytes;
+        std::optional<engine::AssetBundle::Reading> reading;
+
+        // A refused bundle: a cached file left there would count as present for ever and never be
+        // fetched again.
+        bool Refuse() {
             out->bundle.reset();
-            // A cached file left there would count as present for ever and never be fetched again.
             if (fromCache)
                 if (auto removed = engine::PersistentStorage::Remove(cachePath(name)); !removed)
                     out->removeError = removed.error;
-            return;
+            return false;
         }
-        // A whole-file write: the file appears complete under its name, or not at all.
-        if (!fromCache)
-            if (auto written = engine::PersistentStorage::Write(cachePath(name), *shared); !written)
-                out->writeError = written.error;
-    });
+        bool Step() {
+            switch (phase) {
+                case Phase::Bytes: {
+                    fromCache = downloaded.empty();
+                    std::string read;
+                    if (fromCache) {
+                        if (auto done = engine::PersistentStorage::Read(cachePath(name), read); !done) {
+                            out->why = "it can't be read: " + done.error;
+                            return false;
+                        }
+                    } else {
+                        read.assign(downloaded.begin(), downloaded.end());
+                        std::vector<uint8_t>().swap(downloaded);
+                    }
+                    bytes = std::make_shared<const std::string>(std::move(read));
+                    reading.emplace(bytes, limits);
+                    phase = Phase::Unpack;
+                    return true;
+                }
+                case Phase::Unpack:
+                    if (reading->Step()) return true;
+                    out->bundle = reading->Result(out->why);
+                    reading.reset();
+                    if (!out->bundle) return Refuse();
+                    phase = Phase::Check;
+                    return true;
+                case Phase::Check:
+                    out->why = CheckWith(*out->bundle, name, check);
+                    if (!out->why.empty()) return Refuse();
+                    phase = Phase::Store;
+                    return !fromCache;
+                case Phase::Store:
+                    // A whole-file write: the file appears complete under its name, or not at all.
+                    if (auto written = engine::PersistentStorage::Write(cachePath(name), *bytes); !written)
+                        out->writeError = written.error;
+                    return false;
+            }
+            return false;
+        }
+    };
+    auto job = std::make_shared<Job>();
+    job->out = std::move(out);
+    job->downloaded = std::move(downloaded);
+    job->name = name;
+    job->limits = Limits();
+    job->check = contentCheck;
+    return engine::BackgroundWork::RunSteps([job] { return job->Step(); });
 }
 
 bool AssetManager::Adopt(const Prepared& prepared, const std::string& name, bool fromCache) {

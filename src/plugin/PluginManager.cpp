@@ -1,5 +1,6 @@
 #include "plugin/PluginManager.h"
 
+#include "common/WordBook.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -11,6 +12,7 @@
 #include "plugin/ads/AdManager.h"
 #include "plugin/ads/AdService.h"
 #include "plugin/localization/LocalizationManager.h"
+#include "plugin/localization/SystemLanguage.h"
 #include "plugin/moreapps/MoreAppsThumb.h"
 #include "plugin/ui/UIManager.h"
 #include "plugin/ui/consent/ConsentDialog.h"
@@ -55,10 +57,25 @@ void PluginManager::Awake() {
     adManager_ = std::make_unique<BrelkPlugin::Ads::AdManager>();
     webView_ = std::make_unique<BrelkPlugin::WebView::WebViewManager>();
     moreAppsThumb_ = std::make_unique<BrelkPlugin::MoreApps::MoreAppsThumb>();
+    // The game's language is the system's until one is chosen, for the words as for the texts.
+    WordBook::systemLanguage = [] { return Localization::SystemLanguage::EnglishName(); };
     // The localization manager reads its table from Resources, so it comes after them.
     localization_ = std::make_unique<BrelkPlugin::Localization::CSV::LocalizationManager>();
     // The launch record is brought up to date at every start; nothing sends it.
     PlayerInfo::RecordLaunch();
+}
+
+engine::Signal<>& PluginManager::LanguageChanged() {
+    static engine::Signal<> changed;
+    return changed;
+}
+
+void PluginManager::ChooseLanguage(WordLanguage language) {
+    WordBook::Choose(language);
+    if (PluginManager* pm = Instance())
+        pm->localization_ = std::make_unique<BrelkPlugin::Localization::CSV::LocalizationManager>();
+    engine::Debug::Log("PluginManager: the game is in " + std::string(WordLetters::EnglishName(language)));
+    LanguageChanged().Invoke();
 }
 
 void PluginManager::Start() {

@@ -7,9 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "common/WordLetters.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "engine/Signal.h"
 #include "plugin/PluginEvent.h"
 
 namespace engine {
@@ -66,6 +68,12 @@ public:
     BrelkPlugin::MoreApps::MoreAppsThumb* MoreAppsThumb() const { return moreAppsThumb_.get(); }
 
     WebViewClosed webViewClosed;
+
+    // The game's language, chosen in the settings: kept for the next start (WordBook::Choose: the boards
+    // from now on), the texts read again in it, then LanguageChanged told so that open screens relabel.
+    static void ChooseLanguage(WordLanguage language);
+    // Told after every ChooseLanguage (LocalizedLabel listens while its object is active).
+    static engine::Signal<>& LanguageChanged();
 
     // The plugin's trace channel: it discards the message.
     static void Log(std::string_view logMessage);

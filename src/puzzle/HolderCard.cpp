@@ -2,6 +2,7 @@
 
 #include "appflow/GameManager.h"
 #include "common/ImageScriptable.h"
+#include "common/WordBook.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/animation/Animator.h"
@@ -27,7 +28,8 @@ void HolderCard::Say() {
     if (shown.empty()) return;
     if (auto* bounce = GetComponent<engine::Animator>()) bounce->SetTrigger("tapped");
     GameManager* gm = GameManager::Existing();
-    const std::string clip = gm && gm->imagesDatabase ? gm->imagesDatabase->SoundOf(shown) : "";
+    // The word's picture name ("chat" is CAT's word in French) has its voice in the game's language.
+    const std::string clip = gm && gm->imagesDatabase ? gm->imagesDatabase->SpokenWordOf(WordBook::PictureWord(shown)) : "";
     if (clip.empty()) {
         engine::Debug::LogWarning("HolderCard: the word \"" + shown + "\" has no spoken word to say", gameObject);
         return;
@@ -48,7 +50,9 @@ void HolderCard::LateUpdate() {
         if (shown != pictured_) {
             pictured_ = shown;
             GameManager* gm = GameManager::Existing();
-            small->sprite = gm && gm->imagesDatabase && !shown.empty() ? gm->imagesDatabase->PictureOf(shown) : "";
+            small->sprite = gm && gm->imagesDatabase && !shown.empty()
+                                ? gm->imagesDatabase->PictureOf(WordBook::PictureWord(shown))
+                                : "";
         }
         small->SetEnabled(!small->sprite.empty());
         small->color.a = word && word->strikethrough ? 0.5f : 1.f;

@@ -27,7 +27,7 @@ void BuildLevelChoice(const LevelChoice& c) {
     GameObject* canvas = MakeCanvas("DifficultyCanvas");
     MakeBackground(canvas, c.family);
     // The topic and the level buttons hang below the header, from the top of the safe area.
-    GameObject* panel = MakeHeader(canvas, c.family, c.title, c.modePicture)->Parent();
+    GameObject* panel = MakeHeader(canvas, c.family, c.title, c.modePicture, c.titleId)->Parent();
     auto* levels = canvas->AddComponent<LevelGenerator>();
     levels->levelScreen = c.levelScreen;
 
@@ -40,7 +40,10 @@ void BuildLevelChoice(const LevelChoice& c) {
         GameObject* picture = UiBuilder::Create("TopicPicture", topic, {0, 0.5f}, {30, 0}, {160, 160});
         UiBuilder::AddImage(picture, c.topic->picture);
         GameObject* name = UiBuilder::Create("TopicName", topic, {0.5f, 0.5f}, {80, 0}, {380, 120});
-        AddText(name, c.topic->name, 56, true)->richText = false;
+        if (c.topic->nameId.empty())
+            AddText(name, c.topic->name, 56, true)->richText = false;
+        else
+            AddLocalizedText(name, c.topic->nameId, c.topic->name, 56, true)->richText = false;
     }
     const float buttonsTop = topicTop - (c.topic ? 240 : 60);
 
@@ -59,7 +62,11 @@ void BuildLevelChoice(const LevelChoice& c) {
 
         const char* label = c.labels[n - 1];
         GameObject* labelObject = UiBuilder::Create("Label", button, {0, 0.5f}, {50, 0}, {340, 200});
-        AddText(labelObject, label, label[1] == '\0' ? 160 : 80, true);
+        const float labelSize = label[1] == '\0' ? 160 : 80;
+        if (c.labelIds)
+            AddLocalizedText(labelObject, c.labelIds[n - 1], label, labelSize, true);
+        else
+            AddText(labelObject, label, labelSize, true);
         LevelButton b{button, labelObject, {}};
         for (int s = 0; s < n; ++s) {
             GameObject* star = UiBuilder::Create("Star" + std::to_string(s + 1), button, {1, 0.5f}, {0, 0},

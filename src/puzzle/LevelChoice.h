@@ -9,13 +9,16 @@
 struct LevelChoice {
     int family = 0;
     std::string title;
+    std::string titleId;  // the title's entry of the localization table ("": the title as it is)
     std::string modePicture;
     struct Topic {
         std::string picture;
         std::string name;
+        std::string nameId;  // as titleId
     };
     std::optional<Topic> topic;
-    const char* const* labels = nullptr;  // three labels
+    const char* const* labels = nullptr;    // three labels
+    const char* const* labelIds = nullptr;  // their entries of the localization table (none: as they are)
     std::string levelScreen;
 };
 void BuildLevelChoice(const LevelChoice& choice);

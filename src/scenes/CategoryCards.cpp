@@ -29,6 +29,7 @@ struct Card {
     std::string picture;
     std::string name;
     std::string target;
+    std::string nameId;  // the name's entry of the localization table ("": a pack's own title)
 };
 
 }  // namespace
@@ -70,14 +71,15 @@ void CategoryCards::Rebuild() {
     std::vector<Card> cards;
     const auto& categories = RoadCategories();
     for (size_t i = 0; i < categories.size(); ++i)
-        cards.push_back({std::to_string(i + 1), categories[i].picture, categories[i].name, levelScreen});
+        cards.push_back({std::to_string(i + 1), categories[i].picture, categories[i].name, levelScreen,
+                         CategoryTextId(static_cast<int>(i) + 1)});
     WordPacks* packs = WordPacks::Existing();
     builtRevision_ = packs ? packs->Revision() : 0;
     if (showsPacks && packs) {
         int shown = 0;
         for (const WordPacks::Pack& pack : packs->Installed()) {
             if (shown++ >= WordPacks::kMaxShown) break;
-            cards.push_back({std::to_string(pack.category), pack.picture, pack.title, pack.scene});
+            cards.push_back({std::to_string(pack.category), pack.picture, pack.title, pack.scene, ""});
         }
     }
 
@@ -110,7 +112,10 @@ void CategoryCards::Rebuild() {
         GameObject* name =
             UiBuilder::Create("Name", card, {0.5f, 0}, {0, 10 * s}, {kCardWidth - 40, 100 * s});
         // A pack's title is the pack's own text, shown without markup.
-        AddText(name, c.name, 56 * std::max(s, 0.8f), true)->richText = false;
+        if (c.nameId.empty())
+            AddText(name, c.name, 56 * std::max(s, 0.8f), true)->richText = false;
+        else
+            AddLocalizedText(name, c.nameId, c.name, 56 * std::max(s, 0.8f), true)->richText = false;
         GameObject* badge = UiBuilder::Create("Number", card, {0, 1}, {24 * s, -24 * s}, {80, 80});
         UiBuilder::AddImage(badge, "", FamilyColor(family), 40);
         GameObject* digit = UiBuilder::CreateStretched("Digit", badge);

@@ -24,15 +24,19 @@ const std::vector<CategoryInfo>& RoadCategories() {
     return categories;
 }
 
+std::string CategoryTextId(int category) {
+    return "category_" + std::to_string(category);
+}
+
 namespace {
 
-void buildCategoryScreen(int family, const std::string& title, const std::string& modePicture,
-                         const std::string& levelScreen, bool showsPacks) {
+void buildCategoryScreen(int family, const std::string& title, const std::string& titleId,
+                         const std::string& modePicture, const std::string& levelScreen, bool showsPacks) {
     EnsureRoadServices(family);
     MakeCamera(family);
     GameObject* canvas = MakeCanvas("CategoryCanvas");
     MakeBackground(canvas, family);
-    MakeHeader(canvas, family, title, modePicture);
+    MakeHeader(canvas, family, title, modePicture, titleId);
 
     // The cards hang below the header, in the safe area.
     GameObject* holder = MakeSafePanel(canvas, "Cards");
@@ -47,5 +51,6 @@ void buildCategoryScreen(int family, const std::string& title, const std::string
 }  // namespace
 
 void BuildCategoryScreen(const ModeEntry& mode) {
-    buildCategoryScreen(mode.color, mode.label, mode.picture, mode.difficultyScreen, mode.wordPacks);
+    buildCategoryScreen(mode.color, mode.label, ModeTable::LabelId(mode), mode.picture, mode.difficultyScreen,
+                        mode.wordPacks);
 }

@@ -37,7 +37,7 @@ void BuildCreditsScene(Scene&) {
     cameraObject->AddComponent<Physics2DRaycaster>();
 
     GameObject* canvas = MakeCanvas("CreditsCanvas", 1);
-    MakeHeader(canvas, kFamily, "Credits", "Icons/info");
+    MakeHeader(canvas, kFamily, "Credits", "Icons/info", "credits_title");
 
     // The template: a world-space canvas at one hundredth of a unit per canvas unit, with the label.
     GameObject* textTemplate = GameObject::Create("CreditsTextTemplate");

@@ -38,7 +38,7 @@ void BuildHomeScene(Scene&) {
     GameObject* name = UiBuilder::Create("GameName", canvas, {0.5f, 1}, {0, -250}, {900, 220});
     AddText(name, "Lexmora", 170, true);
     GameObject* tagline = UiBuilder::Create("Tagline", canvas, {0.5f, 1}, {0, -440}, {900, 100});
-    AddText(tagline, "Find the hidden words!", 60);
+    AddLocalizedText(tagline, "home_tagline", "Find the hidden words!", 60);
 
     GameObject* mascot = MakeMascot(canvas, {0.5f, 0.5f}, {0, 170}, 460);
 
@@ -81,8 +81,7 @@ void BuildHomeScene(Scene&) {
     GameObject* bookIcon = UiBuilder::Create("StickerBookIcon", book, {0.5f, 0.5f}, {0, 34}, {140, 140});
     UiBuilder::AddImage(bookIcon, "Icons/stickers");
     GameObject* bookLabel = UiBuilder::Create("StickerBookLabel", book, {0.5f, 0}, {0, 40}, {200, 64});
-    AddText(bookLabel, "", 50, true);
-    LocalizedLabel::Add(bookLabel, "sticker_book", "Stickers");
+    AddLocalizedText(bookLabel, "sticker_book", "Stickers", 50, true);
     book->AddComponent<Button>()->onClick.AddListener([pop] {
         if (pop) pop->SetTrigger("tapped");
         SoundManager::PlaySound("LevelOrCategorySelect");

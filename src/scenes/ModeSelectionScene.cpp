@@ -38,7 +38,7 @@ void BuildCategorySelectionCanvas(Scene&) {
     GameObject* canvas = MakeCanvas("CategorySelectionCanvas");
     MakeBackground(canvas, kFamily);
     // The cards hang below the header, from the top of the safe area.
-    GameObject* top = MakeHeader(canvas, kFamily, "Choose a game", "Icons/star")->Parent();
+    GameObject* top = MakeHeader(canvas, kFamily, "Choose a game", "Icons/star", "choose_game")->Parent();
 
     auto* screen = canvas->AddComponent<CategoryAnimationScreen>();
     const auto& kModes = ModeTable::Modes();
@@ -56,7 +56,7 @@ void BuildCategorySelectionCanvas(Scene&) {
         UiBuilder::AddImage(icon, m.picture);
         AddTweens(icon);
         GameObject* label = UiBuilder::Create("Label", body, {0.5f, 0.5f}, {0, 0}, {440, 150});
-        AddText(label, m.label, 66, true);
+        AddLocalizedText(label, ModeTable::LabelId(m), m.label, 66, true);
 
         GameObject* character = UiBuilder::Create("Character", card, {1, 0.5f}, {-40, 0}, {190, 190});
         UiBuilder::AddImage(character, m.character);
@@ -85,7 +85,7 @@ void BuildCategorySelectionCanvas(Scene&) {
     GameObject* books = UiBuilder::Create("MoreWordsPicture", more, {0, 0.5f}, {40, 0}, {110, 110});
     UiBuilder::AddImage(books, "Icons/books");
     GameObject* label = UiBuilder::Create("MoreWordsLabel", more, {0.5f, 0.5f}, {0, 0}, {560, 110});
-    AddText(label, "More words", 60, true);
+    AddLocalizedText(label, "more_words", "More words", 60, true);
     GameObject* lock = UiBuilder::Create("MoreWordsLock", more, {1, 0.5f}, {-40, 0}, {90, 90});
     UiBuilder::AddImage(lock, "Icons/lock");
 

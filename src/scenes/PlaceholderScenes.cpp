@@ -20,7 +20,7 @@ void buildPlaceholder(int family, const std::string& title, const std::string& p
     MakeHeader(canvas, family, title, picture);
     MakeMascot(canvas, {0.5f, 0.5f}, {0, 140}, 440);
     GameObject* line = UiBuilder::Create("ComingSoon", canvas, {0.5f, 0.5f}, {0, -240}, {900, 160});
-    AddText(line, "Coming soon!", 90, true);
+    AddLocalizedText(line, "coming_soon", "Coming soon!", 90, true);
 }
 }  // namespace
 

@@ -30,4 +30,6 @@ struct CategoryInfo {
     const char* picture;
     const char* name;
 };
+// The localization table's entry of category n's name (1 to 6): "category_" + n.
+std::string CategoryTextId(int category);
 const std::vector<CategoryInfo>& RoadCategories();

@@ -8,9 +8,11 @@
 #include "engine/Screen.h"
 #include "engine/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "interaction/systems/InteractiveSystem.h"
 #include "stickers/RoomSticker.h"
+#include "stickers/StickerRoomScene.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -32,18 +34,62 @@ void StickerPalette::IUpdate() {
     }
 }
 
+void StickerPalette::FitToView(float viewWidth, float scale, float band, float bannerLift) {
+    // The strip fills the floor's band, its items a part of it; shown above the banner's place, hidden
+    // just below the view.
+    height = band;
+    shownLift = bannerLift + band / 2;
+    hiddenLift = -band / 2 - 0.05f;
+    itemSide = band * ITEM_SHARE;
+    for (IObject* item : Items())
+        if (auto* s = dynamic_cast<RoomSticker*>(item); s && s->original) {
+            engine::BoxCollider2D* main = s->original->MainCollider();
+            const float side = main && main->size.x > 0 ? main->size.x : itemSide;
+            s->transform->localScale = {itemSide / side, itemSide / side, 1};
+        }
+    // The strip and its rim reach past the view's ends.
+    const float width = viewWidth + 2 * height;
+    if (auto* rect = GetComponent<engine::RectTransform>()) rect->sizeDelta = {width, band};
+    if (engine::Transform* rim = transform->Find("PaletteRim"))
+        if (auto* rect = rim->gameObject->GetComponent<engine::RectTransform>()) rect->sizeDelta.x = width;
+    for (engine::BoxCollider2D* c : {MainCollider(), TouchCollider()})
+        if (c) c->size = {viewWidth, band};
+    float half = 0;
+    // The button: the first canvas below the strip (found by the palette's set-up, or here before it).
+    engine::GameObject* button = toggleButton.Get();
+    if (!button)
+        if (auto* canvas = GetComponentInChildren<engine::Canvas>(true)) button = canvas->gameObject;
+    if (button) {
+        const float side = button->GetComponent<engine::RectTransform>()->sizeDelta.x;
+        const float grow =
+            side > 0 && scale > 0 ? std::max(1.f, kButtonTarget * kStickerRoomUnit / (side * scale)) : 1.f;
+        button->transform->localScale = {grow, grow, 1};
+        half = side * grow / 2;
+    }
+    buttonOffset.x = -viewWidth / 2 + std::max(buttonFromLeft, half + 0.2f);
+    // At the shown strip's middle, whether the strip is shown or not (it never moves on the screen).
+    buttonOffset.y = shownLift - hiddenLift;
+    inset_ = -1;
+    FitToSafeArea();
+    PlaceButton();
+}
+
 float StickerPalette::ShownFraction() const {
     const float span = showPosition.y - hidePosition.y;
     return span != 0 ? std::clamp((transform->localPosition.y - hidePosition.y) / span, 0.f, 1.f) : 0.f;
 }
 
 void StickerPalette::PlaceButton() {
-    // The button rides on the strip where the scene puts it; the hidden strip leaves the inset below it.
+    // The button rides on the strip, but stays where it is in the view whether the strip is shown or not
+    // (the strip slides up under it): as far above the bottom inset as the scene puts it above the hidden
+    // strip.
     engine::GameObject* button = toggleButton.Get();
     if (!button) return;
     Vector3& p = button->transform->localPosition;
     p.x = buttonOffset.x;
-    p.y = buttonOffset.y + std::max(0.f, inset_) * (1 - ShownFraction());
+    p.y = hidePosition.y + buttonOffset.y + std::max(0.f, inset_) - transform->localPosition.y;
+    // In front of the strip it lies on, so that a press on it is the button's.
+    p.z = -1;
 }
 
 float StickerPalette::BottomInset() const {
@@ -118,7 +164,7 @@ void StickerPalette::PutIn(RoomSticker* sticker, bool atDrop) {
     sticker->StopMoving();
     const Vector3 at = sticker->transform->Position();
     engine::BoxCollider2D* main = sticker->MainCollider();
-    const float side = main && main->size.x > 0 ? main->size.x : ITEM_SIDE;
+    const float side = main && main->size.x > 0 ? main->size.x : itemSide;
     // Copied while inactive, so that the stand-in wakes knowing what it stands for.
     sticker->gameObject->SetActive(false);
     sticker->inPalette = true;
@@ -136,7 +182,7 @@ void StickerPalette::PutIn(RoomSticker* sticker, bool atDrop) {
         rect->anchorMin = rect->anchorMax = rect->pivot = {0.5f, 0.5f};
         rect->anchoredPosition = {0, 0};
     }
-    copy->transform->localScale = {ITEM_SIDE / side, ITEM_SIDE / side, 1};
+    copy->transform->localScale = {itemSide / side, itemSide / side, 1};
     // Put at the end, or where it was let go.
     const Vector3 contentsAt = contents->transform->Position();
     copy->transform->SetPosition(atDrop ? Vector3{at.x, at.y, contentsAt.z}

@@ -20,15 +20,20 @@ class RoomSticker;
 
 class StickerPalette : public IEPalette {
 public:
-    // The side of a sticker in the strip (world units).
-    static constexpr float ITEM_SIDE = 1.45f;
+    // The side of a sticker in the strip (world units): a part of the strip's height.
+    float itemSide = 1.05f;
+    static constexpr float ITEM_SHARE = 0.78f;
 
     // The screen-space panel fitted to the safe area; the strip's lowest place follows its bottom edge.
     engine::Ref<engine::GameObject> safePanel;
     // Shown on the strip while it holds no sticker ("All your stickers are out!").
     engine::Ref<engine::GameObject> emptyLine;
-    // Where the show/hide button rides on the strip, from the strip's centre (world units).
+    // Where the show/hide button rides on the strip, from the strip's centre (world units), while the
+    // strip is hidden; FitToView puts it buttonFromLeft from the view's left edge (or further, for its size).
     engine::Vector2 buttonOffset;
+    float buttonFromLeft = 0.91f;
+    // The smallest side of the button on the screen's canvas (design units).
+    static constexpr float kButtonTarget = 150;
     // The strip's shown and hidden heights, from the bottom of the view to the strip's centre, before the
     // safe area's inset (world units; the palette's positions are these plus the view's bottom).
     float shownLift = 1, hiddenLift = -1;
@@ -49,6 +54,14 @@ public:
     std::vector<RoomSticker*> Stickers() const;
     // The stand-in under a world point, or nullptr.
     RoomSticker* ItemAt(engine::Vector2 worldPoint) const;
+    // Lays the strip out for a view that wide (world units) whose room is seen at that scale (canvas units
+    // a design unit): the strip spans the view, its button at the view's left keeps a child's size.
+    // band: the strip's height, from bannerLift above the view's bottom (all world units). The button
+    // sits at the middle of the shown strip, shown or hidden.
+    void FitToView(float viewWidth, float scale, float band, float bannerLift);
+    // Puts the show/hide button at its place in the view, wherever the strip is on its way (the open room
+    // calls it once the strip has moved in the frame).
+    void PlaceButton();
     // How far the strip is on its way from its hidden place (0) to its shown one (1).
     float ShownFraction() const;
 
@@ -58,8 +71,6 @@ private:
     // The safe area's inset at the bottom of the view (world units).
     float BottomInset() const;
     void FitToSafeArea();
-    // The button over the strip: as far above the bottom inset while hidden as above the strip when shown.
-    void PlaceButton();
 
     bool gapPending_ = false;
     float inset_ = -1;

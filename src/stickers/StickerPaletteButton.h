@@ -1,7 +1,7 @@
 #pragma once
-// The show/hide button of the sticker room's palette strip: it rides on the strip (peeking up from the
-// bottom of the view while the strip is hidden); a tap plays the selection sound, makes its artwork hop
-// and slides the strip in or out, the view with it.
+// The show/hide button of the sticker room's palette strip: it rides on the strip but keeps its place on
+// the screen (the shown strip's middle, at the view's lower left); a tap plays the selection sound, makes
+// its artwork hop and slides the strip in or out under it.
 #include "engine/Object.h"
 #include "interaction/entities/ButtonTap.h"
 

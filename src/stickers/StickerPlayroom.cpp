@@ -19,7 +19,12 @@
 #include "stickers/StickerDoor.h"
 #include "stickers/StickerPalette.h"
 #include "stickers/StickerRoomScene.h"
+#include "stickers/StickerRoomLayout.h"
 #include "stickers/StickerRoomScroller.h"
+#include "engine/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "interaction/systems/IOVerticalScrolling.h"
+#include "puzzle/BoardCameraFit.h"
 
 namespace {
 
@@ -35,6 +40,8 @@ engine::AudioSource* gameMusic() {
 // comes (a held one is at InteractiveSystem::DRAG_Z_ORDER, nearer still).
 constexpr float kRestStep = 0.00001f;
 constexpr float kNearestRest = -0.004f;
+// The smallest side of a control on the screen's canvas: a child's tap target, with some room to spare.
+constexpr float kChildTarget = 150;
 
 bool screenCovered() {
     SceneBuilder* builder = SceneBuilder::Instance();
@@ -173,8 +180,10 @@ void StickerPlayroom::TakePaletteRig() {
     engine::GameObject* rig = paletteRig.Get();
     InteractiveSystem* system = System();
     if (!rig || !system || rig->transform->Parent() == transform) return;
-    // Moved here, so that it is drawn with this room; its show/hide button takes pointers here.
+    // Moved here, so that it is drawn with this room; its show/hide button takes pointers here. The strip
+    // takes this room's view.
     rig->transform->SetParent(transform, false);
+    FitStrip();
     // Placed from this room's origin (its pivot), where the camera's position is counted from.
     if (auto* rect = rig->GetComponent<engine::RectTransform>()) {
         auto* own = GetComponent<engine::RectTransform>();
@@ -197,8 +206,102 @@ void StickerPlayroom::LateUpdate() {
     if (rig && system && rig->transform->Parent() == transform) {
         const engine::Vector2 at = system->CameraPosition();
         rig->transform->localPosition = {at.x, at.y, InteractiveSystem::CAMERA_Z};
+        if (StickerPalette* strip = palette.Get()) strip->PlaceButton();
     }
     PlaceControls();
+}
+
+void StickerPlayroom::FitStrip() {
+    if (StickerPalette* strip = palette.Get())
+        strip->FitToView(viewSize_.x * kStickerRoomUnit, viewScale_, band_ * kStickerRoomUnit,
+                         road::kBannerSpace / viewScale_ * kStickerRoomUnit);
+}
+
+void StickerPlayroom::FitToScreen(engine::Vector2Int screen) {
+    using Layout = StickerRoomLayout;
+    constexpr float unit = kStickerRoomUnit;
+    InteractiveSystem* system = System();
+    engine::Camera* cam = system && system->Camera() ? system->Camera() : GetComponentInChildren<engine::Camera>(true);
+    if (!cam || screen.x <= 0 || screen.y <= 0) return;
+    const engine::Vector2 canvas = engine::Canvas::SizeFor({Layout::kScreenWidth, Layout::kScreenHeight}, screen);
+    const int screens = std::max(1, static_cast<int>(std::lround(bounds.width / (Layout::kScreenWidth * unit))));
+    // The view is fitted to the whole screen: the controls and the strip keep clear of its unsafe borders
+    // by themselves (PlaceControls, the strip's own lift).
+    const Layout::View view = Layout::ViewFor(canvas, road::kHeaderHeight, road::kBannerSpace, screens);
+    const engine::Vector2 oldSize = viewSize_;
+    viewSize_ = view.size;
+    viewScale_ = view.scale;
+    viewCentreY_ = view.centreY;
+    band_ = view.band;
+    cam->orthographicSize = view.size.y / 2 * unit;
+    if (auto* fit = cam->GetComponent<BoardCameraFit>()) fit->design = view.size * unit;
+    auto* paged = dynamic_cast<StickerRoomScroller*>(Scroller());
+    if (!paged) paged = GetComponentInChildren<StickerRoomScroller>(true);
+    const float page = Layout::kScreenWidth * unit;
+    // The page in the middle of the view before, to be in view again: the whole pages shown are those
+    // around it (from it on when there are two).
+    int middlePage = 0;
+    const float roomLeft = bounds.xMin();
+    if (paged && system) {
+        const float x = system->CameraPosition().x;
+        // Unmoved since the last fit, the view still shows the page it was fitted for.
+        middlePage = std::abs(x - fittedX_) < 1e-4f
+                         ? fittedPage_
+                         : std::clamp(static_cast<int>(std::floor((x - roomLeft) / page)), 0, screens - 1);
+    }
+    const int firstPage = std::clamp(middlePage - (view.pages - 1) / 2, 0, screens - view.pages);
+    if (paged) {
+        paged->pages = view.pages;
+        paged->pageWidth = page;
+    }
+    // The controls keep a child's size on the canvas, never smaller than on a tall screen.
+    auto grow = [&](float side) { return std::max(1.f, kChildTarget / (side * view.scale)); };
+    const float playGrow = grow(playSide), tidyGrow = grow(tidySide);
+    if (engine::GameObject* play = playButton.Get()) play->transform->localScale = {playGrow, playGrow, 1};
+    if (engine::GameObject* tidy = tidyButton.Get()) tidy->transform->localScale = {tidyGrow, tidyGrow, 1};
+    // The play button in the middle of the floor's band, under the floor's stickers; the tidy-up button in
+    // the view's upper right corner, under the header. Both from the screen's edges: PlaceControls moves
+    // them clear of the unsafe borders.
+    const float viewBottom = view.centreY - view.size.y / 2;
+    const float playHalf = playSide * playGrow / 2, tidyHalf = tidySide * tidyGrow / 2;
+    const float underFloor = Layout::kFloorLine - 10;
+    playButtonAt_ =
+        engine::Vector2{0, std::min(viewBottom + playLift, underFloor - playHalf) - view.centreY} * unit;
+    // The header's lower edge in the room: at kHeaderBottom, or higher on a view taller than the room needs.
+    const float headerBottom = view.centreY + view.size.y / 2 - road::kHeaderHeight / view.scale;
+    tidyButtonAt_ = engine::Vector2{view.size.x / 2 - std::max(tidyFromRight, 55 + tidyHalf),
+                                    std::min(headerBottom - tidyUnderHeader, headerBottom - 5 - tidyHalf) -
+                                        view.centreY} *
+                    unit;
+    playButtonPlaced_ = tidyButtonPlaced_ = true;
+    if (!system || !system->Camera()) {
+        // At build time: the camera's place, before the system takes it.
+        engine::Vector3& p = cam->transform->localPosition;
+        if (paged) {
+            // At the far end, where the opening pan starts.
+            const float half = static_cast<float>(view.pages) * page / 2;
+            p.x = std::max(bounds.xMin() + half, bounds.xMax() - half);
+            p.y = view.centreY * unit;
+        }
+        return;
+    }
+    system->cameraSize = view.size * unit;
+    if (gameObject->ActiveInHierarchy()) FitStrip();
+    if (paged) system->CameraPositionY(view.centreY * unit);
+    if (IOScrollingObject* scroller = Scroller()) {
+        if (paged && oldSize.x != view.size.x) {
+            scroller->StopPAnning();
+            system->CameraPositionX(roomLeft + (static_cast<float>(firstPage) + static_cast<float>(view.pages) / 2) * page);
+        }
+        scroller->Init();
+        if (paged) {
+            system->CameraPositionX(
+                std::clamp(system->CameraPosition().x, scroller->LeftLimitSoft(), scroller->RightLimitSoft()));
+            fittedX_ = system->CameraPosition().x;
+            fittedPage_ = middlePage;
+        }
+    }
+    LateUpdate();
 }
 
 void StickerPlayroom::PlaceControls() {
@@ -210,8 +313,8 @@ void StickerPlayroom::PlaceControls() {
             tidyButtonAt_ = {p.x, p.y};
             tidyButtonPlaced_ = true;
         }
-        p.x = tidyButtonAt_.x - in.right * kStickerRoomUnit;
-        p.y = tidyButtonAt_.y - in.top * kStickerRoomUnit;
+        p.x = tidyButtonAt_.x - in.right / viewScale_ * kStickerRoomUnit;
+        p.y = tidyButtonAt_.y - in.top / viewScale_ * kStickerRoomUnit;
     }
     engine::GameObject* play = playButton.Get();
     if (!play) return;
@@ -220,13 +323,14 @@ void StickerPlayroom::PlaceControls() {
         playButtonAt_ = {p.x, p.y};
         playButtonPlaced_ = true;
     }
-    // It rises with the strip of the open room, so that it stays above it.
-    float rise = 0;
+    // While the open room's strip is out, the strip takes the floor's band where the play button is: it is
+    // put away until the strip is back.
     StickerPalette* strip = palette.Get();
     engine::GameObject* rig = paletteRig.Get();
-    if (strip && rig && rig->transform->Parent() == transform) rise = strip->ShownFraction() * strip->height;
-    p.x = playButtonAt_.x + (in.left - in.right) / 2 * kStickerRoomUnit;
-    p.y = playButtonAt_.y + in.bottom * kStickerRoomUnit + rise;
+    const bool stripOut = strip && rig && rig->transform->Parent() == transform && strip->ShownFraction() > 0;
+    if (play->ActiveSelf() == stripOut) play->SetActive(!stripOut);
+    p.x = playButtonAt_.x + (in.left - in.right) / 2 / viewScale_ * kStickerRoomUnit;
+    p.y = playButtonAt_.y + in.bottom / viewScale_ * kStickerRoomUnit;
 }
 
 void StickerPlayroom::KeepDrawnByDepth() {
@@ -284,8 +388,8 @@ engine::Vector3 StickerPlayroom::Clamp(engine::Vector3 centre, engine::Vector2 h
     centre.x = within(centre.x, bounds.xMin() + half.x, bounds.xMax() - half.x);
     // Clear of the bottom inset (where the strip rises to) and of the header lowered by the top one.
     const road::SafeInsets in = road::DesignSafeInsets();
-    centre.y = within(centre.y, bounds.yMin() + in.bottom * kStickerRoomUnit + half.y,
-                      bounds.yMax() - in.top * kStickerRoomUnit - half.y);
+    centre.y = within(centre.y, bounds.yMin() + in.bottom / viewScale_ * kStickerRoomUnit + half.y,
+                      bounds.yMax() - in.top / viewScale_ * kStickerRoomUnit - half.y);
     return centre;
 }
 

@@ -53,8 +53,8 @@ public:
     engine::Ref<engine::GameObject> spawnPoint;
     // The play and tidy-up buttons among the controls. Both keep clear of the screen's unsafe borders
     // (the play button above the bottom inset, in the middle of the safe width; the tidy-up button below
-    // the header, which hangs from the top inset, and inside the right one), and the play button rises
-    // above the palette strip while the strip is shown.
+    // the header, which hangs from the top inset, and inside the right one), and the play button is put
+    // away while the palette strip, which takes its place in the floor's band, is out.
     engine::Ref<engine::GameObject> playButton;
     engine::Ref<engine::GameObject> tidyButton;
     // The room's own music loop, played while it is open (muted when the game's music is off).
@@ -71,6 +71,21 @@ public:
     // Whether the screen opens with the pan, and the camera's x it starts from.
     bool openingPan = true;
     float openingFrom = 0;
+    // The controls' sizes and places, in design units: the play button's centre above the bottom of the
+    // view, the tidy-up button's centre from the view's right edge and below the header's lower edge.
+    float playSide = 230, playLift = 235;
+    float tidySide = 170, tidyFromRight = 140, tidyUnderHeader = 110;
+    // Lays the room out for a screen of that size (pixels): the view's scale and size, the pages it shows,
+    // the controls and the strip (StickerRoomLayout::ViewFor). At build time (before the system wakes),
+    // and again when the screen's shape changes, keeping the stickers where they are, a held one in its
+    // finger, and the page at the view's left in view.
+    void FitToScreen(engine::Vector2Int screen);
+    // The view it was last laid out for.
+    engine::Vector2 ViewSize() const { return viewSize_; }
+    float ViewScale() const { return viewScale_; }
+    // Lays the strip out for this room's view.
+    void FitStrip();
+
     // Called with a sticker's word when it has been put down in a new place.
     engine::Signal<const std::string&> onStickerMoved;
 
@@ -124,4 +139,11 @@ private:
     engine::Vector2 playButtonAt_, tidyButtonAt_;
     bool playButtonPlaced_ = false, tidyButtonPlaced_ = false;
     bool musicWanted_ = false;
+    engine::Vector2 viewSize_{1080, 1920};
+    float viewScale_ = 1;
+    float viewCentreY_ = 0;
+    float band_ = 260;
+    // Where the last fit to a new shape left the camera, for the page in the middle of the view then.
+    float fittedX_ = -1e9f;
+    int fittedPage_ = 0;
 };

@@ -13,7 +13,9 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ShapeWatcher.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -69,17 +71,18 @@ constexpr float kTidyY = 640;
 constexpr float kControlsDepth = 1;
 // The door to the garden: its centre's distance from the far screen's centre, its foot, its size; where
 // what comes back from the garden arrives.
-constexpr float kDoorX = 450;
-constexpr float kDoorBottom = Layout::kFloorLine - 30;
-constexpr float kDoorWidth = 180, kDoorHeight = 420;
+constexpr float kDoorX = Layout::kDoorX;
+constexpr float kDoorBottom = Layout::kDoorBottom;
+constexpr float kDoorWidth = Layout::kDoorWidth, kDoorHeight = Layout::kDoorTop - kDoorBottom;
 constexpr float kSpawnY = -250;
 constexpr float kDoorZ = 15;
-// The palette strip (world units): its height, the side of its show/hide button, and how far the view goes
-// down while it is shown (the strip's height, so that the floor stays in view above it).
-constexpr float kStripHeight = 1.9f;
+// The palette strip (world units): its height (the floor's band between the banner's place and the floor
+// line, so that the shown strip covers no sticker and the view need not move), the side of its show/hide
+// button.
+constexpr float kStripHeight = (Layout::kFloorLine + Layout::kScreenHeight / 2 - kBannerSpace) * kUnit;
 constexpr float kStripButton = 0.85f;
 // The height of the button's centre above the view's bottom while the strip is hidden (world units).
-constexpr float kStripButtonLift = 275 * kUnit;
+
 // The garden: one screen wide, two high above the lawn, with the strip's room below the lawn.
 constexpr float kGardenHeight = 2 * Layout::kScreenHeight;
 constexpr float kGardenTop = -Layout::kScreenHeight / 2 + kGardenHeight;
@@ -315,8 +318,7 @@ StickerPlayroom* buildRoom(const StickerBook& book, const std::vector<std::strin
     auto* cam = cameraObject->AddComponent<Camera>();
     cam->orthographicSize = Layout::kScreenHeight / 2 * kUnit;
     cam->backgroundColor = wallColor();
-    cameraObject->AddComponent<BoardCameraFit>()->design =
-        Vector2{Layout::kScreenWidth, Layout::kScreenHeight} * kUnit;
+    cameraObject->AddComponent<BoardCameraFit>();
 
     auto* system = room->AddComponent<InteractiveSystem>();
     // After the system: the floor, wall and shelves find it when they wake.
@@ -328,6 +330,11 @@ StickerPlayroom* buildRoom(const StickerBook& book, const std::vector<std::strin
     scroller->SetLocks(empty, true);
     scroller->overscroll = empty ? 0 : kOverscroll * kUnit;
     system->scrollingListner = scroller;
+    playroom->playSide = kPlaySide;
+    playroom->playLift = kPlayY + Layout::kScreenHeight / 2;
+    playroom->tidySide = kTidySide;
+    playroom->tidyFromRight = Layout::kScreenWidth / 2 - kTidyX;
+    playroom->tidyUnderHeader = Layout::kHeaderBottom - kTidyY;
 
     for (size_t i = 0; i < words.size(); ++i) {
         RoomSticker* sticker = makeSticker(room, shape.Origin(), words[i], book, layout.slots[i].centre,
@@ -344,6 +351,8 @@ StickerPlayroom* buildRoom(const StickerBook& book, const std::vector<std::strin
 
     playroom->playButton = makePlayButton(cameraObject);
     if (!empty) playroom->tidyButton = makeTidyButton(cameraObject, arrangement);
+    // Before its system wakes, which takes the camera's view as it is then.
+    playroom->FitToScreen({Screen::Width(), Screen::Height()});
     // The controls are drawn over the stickers.
     cameraObject->transform->SetAsLastSibling();
     playroom->controls = cameraObject;
@@ -435,8 +444,7 @@ StickerPlayroom* buildGarden(GameObject* parent, AudioSource*& voice) {
     auto* cam = cameraObject->AddComponent<Camera>();
     cam->orthographicSize = Layout::kScreenHeight / 2 * kUnit;
     cam->backgroundColor = Color::FromHex(0xCDEBFA);
-    cameraObject->AddComponent<BoardCameraFit>()->design =
-        Vector2{Layout::kScreenWidth, Layout::kScreenHeight} * kUnit;
+    cameraObject->AddComponent<BoardCameraFit>();
 
     auto* system = garden->AddComponent<VerticalInteractiveSystem>();
     system->LeftBound = -width / 2 * kUnit;
@@ -549,6 +557,12 @@ StickerPlayroom* buildGarden(GameObject* parent, AudioSource*& voice) {
     garden->AddComponent<StateManager>();
     room->playButton = makePlayButton(cameraObject, "Garden");
     room->tidyButton = makeTidyButton(cameraObject, arrangement, "Garden");
+    room->playSide = kPlaySide;
+    room->playLift = kPlayY + Layout::kScreenHeight / 2;
+    room->tidySide = kTidySide;
+    room->tidyFromRight = Layout::kScreenWidth / 2 - kTidyX;
+    room->tidyUnderHeader = Layout::kHeaderBottom - kTidyY;
+    room->FitToScreen({Screen::Width(), Screen::Height()});
     cameraObject->transform->SetAsLastSibling();
     room->controls = cameraObject;
     room->music = AudioClip::Load("Music/garden");
@@ -576,13 +590,14 @@ StickerPalette* buildPalette(StickerPlayroom* playroom, GameObject* safePanel) {
     // What scrolls: a point at the strip's centre, from which the items are laid out.
     GameObject* contents = UiBuilder::Create("Contents", strip);
     contents->GetComponent<RectTransform>()->sizeDelta = {0, 0};
-    // Said on the strip while it holds no sticker, in the middle of the view.
-    GameObject* empty = worldObject("PaletteEmpty", strip, {0.5f, 0.5f}, {0, 0}, {1000, kStripHeight / kUnit});
-    UiBuilder::AddImage(worldObject("PaletteEmptyMascot", empty, {0.5f, 0.5f}, {-360, 0}, {170, 170}),
+    // Said on the strip while it holds no sticker, in the middle of the view, between the strip's button
+    // and the play button (which moves aside over the strip's right end while it shows).
+    GameObject* empty = worldObject("PaletteEmpty", strip, {0.5f, 0.5f}, {0, 0}, {520, kStripHeight / kUnit});
+    UiBuilder::AddImage(worldObject("PaletteEmptyMascot", empty, {0.5f, 0.5f}, {-190, 0}, {130, 130}),
                         "Icons/mascot")
         ->preserveAspect = true;
-    GameObject* emptyText = worldObject("PaletteEmptyText", empty, {0.5f, 0.5f}, {100, 0}, {720, 160});
-    AddText(emptyText, "", 60 * kUnit, true);
+    GameObject* emptyText = worldObject("PaletteEmptyText", empty, {0.5f, 0.5f}, {75, 0}, {360, 200});
+    AddText(emptyText, "", 50 * kUnit, true);
     LocalizedLabel::Add(emptyText, "stickers_all_out", "All your stickers are out!");
     empty->SetActive(false);
     // Its button: a canvas of its own below the palette (the palette finds it there).
@@ -603,14 +618,16 @@ StickerPalette* buildPalette(StickerPlayroom* playroom, GameObject* safePanel) {
     palette->emptyLine = empty;
     palette->height = kStripHeight;
     palette->safePanel = safePanel;
-    // Shown above the banner's place; hidden just below the view, its button peeking up.
-    palette->shownLift = kBannerSpace * kUnit + kStripHeight / 2;
-    palette->hiddenLift = -kStripHeight / 2 - 0.05f;
+    // Shown above the banner's place; hidden just below the view, its button peeking up (the room's view
+    // sets them, FitStrip).
     // The button: at the view's lower left while the strip is hidden, clear of the floor's stickers above it
     // and of the low part of the floor (where a finger swipes the room), and as far above the strip when
     // it is shown.
-    palette->buttonOffset = {-1.9f, kStripButtonLift - palette->hiddenLift};
-    palette->showPositionCamera = -kStripHeight;
+
+    palette->showPositionCamera = 0;
+    palette->movesCamera = false;
+    playroom->palette = palette;
+    playroom->FitStrip();
     button->AddComponent<StickerPaletteButton>()->palette = palette;
     playroom->paletteRig = rig;
     return palette;
@@ -641,6 +658,12 @@ void BuildStickerRoom(Scene&) {
 
     GameObject* canvas = MakeCanvas("StickerRoomCanvas");
     GameObject* header = MakeHeader(canvas, kFamily, "", "Icons/stickers");
+    // Across the whole canvas, however wide.
+    if (auto* band = header->GetComponent<RectTransform>()) {
+        band->anchorMin.x = 0;
+        band->anchorMax.x = 1;
+        band->sizeDelta.x = 0;
+    }
     // Over the room: a press on the header never reaches a sticker or the scroller under it.
     header->GetComponent<Image>()->raycastTarget = true;
     LocalizedLabel::Add(header->transform->Find("Title")->gameObject, "sticker_room_title", "My stickers");
@@ -673,4 +696,10 @@ void BuildStickerRoom(Scene&) {
     auto* manager = rooms->AddComponent<Core::SceneManager>();
     manager->iSystems = {playroomSystem, garden->System()};
     playroom->openingFrom = farEnd;
+    // A change of the screen's shape lays both rooms out again, as they are.
+    rooms->AddComponent<ShapeWatcher>()->onShapeChanged = [playroom = Ref<StickerPlayroom>(playroom),
+                                                          garden = Ref<StickerPlayroom>(garden)](Vector2Int s) {
+        for (StickerPlayroom* r : {playroom.Get(), garden.Get()})
+            if (r) r->FitToScreen(s);
+    };
 }

@@ -15,7 +15,9 @@
 // screen the garden, two screens high and scrolled up and down, with a tree whose branches stickers sit on
 // and a gate back to the playroom. A sticker let go on the door or the gate is carried through. Along the
 // bottom of the open room's view, the palette strip (StickerPalette) holds the stickers not yet placed;
-// its button at the lower left slides it in and out, the view with it.
+// its button at the lower left slides it in and out of the floor's band under the floor line (the view
+// stays). On any screen shape the view shows whole pages side by side under the header
+// (StickerRoomLayout::ViewFor), and is laid out again when the shape changes (engine::ShapeWatcher).
 namespace engine {
 class Scene;
 }

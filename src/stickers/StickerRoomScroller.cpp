@@ -10,6 +10,13 @@ IObject* StickerRoomScroller::OnPointerDrag(engine::Vector2 worldPoint, int poin
     return IOScrollingObject::OnPointerDrag(worldPoint, pointer);
 }
 
+void StickerRoomScroller::Init() {
+    IOScrollingObject::Init();
+    if (pages <= 0 || !(pageWidth > 0)) return;
+    const float half = pageWidth * static_cast<float>(pages) / 2;
+    SetSoftLimits(Left() + half, Right() - half);
+}
+
 void StickerRoomScroller::Halt() {
     if (InteractiveSystem* sys = iSystem.Get())
         targetPosition.x = std::clamp(sys->CameraPosition().x, LeftLimitSoft(), RightLimitSoft());

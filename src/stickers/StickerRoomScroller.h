@@ -6,8 +6,16 @@
 // picking up a sticker stops the room under it).
 #include "interaction/systems/IOScrollingObject.h"
 
+//
+// With pages set, the view holds that many whole pages of pageWidth (world units) and its margins: its soft
+// limits put the first pages at the view's left at one end and the last ones at its right at the other,
+// so that the view opens on a page boundary however wide it is.
 class StickerRoomScroller : public IOScrollingObject {
 public:
+    int pages = 0;
+    float pageWidth = 0;
+
+    void Init() override;
     IObject* OnPointerDrag(engine::Vector2 worldPoint, int pointerId) override;
     // The view stops where it is: its target becomes the camera's place (inside the limits).
     void Halt();

@@ -12,6 +12,7 @@
 #include "wordpacks/MoreWordsScene.h"
 #include "appflow/RoadServices.h"
 #include "common/ShapeLayout.h"
+#include "plugin/ui/UIManager.h"
 
 using namespace engine;
 using namespace road;
@@ -62,12 +63,20 @@ WordShop::Row makeRow(GameObject* list, const WordPacks::Offer& offer, int index
     row.barWidth = kBarWidth;
     bar->SetActive(false);
 
+    // A grown-up's small button in the bar's place (an installed pack is not being fetched).
+    GameObject* remove = UiBuilder::Create("Remove", card, {0, 1}, {220, -186}, {260, 54});
+    UiBuilder::AddImage(remove, "", Color::FromHex(0xF3E3E3), 27, true);
+    row.remove = remove->AddComponent<Button>();
+    AddText(UiBuilder::CreateStretched("RemoveLabel", remove),
+            BrelkPlugin::UI::UIManager::Localized(WordShop::kRemoveId, WordShop::kRemove), 38);
+    remove->SetActive(false);
+
     GameObject* get = UiBuilder::Create("Get", card, {1, 0.5f}, {-40, 0}, {220, 150});
     UiBuilder::AddImage(get, "", FamilyColor(2), 75, true);
     row.get = get->AddComponent<Button>();
     AddTweens(get);
     GameObject* label = UiBuilder::CreateStretched("GetLabel", get);
-    row.getLabel = AddText(label, "Get", 60, true);
+    row.getLabel = AddText(label, WordShop::Said("packs_get", "Get"), 60, true);
     return row;
 }
 
@@ -79,10 +88,10 @@ void BuildMoreWords(Scene&) {
     GameObject* canvas = MakeCanvas("MoreWordsCanvas");
     MakeBackground(canvas, kFamily);
     // The text and the list hang below the header, from the top of the safe area.
-    GameObject* top = MakeHeader(canvas, kFamily, "More words", "Icons/books")->Parent();
+    GameObject* top = MakeHeader(canvas, kFamily, "More words", "Icons/books", "more_words")->Parent();
 
     GameObject* intro = UiBuilder::Create("Intro", top, {0.5f, 1}, {0, -(kHeaderHeight + 30)}, {940, 130});
-    AddText(intro, "Word packs bring new words, with their pictures and voices.", 46);
+    AddLocalizedText(intro, "packs_intro", "Word packs bring new words, with their pictures and voices.", 46);
     // Room for two lines: a long state ("No word packs could be found. ...") wraps on a narrow screen.
     GameObject* statusObject =
         UiBuilder::Create("Status", top, {0.5f, 1}, {0, -(kHeaderHeight + 175)}, {940, 120});
@@ -95,7 +104,7 @@ void BuildMoreWords(Scene&) {
     UiBuilder::AddImage(retry, "", FamilyColor(kFamily), 80, true);
     auto* retryButton = retry->AddComponent<Button>();
     AddTweens(retry);
-    AddText(UiBuilder::CreateStretched("RetryLabel", retry), "Try again", 60, true);
+    AddLocalizedText(UiBuilder::CreateStretched("RetryLabel", retry), "try_again", "Try again", 60, true);
     retry->SetActive(false);
 
     auto* shop = canvas->AddComponent<WordShop>();

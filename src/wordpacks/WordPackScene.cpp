@@ -44,9 +44,10 @@ void buildWordPackScene(engine::Scene&, const engine::BundleScene& scene) {
     LevelChoice choice;
     choice.family = mode.color;
     choice.title = "Pick a level";
+    choice.titleId = "pick_level";
     choice.modePicture = mode.picture;
     choice.topic = LevelChoice::Topic{engine::AssetBundle::ResourcePath(bundle, scene.Parameter("picture")),
-                                      scene.Parameter("title", bundle)};
+                                      scene.Parameter("title", bundle), ""};
     choice.labels = LevelNumberLabels();
     choice.levelScreen = mode.difficultyScreen;
     BuildLevelChoice(choice);

@@ -124,7 +124,7 @@ std::shared_ptr<AssetManager> WordPacks::MakeManager() const {
     const std::string base = BundleBase(BrelkPlugin::BrelkPluginConfig::WORD_PACKS_URL());
     BrelkPlugin::PluginManager* plugin = BrelkPlugin::PluginManager::Instance();
     auto manager = plugin ? plugin->GetAssetManager(base) : std::make_shared<AssetManager>(base);
-    manager->contentCheck = [](const engine::AssetBundle& bundle) { return CheckPack(bundle); };
+    manager->contentCheck = packCheck;
     return manager;
 }
 
@@ -175,6 +175,35 @@ engine::Routine WordPacks::Fetch(std::shared_ptr<AssetManager> manager, std::str
     const bool installed = manager->assetBundle && Adopt(manager);
     if (!installed) engine::Debug::LogWarning("WordPacks: the pack " + name + " was not installed");
     if (done) done(installed);
+}
+
+bool WordPacks::Remove(const std::string& name) {
+    const auto it = std::find_if(packs_.begin(), packs_.end(), [&](const Pack& p) { return p.name == name; });
+    // Only a name that is one file name, and a file listed in the packs' folder, is deleted.
+    const std::string path = std::string(AssetManager::kFolder) + "/" + name;
+    std::vector<std::string> files;
+    const bool listed = AssetManager::IsSafeBundleName(name) && engine::PersistentStorage::IsSafePath(path) &&
+                        engine::PersistentStorage::ListFiles(AssetManager::kFolder, files) &&
+                        std::find(files.begin(), files.end(), name) != files.end();
+    if (it == packs_.end() || !listed || Installing(name)) {
+        engine::Debug::LogError("WordPacks: refused to remove \"" + name +
+                                "\": it is no installed pack of the folder " + AssetManager::kFolder);
+        return false;
+    }
+    if (auto removed = engine::PersistentStorage::Remove(path); !removed) {
+        engine::Debug::LogError("WordPacks: couldn't remove the pack " + path + ": " + removed.error);
+        return false;
+    }
+    if (it->manager) it->manager->UnloadAssets();
+    engine::Debug::Log("WordPacks: removed the pack " + name + " (" + it->title + ")");
+    packs_.erase(it);
+    ++revision_;
+    // The removal is kept even should the game end at once (a browser writes its storage back later).
+    engine::PersistentStorage::Flush([name](bool kept) {
+        if (!kept)
+            engine::Debug::LogWarning("WordPacks: the storage did not confirm the removal of the pack " + name);
+    });
+    return true;
 }
 
 void WordPacks::FetchOffers(std::function<void(bool, std::vector<Offer>)> done) {
@@ -346,22 +375,25 @@ int WordPacks::AppendCategory(LevelData& levels, const LevelData& pack) {
 bool WordPacks::Adopt(const std::shared_ptr<AssetManager>& manager) {
     const auto& bundle = manager->assetBundle;
     if (!bundle || Find(bundle->name())) return bundle != nullptr;
+    // The manager's content check (packCheck) passed when the bundle was read; only its parts are taken.
     PackParts parts;
-    std::string why = CheckPack(*bundle);
-    if (!why.empty() || !partsOf(*bundle, parts)) {
-        engine::Debug::LogError("WordPacks: the bundle " + bundle->name() + " is no word pack: " + why);
+    const auto levelsAsset = partsOf(*bundle, parts) ? bundle->LoadAsset(parts.levels) : nullptr;
+    const auto wordsAsset = levelsAsset ? bundle->LoadAsset(parts.words) : nullptr;
+    if (!wordsAsset) {
+        engine::Debug::LogError("WordPacks: the bundle " + bundle->name() +
+                                " is no word pack: it names no pack builder, levels and words");
         manager->UnloadAssets();
         return false;
     }
     LevelData levels;
-    levels.parseXmlFile(bundle->LoadAsset(parts.levels)->text());
+    levels.parseXmlFile(levelsAsset->text());
 
     Pack pack;
     pack.name = bundle->name();
     pack.title = parts.title;
     pack.picture = engine::AssetBundle::ResourcePath(bundle->name(), parts.picture);
     pack.scene = bundle->GetAllScenePaths().front();
-    pack.words = tableWords(bundle->LoadAsset(parts.words)->text());
+    pack.words = tableWords(wordsAsset->text());
     pack.manager = manager;
     XmlReader* reader = XmlReader::Instance();
     pack.category = AppendCategory(*reader, levels);

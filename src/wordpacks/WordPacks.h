@@ -84,6 +84,12 @@ public:
     // done(true) once it is installed (at once when it already is) or done(false) (logged).
     void Install(const std::string& name, std::function<void(int)> progress, std::function<void(bool)> done);
 
+    // Removes an installed pack: its file leaves the packs' folder of the persistent folder and it is no
+    // longer installed (its category goes from the screens; the levels it added stay unreachable until
+    // the next start). False (logged) when no pack of that name is installed, the name is no file of
+    // that folder, or the file can't be deleted. A pack being fetched is not removed.
+    bool Remove(const std::string& name);
+
     // The list's text: {"format": 1, "packs": [{"name", "title", "words", "bytes"}]}. Entries that
     // are not valid are left out (logged); false with the reason when the text is no such list.
     static bool ParseOffers(std::string_view json, std::vector<Offer>& offers, std::string& error);
@@ -91,6 +97,9 @@ public:
     static std::string BundleBase(std::string_view listUrl);
     // Why a bundle is not a word pack, or empty.
     static std::string CheckPack(const engine::AssetBundle& bundle);
+    // The check the packs' bundles pass, once, off the main thread, before they are kept or loaded
+    // (CheckPack; a test may count its runs). A bundle that passed it is adopted as it is.
+    static inline std::function<std::string(const engine::AssetBundle&)> packCheck = &CheckPack;
     // Appends the levels of a pack after the complete levels of the level data, as a category of its
     // own (blank entries fill the last category of the level data); returns the category's number.
     static int AppendCategory(LevelData& levels, const LevelData& pack);
@@ -105,7 +114,8 @@ private:
                           std::function<void(bool)> done);
     engine::Routine FetchList(std::string url, std::function<void(bool, std::vector<Offer>)> done);
     std::shared_ptr<BrelkPlugin::AssetManager> MakeManager() const;
-    // Adds a loaded pack to the level data and the picture database; false (logged) when it can't be.
+    // Adds a loaded pack (checked when it was read) to the level data and the picture database; false
+    // (logged) when it can't be.
     bool Adopt(const std::shared_ptr<BrelkPlugin::AssetManager>& manager);
 
     std::vector<Pack> packs_;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/WordBook.h"
+#include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
@@ -11,6 +12,9 @@
 #include "engine/ui/Text.h"
 #include "appflow/GameManager.h"
 #include "common/SoundManager.h"
+#include "engine/Random.h"
+#include "plugin/PluginManager.h"
+#include "plugin/ui/UIManager.h"
 
 namespace {
 
@@ -23,6 +27,10 @@ void setText(const engine::Ref<engine::Text>& t, const std::string& text) {
 }
 
 }  // namespace
+
+std::string WordShop::Said(const std::string& id, const std::string& english) {
+    return BrelkPlugin::UI::UIManager::Localized(id, english);
+}
 
 std::string WordShop::SizeText(long long bytes) {
     char buffer[32];
@@ -40,7 +48,7 @@ void WordShop::Start() {
 void WordShop::Refresh() {
     if (fetching_) return;
     fetching_ = true;
-    setText(status, kLooking);
+    setText(status, Said("packs_looking", kLooking));
     setActive(retry, false);
     engine::Ref<WordShop> self(this);
     WordPacks::Instance()->FetchOffers([self](bool ok, std::vector<WordPacks::Offer> offers) {
@@ -60,7 +68,9 @@ void WordShop::Show(bool ok, std::vector<WordPacks::Offer> offers) {
     for (Row& row : rows_)
         if (row.root) engine::Destroy(row.root.Get());
     rows_.clear();
-    offers_ = ok ? std::move(offers) : std::vector<WordPacks::Offer>{};
+    fetchedOk_ = ok;
+    fetched_ = ok ? std::move(offers) : std::vector<WordPacks::Offer>{};
+    offers_ = fetched_;
     // The installed packs are listed too (marked ready), offline or not on the server's list any more.
     for (const WordPacks::Pack& pack : WordPacks::Instance()->Installed()) {
         const bool listed = std::any_of(offers_.begin(), offers_.end(),
@@ -77,10 +87,10 @@ void WordShop::Show(bool ok, std::vector<WordPacks::Offer> offers) {
     std::stable_partition(offers_.begin(), offers_.end(),
                           [&](const WordPacks::Offer& offer) { return offer.language == language; });
     if (!ok) {
-        setText(status, kNoList);
+        setText(status, Said("packs_no_list", kNoList));
         setActive(retry, true);
     } else {
-        setText(status, offers_.empty() ? kNone : kChoose);
+        setText(status, offers_.empty() ? Said("packs_none", kNone) : Said("packs_choose", kChoose));
     }
     listFailed_ = !ok;
     applyListTop();
@@ -93,6 +103,10 @@ void WordShop::Show(bool ok, std::vector<WordPacks::Offer> offers) {
         if (row.get)
             row.get->onClick.AddListener([self, name] {
                 if (self) self->Get(name);
+            });
+        if (row.remove)
+            row.remove->onClick.AddListener([self, name] {
+                if (self) self->AskToRemove(name);
             });
         rows_.push_back(std::move(row));
         ShowState(rows_.back(), offers_[i]);
@@ -123,14 +137,19 @@ void WordShop::ShowState(Row& row, const WordPacks::Offer& offer) {
     const bool installed = packs->Find(offer.name) != nullptr;
     const bool fetching = packs->Installing(offer.name);
     setActive(row.bar, fetching);
+    if (row.remove) setActive(engine::Ref<engine::GameObject>(row.remove->gameObject), installed);
     // A ready pack's button opens it (its level choice); one being fetched waits.
     if (row.get) row.get->interactable = !fetching;
-    setText(row.getLabel, installed ? "Ready" : fetching ? "Wait" : "Get");
+    setText(row.getLabel, installed  ? Said("packs_installed", "Ready")
+                          : fetching ? Said("packs_wait", "Wait")
+                                     : Said("packs_get", "Get"));
     if (installed) {
-        setText(row.note, kReady);
+        setText(row.note, Said("packs_ready", kReady));
     } else if (!fetching) {
         std::string note = SizeText(offer.bytes);
-        if (offer.words > 0) note = std::to_string(offer.words) + " words · " + note;
+        if (offer.words > 0)
+            note = BrelkPlugin::UI::UIManager::Localized("packs_words", "{0} words", {std::to_string(offer.words)}) +
+                   " · " + note;
         setText(row.note, note);
     }
 }
@@ -163,10 +182,11 @@ void WordShop::ShowProgress(const std::string& name, int percent) {
     percent = std::clamp(percent, 0, 100);
     setActive(row->bar, true);
     if (row->get) row->get->interactable = false;
-    setText(row->getLabel, "Wait");
+    setText(row->getLabel, Said("packs_wait", "Wait"));
     if (row->fill)
         row->fill->sizeDelta = {row->barWidth * static_cast<float>(percent) / 100.f, row->fill->sizeDelta.y};
-    setText(row->note, "Fetching… " + std::to_string(percent) + " %");
+    setText(row->note,
+            BrelkPlugin::UI::UIManager::Localized("packs_fetching", "Fetching… {0} %", {std::to_string(percent)}));
 }
 
 void WordShop::Finished(const std::string& name, bool ok) {
@@ -178,6 +198,51 @@ void WordShop::Finished(const std::string& name, bool ok) {
         if (row->fill) row->fill->sizeDelta = {row->barWidth, row->fill->sizeDelta.y};
         SoundManager::PlaySound("goodjob");
     } else {
-        setText(row->note, kFailed);
+        setText(row->note, Said("packs_failed", kFailed));
     }
+}
+
+void WordShop::AskToRemove(const std::string& name) {
+    if (asking_ || !RowOf(name) || !WordPacks::Instance()->Find(name)) return;
+    BrelkPlugin::PluginManager* plugin = BrelkPlugin::PluginManager::Instance();
+    if (!plugin || !plugin->UI()) {
+        engine::Debug::LogError("WordShop: removing a pack needs the parental gate of the service plugin, "
+                                "which is not running");
+        return;
+    }
+    SoundManager::PlaySound("LevelOrCategorySelect");
+    asking_ = true;
+    engine::Ref<WordShop> self(this);
+    const int num1 = engine::Random::Range(1, 5);
+    const int num2 = engine::Random::Range(1, 9);
+    auto* gate = plugin->UI()->showParentalDialog(num1, num2, [self, name](bool passed) {
+        if (!self) return;
+        if (passed)
+            self->Ask(name);
+        else
+            self->asking_ = false;
+    });
+    if (!gate) asking_ = false;
+}
+
+void WordShop::Ask(const std::string& name) {
+    BrelkPlugin::PluginManager* plugin = BrelkPlugin::PluginManager::Instance();
+    if (!plugin || !plugin->UI()) {
+        asking_ = false;
+        return;
+    }
+    using BrelkPlugin::UI::UIManager;
+    using Kind = BrelkPlugin::Native::DialogButtonKind;
+    engine::Ref<WordShop> self(this);
+    plugin->UI()->showDialog(
+        UIManager::Localized(kRemoveTitleId, kRemoveTitle), UIManager::Localized(kRemoveMessageId, kRemoveMessage),
+        {UIManager::Localized(kRemoveId, kRemove), UIManager::Localized(kKeepId, kKeep)},
+        [self, name](int button) {
+            if (!self) return;
+            self->asking_ = false;
+            if (button != 0 || !WordPacks::Instance()->Remove(name)) return;
+            // Listed again as the server offers it (not installed), or gone when only installed.
+            self->Show(self->fetchedOk_, self->fetched_);
+        },
+        {Kind::Yes, Kind::No});
 }

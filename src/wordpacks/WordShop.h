@@ -1,7 +1,8 @@
 #pragma once
 // The word-pack shop ("MoreWords", reached through the parental gate): the packs the server offers,
 // each with a "Get" button; a pack being fetched shows a progress bar, an installed one says where to
-// play it. When the list can't be fetched the screen says so and offers to try again.
+// play it and can be removed by a grown-up (the parental gate, then a question). When the list can't be
+// fetched the screen says so and offers to try again.
 //
 // The screen's builder gives the labels and a factory for the rows; the shop fills them.
 #include <functional>
@@ -32,14 +33,28 @@ public:
         engine::Ref<engine::RectTransform> fill;  // its filled part, widened with the progress
         float barWidth = 0;
         engine::Ref<engine::Text> note;  // size, progress or where to play it
+        engine::Ref<engine::Button> remove;  // shown while the pack is installed
     };
 
+    // A text of the shop in the game's language (the localization table's entry id), english without one.
+    static std::string Said(const std::string& id, const std::string& english);
+    // The shop's texts in English.
     static constexpr const char* kLooking = "Looking for word packs…";
     static constexpr const char* kChoose = "Tap Get to add a pack of words.";
     static constexpr const char* kNoList = "No word packs could be found. Is the internet on?";
     static constexpr const char* kNone = "There are no word packs yet.";
     static constexpr const char* kReady = "Play it in Little ones and Picture clues!";
     static constexpr const char* kFailed = "That did not work. Try again?";
+    // The question after the gate, its answers and the button (localization ids, English texts).
+    static constexpr const char* kRemoveTitleId = "pack_remove_title";
+    static constexpr const char* kRemoveTitle = "Remove this word pack?";
+    static constexpr const char* kRemoveMessageId = "pack_remove_message";
+    static constexpr const char* kRemoveMessage =
+        "Its words, pictures and voices leave this device. You can get it again later.";
+    static constexpr const char* kRemoveId = "pack_remove";
+    static constexpr const char* kRemove = "Remove";
+    static constexpr const char* kKeepId = "pack_keep";
+    static constexpr const char* kKeep = "Keep";
 
     engine::Ref<engine::Text> status;
     engine::Ref<engine::GameObject> list;   // the rows' parent
@@ -52,6 +67,11 @@ public:
     void Refresh();
     // Bound to a row's button: "Get" fetches and installs the pack, "Ready" opens its level choice.
     void Get(const std::string& name);
+    // Bound to an installed pack's remove button: the parental gate, then the question; "Remove" deletes
+    // the pack and lists it again as not installed. Taps while the gate or the question is open are
+    // ignored.
+    void AskToRemove(const std::string& name);
+    bool Asking() const { return asking_; }
 
     // Where the list's top is while the list shows (the screen's layout of this shape); the rows stand
     // retryRoom lower while the retry button shows.
@@ -77,7 +97,12 @@ private:
     void ShowProgress(const std::string& name, int percent);
     void Finished(const std::string& name, bool ok);
 
+    void Ask(const std::string& name);
+
     std::vector<WordPacks::Offer> offers_;
+    std::vector<WordPacks::Offer> fetched_;  // as the server gave them
+    bool fetchedOk_ = false;
     std::vector<Row> rows_;
     bool fetching_ = false;
+    bool asking_ = false;
 };

@@ -818,6 +818,25 @@ TEST(StickerRoomLayout, EveryCountLiesOnTheWallsOfItsScreensUnderTheHeader) {
     EXPECT_EQ(L::For(4).side, L::kMaxSide) << "a few stickers at full size";
 }
 
+// The door on the last screen's floor and the tidy-up button's corner of every screen are clear of the
+// stickers for every count whose screens have places enough besides (up to 120; a screen that needs every
+// place of the largest grid gives up the corners).
+TEST(StickerRoomLayout, TheDoorAndTheTidyUpButtonKeepClearOfTheStickers) {
+    using L = StickerRoomLayout;
+    for (int count = 1; count <= 120; ++count) {
+        SCOPED_TRACE(count);
+        const L layout = L::For(count);
+        const float half = layout.side / 2;
+        for (const auto& slot : layout.slots) {
+            const Vector2 c{slot.centre.x - L::ScreenCentre(slot.screen), slot.centre.y};
+            if (slot.screen == L::kScreens - 1 && c.y - half < L::kDoorTop) {
+                ASSERT_LE(c.x + half, L::kDoorX - L::kDoorWidth / 2) << "under the door";
+            }
+            ASSERT_TRUE(c.x + half <= L::kTidyLeft || c.y + half <= L::kTidyBottom) << "under Tidy up";
+        }
+    }
+}
+
 // ---- the self-playing driver in the room
 
 TEST(StickerRoomAutoplay, SwipesTheRoomMovesStickersAndTapsPlay) {

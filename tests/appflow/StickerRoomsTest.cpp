@@ -32,6 +32,7 @@
 #include "engine/ui/Text.h"
 #include "stickers/StickerPlayroom.h"
 #include "stickers/StickerRoomArrangement.h"
+#include "stickers/StickerRoomLayout.h"
 #include "stickers/StickerRoomScene.h"
 
 namespace {
@@ -147,28 +148,41 @@ TEST_F(Rooms, TheScreenOpensInThePlayroomWithTheStripHidden) {
     EXPECT_LT(ScreenOf(palette->gameObject).y + palette->height / 2 * kPixels, 0);
 }
 
-// The button slides the strip up into the bottom of the view and the view down with it (the floor stays
-// above the strip, the play button rises over it); again, both slide back.
-TEST_F(Rooms, TheButtonShowsAndHidesTheStripAndTheViewSlidesWithIt) {
+// The button slides the strip up into the floor's band under the floor line, and back: the view stays
+// where it is (the room never slides under the header), the button stays at its place on the screen all
+// the while (in the shown strip's middle), and the play button, whose place the strip takes, is put away
+// until the strip is back.
+TEST_F(Rooms, TheButtonShowsAndHidesTheStripAndTheRoomStaysStill) {
     Open();
+    engine::GameObject* button = game.h.Find("PaletteButton");
+    const Vector2 buttonAt = ScreenOf(button);
     const float playBefore = ScreenOf(playroom->playButton.Get()).y;
+    const float cameraBefore = CameraY(playroom);
     game.h.ClearSounds();
-    ToggleStrip();
+    game.h.Tap(buttonAt);
+    for (int frame = 0; frame < 90; ++frame) {
+        game.h.Step();
+        ASSERT_NEAR(ScreenOf(button).y, buttonAt.y, 0.5f) << "frame " << frame;
+        ASSERT_NEAR(ScreenOf(button).x, buttonAt.x, 0.5f) << "frame " << frame;
+        ASSERT_NEAR(CameraY(playroom), cameraBefore, 1e-4) << "frame " << frame;
+    }
     EXPECT_EQ(game.h.SoundCount("Sounds/LevelOrCategorySelect"), 1);
     EXPECT_TRUE(palette->isShowing);
-    EXPECT_NEAR(CameraY(playroom), palette->showPositionCamera, 1e-4);
-    EXPECT_LT(palette->showPositionCamera, 0);
     const float stripTop = ScreenOf(palette->gameObject).y + palette->height / 2 * kPixels;
     const float stripBottom = stripTop - palette->height * kPixels;
     EXPECT_NEAR(stripBottom, road::kBannerSpace, 1) << "above the banner's place";
-    EXPECT_GT(ScreenOf(playroom->playButton.Get()).y - 115, stripTop) << "the play button over the strip";
-    EXPECT_GT(ScreenOf(playroom->playButton.Get()).y, playBefore);
+    EXPECT_LE(stripTop, 960 + StickerRoomLayout::kFloorLine + 1) << "under the floor line";
+    EXPECT_NEAR(buttonAt.y, ScreenOf(palette->gameObject).y, 0.5f) << "in the strip's middle";
+    EXPECT_FALSE(playroom->playButton->ActiveInHierarchy());
 
     ToggleStrip();
     EXPECT_FALSE(palette->isShowing);
-    EXPECT_NEAR(CameraY(playroom), 0, 1e-4);
+    EXPECT_NEAR(CameraY(playroom), cameraBefore, 1e-4);
     EXPECT_LT(ScreenOf(palette->gameObject).y + palette->height / 2 * kPixels, 0);
     EXPECT_NEAR(ScreenOf(playroom->playButton.Get()).y, playBefore, 0.5f);
+    EXPECT_TRUE(playroom->playButton->ActiveInHierarchy());
+    EXPECT_NEAR(ScreenOf(playroom->playButton.Get()).x, 540, 0.5f);
+    EXPECT_NEAR(ScreenOf(button).y, buttonAt.y, 0.5f);
 }
 
 // A bottom inset of the safe area lifts the strip and its button clear of it.
@@ -186,7 +200,8 @@ TEST_F(Rooms, TheStripStaysClearOfTheBottomInset) {
 
 // The controls that ride with each room's view keep clear of the screen's unsafe borders, whatever the
 // inset: "Tidy up" below the header (which hangs from the top inset) and inside the right edge, "Play"
-// above the bottom inset and above the strip, the palette button above the inset; the hidden strip lies
+// above the bottom inset (away while the strip is out), the palette button above the inset and inside the
+// shown strip; the hidden strip lies
 // wholly out of view, not peeking out in the border; a sticker put down low on the floor stays above the
 // bottom inset. Insets in screen pixels (the design's own here).
 struct Insets {
@@ -223,8 +238,12 @@ TEST_P(RoomsWithInsets, TheControlsKeepClearOfTheUnsafeBorders) {
         ASSERT_TRUE(palette->isShowing);
         const float stripTop = ScreenOf(palette->gameObject).y + stripHalf;
         EXPECT_NEAR(stripTop - 2 * stripHalf, in.bottom + road::kBannerSpace, 1);
-        EXPECT_GT(screenRect(room->playButton.Get()).y, stripTop) << "the play button over the shown strip";
-        EXPECT_GE(screenRect(game.h.Find("PaletteButton")).y, stripTop);
+        EXPECT_FALSE(room->playButton->ActiveInHierarchy()) << "the play button away while the strip is out";
+        EXPECT_LE(stripTop, headerBottom - room->tidyButton->GetComponent<engine::RectTransform>()->GetScreenRect().height)
+            << "the strip's top low on the screen";
+        const engine::Rect button = screenRect(game.h.Find("PaletteButton"));
+        EXPECT_GE(button.y, stripTop - 2 * stripHalf) << "the button inside the shown strip";
+        EXPECT_LE(button.yMax(), stripTop);
         ToggleStrip();
         EXPECT_FALSE(palette->isShowing);
         EXPECT_NEAR(screenRect(room->playButton.Get()).y, play.y, 0.5f) << "back down with the strip";
@@ -259,6 +278,8 @@ TEST_F(Rooms, AStickerLetGoOverTheStripGoesInWhereItWasLetGo) {
     RoomSticker* cat = Sticker("cat");
     Carry(ScreenOf(cat), {320, 60});
     EXPECT_FALSE(cat->inPalette);
+    // Up again, clear of the floor's band the shown strip covers.
+    Carry(ScreenOf(cat), {320, 900});
 
     ToggleStrip();
     const float stripY = ScreenOf(palette->gameObject).y;
@@ -268,7 +289,7 @@ TEST_F(Rooms, AStickerLetGoOverTheStripGoesInWhereItWasLetGo) {
     EXPECT_FALSE(cat->gameObject->ActiveInHierarchy()) << "the sticker waits; its stand-in is drawn";
     EXPECT_EQ(game.h.SoundCount("Sounds/jigsawPieceDrop"), 1);
     // Left of the cat, then between the two.
-    Carry(ScreenOf(Sticker("dog")), {150, stripY});
+    Carry(ScreenOf(Sticker("dog")), {330, stripY});
     ASSERT_THAT(wordsOf(palette->Stickers()), ElementsAre("dog", "cat"));
     const float between = (ScreenOf(StandIn(Sticker("dog"))).x + ScreenOf(StandIn(cat)).x) / 2;
     RoomSticker* cow = Sticker("cow");
@@ -286,7 +307,7 @@ TEST_F(Rooms, AStickerLetGoOverTheStripGoesInWhereItWasLetGo) {
         // Drawn in the strip, at the strip's height.
         const engine::Rect drawn = item->GetComponent<engine::RectTransform>()->GetScreenRect();
         EXPECT_NEAR(drawn.center().y, stripY, 1) << item->gameObject->name;
-        EXPECT_NEAR(drawn.height, StickerPalette::ITEM_SIDE * kPixels, 2);
+        EXPECT_NEAR(drawn.height, palette->itemSide * kPixels, 2);
     }
     for (RoomSticker* s : {Sticker("dog"), cow, cat})
         EXPECT_FALSE(s->gameObject->ActiveInHierarchy()) << s->word;
@@ -577,7 +598,7 @@ TEST(StickerRoomsKept, RoomsAndStripSurviveARestart) {
         run.ToggleStrip();
         const float stripY = run.ScreenOf(run.palette->gameObject).y;
         run.Carry(run.ScreenOf(run.Sticker("cat")), {540, stripY});
-        run.Carry(run.ScreenOf(run.Sticker("dog")), {150, stripY});
+        run.Carry(run.ScreenOf(run.Sticker("dog")), {330, stripY});
         run.ToggleStrip();
         run.ToTheDoor();
         RoomSticker* traveller = nullptr;

@@ -6,6 +6,7 @@
 
 #include "common/WordBook.h"
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -87,17 +88,22 @@ std::vector<std::string> SolveBoard(Game& game) {
     return found;
 }
 
-// Opens the gate of the More words card and answers it.
-void PassTheGate(Game& game, bool rightAnswer) {
-    game.Tap("MoreWords");
-    game.h.StepSeconds(0.3);
+// Answers the one open parental gate, rightly or by closing it.
+void AnswerTheGate(Game& game, bool rightAnswer) {
     auto gates = game.h.GetEngine().FindObjectsOfType<BrelkPlugin::UI::Parentalgate::ParentalGate>();
-    ASSERT_EQ(gates.size(), 1u);
+    ASSERT_EQ(gates.size(), 1u) << "one parental gate is open";
     if (rightAnswer)
         for (char digit : gates[0]->answer) gates[0]->ButtonPressed(std::string(1, digit));
     else
         gates[0]->Exit();
     game.h.StepSeconds(1.5);
+}
+
+// Opens the gate of the More words card and answers it.
+void PassTheGate(Game& game, bool rightAnswer) {
+    game.Tap("MoreWords");
+    game.h.StepSeconds(0.3);
+    AnswerTheGate(game, rightAnswer);
     game.Settle();
 }
 
@@ -631,6 +637,99 @@ TEST_F(WordPacksRoad, OfflineTheInstalledPacksAreListed) {
     game.Tap(row->transform->Find("Get")->gameObject);
     game.Settle();
     EXPECT_EQ(game.Active(), "sea/Sea");
+}
+
+namespace {
+
+// Taps the remove button of an installed pack's row and answers the gate (right or wrong); the question
+// is then open when the answer was right.
+void TapRemoveAndAnswer(Game& game, engine::GameObject* row, bool rightAnswer) {
+    game.PassGuards();
+    game.Tap(row->transform->Find("Remove")->gameObject);
+    game.h.Step();
+    AnswerTheGate(game, rightAnswer);
+}
+
+}  // namespace
+
+// A grown-up removes an installed pack: the gate, then the question, and only "Remove" deletes its
+// file; the row then offers the pack to get again.
+TEST_F(WordPacksRoad, AnInstalledPackIsRemovedBehindTheGateAndAQuestion) {
+    Game game(data.Options());
+    PointAtServer();
+    engine::GameObject* row = installSeaFromTheShop(game);
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(fs::exists(Cached("sea")));
+    ASSERT_TRUE(row->transform->Find("Remove")->gameObject->ActiveInHierarchy());
+
+    TapRemoveAndAnswer(game, row, false);
+    EXPECT_TRUE(Game::Dialogs().empty()) << "a wrong answer asks nothing";
+    EXPECT_TRUE(fs::exists(Cached("sea")));
+    EXPECT_NE(WordPacks::Instance()->Find("sea"), nullptr);
+
+    TapRemoveAndAnswer(game, row, true);
+    ASSERT_EQ(Game::Dialogs().size(), 1u);
+    EXPECT_EQ(Game::Dialogs().back()->Title(), WordShop::kRemoveTitle);
+    game.TapDialogButton(1);  // Keep
+    EXPECT_TRUE(fs::exists(Cached("sea")));
+    EXPECT_NE(WordPacks::Instance()->Find("sea"), nullptr);
+
+    TapRemoveAndAnswer(game, row, true);
+    game.TapDialogButton(0);  // Remove
+    game.h.Step();
+    EXPECT_FALSE(fs::exists(Cached("sea"))) << "the pack's file is gone";
+    EXPECT_EQ(WordPacks::Instance()->Find("sea"), nullptr);
+    EXPECT_TRUE(game.h.Log().Contains("WordPacks: removed the pack sea"));
+    engine::GameObject* again = game.h.Find("Pack_sea");
+    ASSERT_NE(again, nullptr) << "the server still offers it";
+    EXPECT_EQ(TextOf(again, "Get/GetLabel")->text, "Get");
+    EXPECT_FALSE(again->transform->Find("Remove")->gameObject->ActiveSelf());
+}
+
+// Only a pack installed from the packs' folder is removed: a name that leads out of the folder, or
+// a file there that is no installed pack, removes nothing.
+TEST_F(WordPacksRoad, ARemovalNeverReachesOutsideThePacksFolder) {
+    Game game(data.Options());
+    PointAtServer();
+    ASSERT_NE(installSeaFromTheShop(game), nullptr);
+    const fs::path root = engine::Application::PersistentDataPath();
+    std::ofstream(root / "keep.txt") << "a file of the data folder";
+    std::ofstream(Cached("stray")) << "not a pack";
+    for (const std::string name : {"../keep.txt", "sea/../../keep.txt", "../DownloadedAssetBundles/sea", "stray",
+                                   "", ".", ".."}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(WordPacks::Instance()->Remove(name));
+    }
+    EXPECT_TRUE(fs::exists(root / "keep.txt"));
+    EXPECT_TRUE(fs::exists(Cached("stray")));
+    EXPECT_TRUE(fs::exists(Cached("sea")));
+    EXPECT_TRUE(WordPacks::Instance()->Remove("sea"));
+    EXPECT_FALSE(fs::exists(Cached("sea")));
+    EXPECT_FALSE(WordPacks::Instance()->Remove("sea")) << "once gone, it is no installed pack";
+}
+
+// A pack is checked once when it is installed (on the worker, as it is read) and once each time it is
+// read from the data folder at a start; the check is not repeated when it is adopted.
+TEST_F(WordPacksRoad, APackIsCheckedOncePerRead) {
+    std::atomic<int> checks{0};
+    const auto saved = WordPacks::packCheck;
+    WordPacks::packCheck = [&](const engine::AssetBundle& bundle) {
+        ++checks;
+        return WordPacks::CheckPack(bundle);
+    };
+    {
+        Game game(data.Options());
+        PointAtServer();
+        ASSERT_NE(installSeaFromTheShop(game), nullptr);
+        EXPECT_EQ(checks.load(), 1) << "installed";
+    }
+    {
+        Game game(data.Options());
+        ASSERT_TRUE(WaitFor(game, [] { return !WordPacks::Instance()->Loading(); }));
+        EXPECT_NE(WordPacks::Instance()->Find("sea"), nullptr);
+        EXPECT_EQ(checks.load(), 2) << "read again at the next start";
+    }
+    WordPacks::packCheck = saved;
 }
 
 // The shop's rows on a landscape screen: two columns, each row a finger's size and clear of the others

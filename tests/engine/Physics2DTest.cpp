@@ -111,6 +111,39 @@ TEST_F(Colliders, RaysAndSegmentsNearestFirst) {
     EXPECT_FALSE(Physics2D::Raycast({3, 10}, {0, -1}, 100, kAll));
 }
 
+TEST_F(Colliders, RaysIntoAFixedBufferKeepTheNearestInTheSameOrder) {
+    // Stacked at (9, 0) in z 3, -2, 1, -2: the two at -2 keep their creation order.
+    for (const auto& [name, z] : {std::pair{"S1", 3.f}, {"S2", -2.f}, {"S3", 1.f}, {"S4", -2.f}}) Box(name, {9, 0, z}, 8);
+    struct Case {
+        const char* name;
+        Vector2 origin, direction;
+        float distance;
+    };
+    const Case cases[] = {
+        {"no direction, a stack", {9, 0}, {0, 0}, 500},
+        {"down from above", {0, 10}, {0, -1}, 100},
+        {"down, too short", {0, 10}, {0, -1}, 6},
+        {"a miss", {3, 10}, {0, -1}, 100},
+    };
+    for (const auto& c : cases) {
+        const std::vector<RaycastHit2D> all = Physics2D::RaycastAll(c.origin, c.direction, c.distance, kAll);
+        for (size_t capacity : {0u, 2u, 10u}) {
+            std::vector<RaycastHit2D> buffer(capacity);
+            const int n = Physics2D::RaycastNonAlloc(c.origin, c.direction, buffer, c.distance, kAll);
+            buffer.resize(static_cast<size_t>(n));
+            std::vector<RaycastHit2D> expected(all.begin(), all.begin() + std::min(all.size(), capacity));
+            EXPECT_EQ(Names(buffer), Names(expected)) << c.name << ", room for " << capacity;
+            for (size_t i = 0; i < buffer.size(); ++i) {
+                EXPECT_EQ(buffer[i].distance, expected[i].distance);
+                EXPECT_EQ(buffer[i].fraction, expected[i].fraction);
+            }
+        }
+    }
+    std::vector<RaycastHit2D> two(2);
+    ASSERT_EQ(Physics2D::RaycastNonAlloc({9, 0}, {0, 0}, two, 500, kAll), 2);
+    EXPECT_EQ(Names(two), (std::vector<std::string>{"S2", "S4"})) << "nearest first, equal z in creation order";
+}
+
 TEST_F(Colliders, TriggersCanBeLeftOut) {
     Physics2D::queriesHitTriggers = false;
     auto names = Names(Physics2D::RaycastAll({0, 10}, {0, -1}, 100, kAll));

@@ -145,6 +145,46 @@ TEST_F(PointerRouting, AnEleventhFingerIsIgnoredUntilOneLifts) {
     EXPECT_EQ(held[10]->DraggingPointerId(), 30) << "a free slot takes the next finger";
 }
 
+// An object that declines every press and counts how often it was asked.
+class Declining : public TestObject {
+public:
+    int asked = 0;
+    IObject* OnPointerDown(Vector2, int) override {
+        ++asked;
+        return nullptr;
+    }
+};
+
+TEST_F(PointerRouting, OfMoreThanTenObjectsAtAPointOnlyTheTenNearestAreAsked) {
+    // At (4, -3): `declining` objects nearest the camera, and behind them one that would take the press.
+    struct Case {
+        int declining;
+        bool farthestTakes;
+    };
+    for (const Case c : {Case{9, true}, Case{10, false}}) {
+        SCOPED_TRACE(c.declining);
+        std::vector<Declining*> near;
+        TestObject* far = nullptr;
+        h.BuildScene([&](engine::Scene&) {
+            area = MakeArea();
+            for (int i = 0; i < c.declining; ++i)
+                near.push_back(Make<Declining>("Near" + std::to_string(i), area.root, {4, -3, -5.f + 0.5f * i}, {1, 1}));
+            far = Make<TestObject>("Far", area.root, {4, -3, 5}, {1, 1});
+        });
+        h.Step();
+        router = area.system->iInputSystem.get();
+        h.PressWorld({4, -3, 0});
+        for (Declining* d : near) EXPECT_EQ(d->asked, 1) << d->gameObject->name;
+        if (c.farthestTakes) {
+            EXPECT_EQ(router->GetPointerEventListener(0), far);
+        } else {
+            EXPECT_EQ(far->DraggingPointerId(), IEntity::EMPTY) << "the eleventh overlap is not seen";
+            EXPECT_EQ(router->GetPointerEventListener(0), area.system->ScrollingListner());
+        }
+        h.Release();
+    }
+}
+
 TEST_F(PointerRouting, APauseReleasesEveryHeldObjectSlotBySlot) {
     Queue(h, InputEvent::Type::PointerDown, {1.5f, 0, 0}, 1);
     Queue(h, InputEvent::Type::PointerDown, {-1.5f, 0, 0}, 0);

@@ -17,6 +17,8 @@
 
 #include "PluginTestSupport.h"
 #include "engine/Application.h"
+#include "engine/BackgroundWork.h"
+#include "engine/platform/Platform.h"
 #include "engine/BundleSceneBuilders.h"
 #include "engine/BundleTestSupport.h"
 #include "engine/GameObject.h"
@@ -149,6 +151,59 @@ TEST_F(AssetManagerTest, ABundleIsReadAndCheckedOnceOffTheMainThread) {
     }
     EXPECT_EQ(server.Hits("/bundles/sample"), 1);
     EXPECT_EQ(Cached(), std::vector<std::string>{"sample"});
+}
+
+// Without threads (a browser) the same work runs on the main thread in frame shares: a bundle, read from
+// the server and then from the cache, comes out as it does from the worker, checked once, and a share
+// of no time at all takes one step a frame.
+TEST_F(AssetManagerTest, WithoutThreadsABundleIsReadInFrameSharesWithTheSameResult) {
+    auto run = [&](bool threads, double budget, int& frames, std::vector<std::string>& assets, int& checks) {
+        engine::AssetBundle::UnloadAllAssetBundles(true);
+        fs::remove_all(Folder());
+        const engine::PlatformServices saved = engine::Platform::Services();
+        engine::PlatformServices services = saved;
+        if (!threads) services.tasks.reset();
+        engine::Platform::Install(services);
+        const double savedBudget = engine::BackgroundWork::frameBudgetSeconds;
+        engine::BackgroundWork::frameBudgetSeconds = budget;
+        checks = 0;
+        frames = 0;
+        assets.clear();
+        for (int round = 0; round < 2; ++round) {  // the server, then the cache
+            if (round == 1) engine::AssetBundle::UnloadAllAssetBundles(true);
+            auto manager = std::make_shared<AssetManager>(server.Url("/bundles/"));
+            manager->contentCheck = [&](const engine::AssetBundle&) {
+                ++checks;
+                return std::string();
+            };
+            engine::RoutineHandle handle =
+                BrelkPlugin::Utilities::StartRoutine(manager->DownloadOrLoadAssetBundle("sample"));
+            EXPECT_TRUE(scene.StepUntil([&] {
+                ++frames;
+                return handle.IsDone();
+            }));
+            if (manager->assetBundle)
+                for (const std::string& a : manager->assetBundle->GetAllAssetNames())
+                    assets.push_back(a + "=" + std::string(manager->assetBundle->LoadAsset(a)->bytes()));
+        }
+        engine::BackgroundWork::frameBudgetSeconds = savedBudget;
+        engine::Platform::Install(saved);
+    };
+    int threadedFrames = 0, wholeFrames = 0, sharedFrames = 0, threadedChecks = 0, wholeChecks = 0, sharedChecks = 0;
+    std::vector<std::string> threaded, whole, shared;
+    run(true, 0.003, threadedFrames, threaded, threadedChecks);
+    run(false, 10, wholeFrames, whole, wholeChecks);
+    run(false, 0, sharedFrames, shared, sharedChecks);
+    ASSERT_EQ(threaded.size(), 6u) << "three assets, twice";
+    EXPECT_EQ(whole, threaded);
+    EXPECT_EQ(shared, threaded);
+    EXPECT_EQ(threadedChecks, 2);
+    EXPECT_EQ(wholeChecks, 2) << "checked once a read";
+    EXPECT_EQ(sharedChecks, 2);
+    EXPECT_EQ(Cached(), std::vector<std::string>{"sample"});
+    // The download's work is 7 steps (bytes, manifest, three assets, scenes, check) and the write; the
+    // cache's, the same without the write: with no time for more, each is a frame of its own.
+    EXPECT_GE(sharedFrames - wholeFrames, (8 - 1) + (7 - 1)) << sharedFrames << " frames against " << wholeFrames;
 }
 
 TEST_F(AssetManagerTest, ProgressRunsFromZeroToBelowAHundredWhileTheRequestRuns) {

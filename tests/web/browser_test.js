@@ -18,6 +18,10 @@
 // card opens the word shop once the parental gate's question is answered on its keys. No error line may
 // appear on the way.
 //
+// With --languages-only, instead: a run in a French browser finds the home screen and a board in French,
+// chooses Spanish in the settings panel (the home screen relabels at once, the choice holds across a
+// reload) and checks that the build carries the French and Spanish levels and voices.
+//
 //   node tests/web/browser_test.js [--web build/web] [--out build/web-test]
 // Exit 0 when every check passed, 1 when one failed, 77 (skipped) when chromium cannot start here.
 'use strict';
@@ -473,6 +477,99 @@ async function walk(launch, base, figures) {
   }
 }
 
+// The game's language in the browser: the page's language at the first visit (French here), the settings
+// panel's choice after that (Spanish), kept in the browser's storage across a reload; the home screen's
+// texts change at once and the boards' words follow. The build carries the French and Spanish word
+// tables, levels and a voice for every word of each.
+async function languages(launch, base) {
+  const label = 'languages';
+  const context = await launch({ viewport: { width: 540, height: 960 }, locale: 'fr-FR' });
+  const page = context.pages()[0] || await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  const log = new Console(page);
+  const url = (extra) => base + '?test=1&seed=13' + (extra || '');
+  // A label's text, as the game prints it ("text NAME: ...").
+  const text = async (name) => {
+    const from = log.lines.length;
+    await page.evaluate((n) => { const s = Module._malloc(256); Module.stringToUTF8(n, s, 256); Module._lexmora_test_text(s); Module._free(s); }, name);
+    const prefix = 'text ' + name + ': ';
+    const line = await log.wait(new RegExp('^' + prefix.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')), 3000, from);
+    return line === null ? null : line.slice(prefix.length);
+  };
+  // A column of a language's word table, from the build's own copy: 0 the picture's name ("CAT"), 1 the
+  // word as written ("chat").
+  const column = (lang, k) => page.evaluate(([l, c]) => Module.FS.readFile('/content/words-' + l + '.tsv', { encoding: 'utf8' })
+    .split('\n').slice(1).filter(Boolean).map((row) => row.split('\t')[c]), [lang, k]);
+  // A board of the little ones opened through the address: the word to find first, as its list shows it.
+  const boardWord = async () => {
+    const from = log.lines.length;
+    await page.goto(url('&scene=Kids'));
+    await log.wait(/^scene Kids$/, 20000, from);
+    const hint = await boardHint(page, 15000);
+    return hint ? { hint, listed: await text(hint.word) } : null;
+  };
+  try {
+    await page.goto(url());
+    check(!!(await log.wait(/^settled HomeScene$/, 30000)), label + ': the page opens the home screen');
+    await consent(page, false, 4000);
+    const first = { tagline: await text('Tagline'), play: await text('PlayLabel') };
+    check(first.tagline === 'Trouve les mots cach\u00e9s !' && first.play === 'Jouer',
+      label + ': a French browser at the first visit gets the home screen in French', JSON.stringify(first));
+    const french = await boardWord();
+    const frWords = await column('fr', 1);
+    check(!!french && frWords.includes(french.listed), label + ': and a board of French words', JSON.stringify(french));
+    if (french) {
+      const from = log.lines.length;
+      await drag(page, cdp, false, french.hint.from, french.hint.to);
+      check(!!(await log.wait(new RegExp('^found ' + french.hint.word + '$'), 5000, from)), label + ': a French word is found with a drag');
+    }
+
+    // Spanish in the settings panel: the home screen at once, then kept across a reload.
+    let from = log.lines.length;
+    await page.goto(url());
+    await settled(log, 'HomeScene', from);
+    check(await tap(page, false, 'SettingsOff'), label + ': the home screen has the settings button');
+    await sleep(900);
+    check(await text('LanguageCode') === 'FR', label + ': the open settings panel says the game is in French');
+    check(await tap(page, false, 'Language'), label + ': the settings panel has the language entry');
+    await sleep(400);
+    check(await text('LanguageCode') === 'ES' && await text('Tagline') === '\u00a1Encuentra las palabras escondidas!' &&
+      await text('PlayLabel') === 'Jugar', label + ': choosing Spanish there relabels the home screen at once');
+    let stored = null;
+    for (let i = 0; i < 30 && !stored; i++) {
+      await sleep(100);
+      const doc = JSON.parse(await page.evaluate(() => localStorage.getItem('lexmora-prefs')) || '{}');
+      if (doc.values && doc.values.WordLanguage && doc.values.WordLanguage.s === 'es') stored = doc.values.WordLanguage;
+    }
+    check(!!stored, label + ': the choice is kept in the browser storage');
+    from = log.lines.length;
+    await page.reload();
+    await settled(log, 'HomeScene', from);
+    check(await text('Tagline') === '\u00a1Encuentra las palabras escondidas!', label + ': after a reload the home screen is still in Spanish');
+    const spanish = await boardWord();
+    const esWords = await column('es', 1);
+    check(!!spanish && esWords.includes(spanish.listed), label + ': and the boards are of Spanish words', JSON.stringify(spanish));
+
+    // What the build carries: both tables, both level documents, and a voice of every word of each.
+    await log.wait(/^The rest of the pictures and sounds have arrived$/, 60000, 0);
+    const carried = await page.evaluate(() => {
+      const has = (f) => { try { Module.FS.stat(f); return true; } catch (e) { return false; } };
+      const voices = (l) => { try { return Module.FS.readdir('/media/Words/' + l).filter((f) => f.endsWith('.mp3')).map((f) => f.slice(0, -4)); } catch (e) { return []; } };
+      return { levels: has('/content/wordSearch-fr.xml') && has('/content/wordSearch-es.xml'), fr: voices('fr'), es: voices('es') };
+    });
+    const pictures = (await column('fr', 0)).map((w) => w.toLowerCase());
+    const esPictures = (await column('es', 0)).map((w) => w.toLowerCase());
+    const missing = pictures.filter((w) => !carried.fr.includes(w)).concat(esPictures.filter((w) => !carried.es.includes(w)).map((w) => 'es/' + w));
+    check(carried.levels && pictures.length > 100 && esPictures.length > 100 && missing.length === 0,
+      label + ': the build carries the French and Spanish levels and a voice for each of their ' + pictures.length + ' and ' + esPictures.length + ' words',
+      'levels ' + carried.levels + ', missing ' + missing.slice(0, 5).join(' '));
+    const errors = log.errors();
+    check(errors.length === 0, label + ': no errors in the game log', errors.slice(0, 3).join(' | '));
+  } finally {
+    await context.close();
+  }
+}
+
 function sizes() {
   const out = {};
   let total = 0;
@@ -491,24 +588,28 @@ function sizes() {
   const server = await serve(webDir);
   const base = 'http://127.0.0.1:' + server.address().port + '/';
   const figures = { sizes: sizes() };
+  const languagesOnly = args.includes('--languages-only');
   try {
-    if (!args.includes('--walk-only')) await run(launch, { label: 'desktop-mouse', touch: false, seed: 7, screenshot: true, settings: true,
+    if (languagesOnly) await languages(launch, base);
+    if (!languagesOnly && !args.includes('--walk-only')) await run(launch, { label: 'desktop-mouse', touch: false, seed: 7, screenshot: true, settings: true,
       context: { viewport: { width: 540, height: 960 } } }, base, figures);
-    if (!args.includes('--walk-only')) await run(launch, { label: 'phone-touch', touch: true, seed: 11, screenshot: true,
+    if (!languagesOnly && !args.includes('--walk-only')) await run(launch, { label: 'phone-touch', touch: true, seed: 11, screenshot: true,
       context: { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true } }, base, figures);
-    if (!args.includes('--walk-only')) await run(launch, { label: 'tablet-landscape-touch', touch: true, seed: 13, screenshot: true,
+    if (!languagesOnly && !args.includes('--walk-only')) await run(launch, { label: 'tablet-landscape-touch', touch: true, seed: 13, screenshot: true,
       turn: { width: 768, height: 1024 },
       context: { viewport: { width: 1024, height: 768 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true } }, base, figures);
-    if (!args.includes('--no-walk')) await walk(launch, base, figures);
+    if (!languagesOnly && !args.includes('--no-walk')) await walk(launch, base, figures);
   } catch (e) {
     check(false, 'the browser test ran to its end', e.stack || String(e));
   } finally {
     server.close();
     cleanup();
   }
-  fs.mkdirSync(outDir, { recursive: true });
-  fs.writeFileSync(path.join(outDir, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
-  console.log('figures: ' + JSON.stringify(figures));
+  if (!languagesOnly) {
+    fs.mkdirSync(outDir, { recursive: true });
+    fs.writeFileSync(path.join(outDir, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
+    console.log('figures: ' + JSON.stringify(figures));
+  }
   console.log(tally.passed + ' passed, ' + tally.failed + ' failed');
   process.exit(tally.failed ? 1 : 0);
 })();

@@ -108,4 +108,14 @@ void ColliderLayers::Collect(unsigned mask, std::vector<BoxCollider2D*>& out) {
     if (lists > 1) std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), earlier);
 }
 
+void ColliderLayers::ForEach(unsigned mask, void (*visit)(void*, BoxCollider2D*), void* context) {
+    PlaceArrivals();
+    const Engine* engine = Engine::Current();
+    for (int layer = 0; layer < LayerMask::kLayerCount; ++layer) {
+        if (!(mask & (1u << layer))) continue;
+        for (BoxCollider2D* c : registry().byLayer[layer])
+            if (c->engine_ == engine) visit(context, c);
+    }
+}
+
 }  // namespace engine

@@ -19,6 +19,9 @@ public:
     // Appends the colliders made in the current engine on the layers of mask (bit 1 << layer), in creation
     // order; whether they are enabled on active objects is the caller's to test.
     static void Collect(unsigned mask, std::vector<BoxCollider2D*>& out);
+    // Calls visit(context, collider) for each collider Collect would give, layer by layer (each in creation
+    // order), without gathering them. visit must make, destroy or move no collider.
+    static void ForEach(unsigned mask, void (*visit)(void* context, BoxCollider2D* collider), void* context);
 
 private:
     static void Insert(BoxCollider2D* c, int list);

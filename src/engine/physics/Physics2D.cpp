@@ -13,6 +13,14 @@
 namespace engine {
 namespace {
 
+// Whether a query sees the collider; brings its object up to date when it does. Within a layout scope.
+bool usable(BoxCollider2D* c) {
+    if (!c->IsActiveAndEnabled() || c->gameObject->IsPendingDestroy()) return false;
+    if (c->isTrigger && !Physics2D::queriesHitTriggers) return false;
+    c->SyncTransform();
+    return true;
+}
+
 // The colliders a query sees, on the layers it asks for, in creation order.
 std::vector<BoxCollider2D*> candidates(int layerMask) {
     std::vector<BoxCollider2D*> out;
@@ -21,12 +29,8 @@ std::vector<BoxCollider2D*> candidates(int layerMask) {
     // The colliders' objects are brought up to date, and nothing else runs meanwhile.
     RectTransform::LayoutScope layout;
     size_t kept = 0;
-    for (BoxCollider2D* c : out) {
-        if (!c->IsActiveAndEnabled() || c->gameObject->IsPendingDestroy()) continue;
-        if (c->isTrigger && !Physics2D::queriesHitTriggers) continue;
-        c->SyncTransform();
-        out[kept++] = c;
-    }
+    for (BoxCollider2D* c : out)
+        if (usable(c)) out[kept++] = c;
     out.resize(kept);
     return out;
 }
@@ -154,6 +158,38 @@ std::vector<RaycastHit2D> castAll(Vector2 origin, Vector2 direction, float dista
     return out;
 }
 
+// The nearest hits of a ray, kept in a fixed buffer as the colliders are visited: ordered as castAll
+// orders them (by z for a ray without direction, else by distance; ties in creation order).
+struct BoundedHits {
+    Vector2 origin, dir;
+    float distance;
+    bool atOrigin;
+    std::span<RaycastHit2D> out;
+    int count = 0;
+
+    float Key(const RaycastHit2D& h) const { return atOrigin ? h.transform->Position().z : h.distance; }
+    bool Before(const RaycastHit2D& a, const RaycastHit2D& b) const {
+        const float ka = Key(a), kb = Key(b);
+        return ka < kb || (ka == kb && a.collider->CreationOrder() < b.collider->CreationOrder());
+    }
+    void Offer(BoxCollider2D* c) {
+        if (!usable(c)) return;
+        RaycastHit2D hit;
+        if (atOrigin) {
+            if (!c->OverlapPoint(origin)) return;
+            hit = {c, c->transform, origin, {0, 0}, 0, 0};
+        } else {
+            if (!rayBox(c, origin, dir, distance, hit)) return;
+            hit.fraction = std::isfinite(distance) && distance > 0 ? hit.distance / distance : 0;
+        }
+        const int capacity = static_cast<int>(out.size());
+        if (count == capacity && (capacity == 0 || !Before(hit, out[count - 1]))) return;
+        int at = count < capacity ? count++ : capacity - 1;
+        for (; at > 0 && Before(hit, out[at - 1]); --at) out[at] = out[at - 1];
+        out[at] = hit;
+    }
+};
+
 }  // namespace
 
 std::vector<BoxCollider2D*> Physics2D::OverlapPointAll(Vector2 point, int layerMask) {
@@ -219,6 +255,19 @@ std::vector<BoxCollider2D*> Physics2D::OverlapCollider(const BoxCollider2D* coll
 
 std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance, int layerMask) {
     return castAll(origin, direction, distance, layerMask);
+}
+
+int Physics2D::RaycastNonAlloc(Vector2 origin, Vector2 direction, std::span<RaycastHit2D> results,
+                               float distance, int layerMask) {
+    if (!Engine::Current() || !(distance >= 0)) return 0;  // negative or NaN
+    const Vector2 dir = direction.Normalized();
+    BoundedHits hits{origin, dir, distance, dir == Vector2{}, results};
+    // The colliders' objects are brought up to date, and nothing else runs meanwhile.
+    RectTransform::LayoutScope layout;
+    ColliderLayers::ForEach(
+        static_cast<unsigned>(layerMask), [](void* h, BoxCollider2D* c) { static_cast<BoundedHits*>(h)->Offer(c); },
+        &hits);
+    return hits.count;
 }
 
 RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask) {

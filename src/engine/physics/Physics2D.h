@@ -3,6 +3,7 @@
 // collider's GameObject::layer). Results of the *All queries are nearest first: by distance along the ray
 // for rays and segments, by world z (smaller first) for points and areas; ties keep creation order.
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "engine/Math.h"
@@ -52,6 +53,11 @@ public:
     static std::vector<RaycastHit2D> RaycastAll(Vector2 origin, Vector2 direction,
                                                 float distance = std::numeric_limits<float>::infinity(),
                                                 int layerMask = DefaultRaycastLayers);
+    // RaycastAll into the caller's buffer, allocating nothing: the first results.size() hits in RaycastAll's
+    // order (the nearest ones); further hits are dropped. Returns how many were written.
+    static int RaycastNonAlloc(Vector2 origin, Vector2 direction, std::span<RaycastHit2D> results,
+                               float distance = std::numeric_limits<float>::infinity(),
+                               int layerMask = DefaultRaycastLayers);
     // The segment from start to end.
     static RaycastHit2D Linecast(Vector2 start, Vector2 end, int layerMask = DefaultRaycastLayers);
     static std::vector<RaycastHit2D> LinecastAll(Vector2 start, Vector2 end, int layerMask = DefaultRaycastLayers);

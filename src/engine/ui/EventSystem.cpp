@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 
 #include "engine/Engine.h"
@@ -70,11 +71,16 @@ Selectable* EventSystem::HandlerOf(GameObject* g) {
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) {
+    return RaycastFrom(screen, std::numeric_limits<int>::min());
+}
+
+std::vector<RaycastResult> EventSystem::RaycastFrom(Vector2 screen, int minSortingOrder) {
     std::vector<RaycastResult> hits;
     SceneWalker::CameraScope scope;
     for (const DrawRoot& root : SceneWalker::CollectRoots()) {
         Canvas* canvas = Canvas::OfRoot(root);
-        if (!canvas || !canvas->RootCanvas()->receivesRaycasts) continue;
+        // Canvases below the order asked for are not walked at all.
+        if (!canvas || !canvas->RootCanvas()->receivesRaycasts || canvas->sortingOrder < minSortingOrder) continue;
         SceneWalker::Walk(root, [&](GameObject* g, const WalkState& s) {
             if (!s.blocksRaycasts) return;
             if (s.clipped && !s.clip.Contains(screen)) return;  // masked away there
@@ -101,9 +107,7 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) {
 bool EventSystem::IsPointerOverUI(Vector2 screen) { return !RaycastAll(screen).empty(); }
 
 bool EventSystem::IsPointerOverUI(Vector2 screen, int minSortingOrder) {
-    for (const RaycastResult& hit : RaycastAll(screen))
-        if (hit.canvas && hit.canvas->sortingOrder >= minSortingOrder) return true;
-    return false;
+    return !RaycastFrom(screen, minSortingOrder).empty();
 }
 
 bool EventSystem::IsPointerOverUI(int pointerId) {

@@ -29,6 +29,8 @@ public:
     static Selectable* HandlerOf(GameObject* g);
     // The raycast targets under a screen point, top-most first.
     static std::vector<RaycastResult> RaycastAll(Vector2 screen);
+    // The same, over the canvases of at least that sortingOrder only (the others are not walked).
+    static std::vector<RaycastResult> RaycastFrom(Vector2 screen, int minSortingOrder);
     // Whether a pointer (down, or released this frame) is over a raycast target. -1: the first pointer,
     // or the mouse position when none is down.
     static bool IsPointerOverUI(int pointerId = -1);

@@ -184,7 +184,7 @@ void IEPalette::TogglePalette(bool lerp) {
     const float cameraY = isShowing ? showPositionCamera : origCamPos;
     if (cameraRoutine.IsValid()) StopRoutine(cameraRoutine);
     cameraRoutine = {};
-    if (sys) {
+    if (sys && movesCamera) {
         if (lerp) {
             engine::RoutineHandle started = StartRoutine(SlideCamera(cameraY));
             if (!started.IsDone()) cameraRoutine = started;

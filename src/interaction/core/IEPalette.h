@@ -38,6 +38,8 @@ public:
     engine::Vector2 showPosition{0, 0};
     engine::Vector2 hidePosition{0, -10};
     float showPositionCamera = 0;
+    // Whether showing and hiding the strip slides the camera (to showPositionCamera and back).
+    bool movesCamera = true;
     // The show/hide button: the object of the first canvas below the palette, found at set-up.
     engine::Ref<engine::GameObject> toggleButton;
 

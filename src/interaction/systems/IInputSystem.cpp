@@ -5,7 +5,6 @@
 #include "engine/Camera.h"
 #include "engine/LayerMask.h"
 #include "engine/physics/BoxCollider2D.h"
-#include "engine/physics/Physics2D.h"
 #include "interaction/entities/IObject.h"
 #include "interaction/entities/Layer.h"
 #include "interaction/systems/IOScrollingObject.h"
@@ -15,15 +14,17 @@ using engine::PointerEventData;
 using engine::Vector2;
 
 IInputSystem::IInputSystem(InteractiveSystem* iSystem)
-    : iSystem(iSystem), listeners(iSystem->touchColliders), camera(iSystem->Camera()) {}
+    : iSystem(iSystem),
+      listeners(iSystem->touchColliders),
+      camera(iSystem->Camera()) {}
 
 template <class Ask>
 IObject* IInputSystem::OverlappingListeners(Vector2 worldPos, Ask ask) {
+    constexpr float kQueryLength = 500;
     const int mask = engine::LayerMask::GetMask({Layer::TOUCHABLE_9});
-    std::vector<engine::BoxCollider2D*> hits = engine::Physics2D::OverlapPointAll(worldPos, mask);
-    const size_t count = std::min(hits.size(), static_cast<size_t>(MAX_HITS));
-    for (size_t i = 0; i < count; ++i) {
-        auto it = listeners.find(hits[i]->GetInstanceID());
+    const int count = engine::Physics2D::RaycastNonAlloc(worldPos, zeroVector, raycastHits, kQueryLength, mask);
+    for (int i = 0; i < count; ++i) {
+        auto it = listeners.find(raycastHits[i].collider->GetInstanceID());
         if (it == listeners.end()) continue;
         if (IObject* candidate = it->second.Get())
             if (IObject* taken = ask(candidate)) return taken;

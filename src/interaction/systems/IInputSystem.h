@@ -4,13 +4,15 @@
 // scroller, which accepts everything; the pointer then stays with the object that took it for as long
 // as that object accepts its drags. A declined drag or release goes to the first candidate under the
 // pointer that accepts it. Fingers are routed independently, by their real pointer ids, in ten slots:
-// while ten fingers are held, an eleventh is ignored.
+// while ten fingers are held, an eleventh is ignored. The point query fills a fixed array of ten hits,
+// reused by every event: of more than ten touch colliders at one point, the ten nearest are asked.
 #include <array>
 #include <map>
 #include <optional>
 
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/ui/Selectable.h"
 #include "interaction/systems/PointerEvent.h"
 
@@ -60,4 +62,5 @@ private:
     std::optional<engine::PointerEventData> currentEventData;
     engine::Ref<engine::Camera> camera;
     engine::Vector2 zeroVector{0, 0};
+    std::array<engine::RaycastHit2D, MAX_HITS> raycastHits{};
 };

@@ -51,6 +51,16 @@ void IOScrollingObject::Init() {
     }
 }
 
+void IOScrollingObject::SetSoftLimits(float left, float right) {
+    if (left > right) left = right = (left + right) * 0.5f;
+    leftLimit = leftLimitSoft = left;
+    rightLimit = rightLimitSoft = right;
+    if (overscroll > 0) {
+        leftLimit -= overscroll;
+        rightLimit += overscroll;
+    }
+}
+
 void IOScrollingObject::IUpdate() {
     InteractiveSystem* sys = iSystem.Get();
     if (!sys) return;

@@ -64,6 +64,8 @@ protected:
     virtual float AutoScrollStep() const { return 0.15f; }
     // Gives the main collider the offset and size of the system's area; false without one.
     bool TakeSystemArea();
+    // Sets the soft limits of the camera's x (the hard ones overscroll outside them).
+    void SetSoftLimits(float left, float right);
 
     float autoScrollThreshold = 0.4f;
     bool lockX = true;

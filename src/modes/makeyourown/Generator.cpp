@@ -117,23 +117,15 @@ Generator::Warning Generator::NoticeFor(const std::vector<TypedWords::Change>& c
     Warning w;
     w.title = UIManager::Localized("change_title", "Before the puzzle is made");
     w.button = UIManager::Localized("change_ok", "Make the puzzle");
-    const auto fill = [](std::string text, const std::vector<std::string>& values) {
-        for (size_t k = 0; k < values.size(); ++k) {
-            const std::string mark = "{" + std::to_string(k) + "}";
-            for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + values[k].size()))
-                text.replace(at, mark.size(), values[k]);
-        }
-        return text;
-    };
     for (const auto& c : changes) {
         if (!w.message.empty()) w.message += "\n";
         const std::string box = std::to_string(c.field + 1);
         if (c.kind == TypedWords::Change::Kind::Repeated)
-            w.message += fill(UIManager::Localized("change_repeated", "Box {0}: \"{1}\" is already in box {2}, so it is used once."),
-                              {box, c.typed, std::to_string(c.sameAs + 1)});
+            w.message += UIManager::Localized("change_repeated", "Box {0}: \"{1}\" is already in box {2}, so it is used once.",
+                                              {box, c.typed, std::to_string(c.sameAs + 1)});
         else
-            w.message += fill(UIManager::Localized("change_letters", "Box {0}: \"{1}\" becomes \"{2}\" (a word is made of letters only)."),
-                              {box, c.typed, c.word});
+            w.message += UIManager::Localized("change_letters", "Box {0}: \"{1}\" becomes \"{2}\" (a word is made of letters only).",
+                                              {box, c.typed, c.word});
     }
     return w;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "appflow/GameManager.h"
+#include "appflow/LocalizedLabel.h"
 #include "modes/makeyourown/Generator.h"
 #include "appflow/SceneBuilder.h"
 #include "common/StringExtension.h"
@@ -121,6 +122,7 @@ void BuildGeneratorInputScene(Scene& scene, DifficultyLecvel difficulty, int fie
 
     GameObject* title = UiBuilder::Create("Title", hud, {0.5f, 1}, {60, -30}, {760, 150});
     UiBuilder::AddText(title, "Make a puzzle", line(72, true));
+    LocalizedLabel::Add(title, "make_title", "Make a puzzle");
 
     GameObject* pencil = UiBuilder::Create("TitleIcon", hud, {1, 1}, {-30, -40}, {130, 130});
     UiBuilder::AddImage(pencil, "Icons/pencil");
@@ -130,10 +132,9 @@ void BuildGeneratorInputScene(Scene& scene, DifficultyLecvel difficulty, int fie
         UiBuilder::Create("Instructions", hud, {0.5f, 1}, {0, -kHeaderHeight - 20}, {980, 110});
     TextStyle introStyle = line(46);
     introStyle.bestFitMinSize = 30;
-    UiBuilder::AddText(
-        intro,
-        "Type " + std::to_string(fields) + " words, letters only, up to " + std::to_string(limit) + " each",
-        introStyle);
+    UiBuilder::AddText(intro, "", introStyle);
+    LocalizedLabel::Add(intro, "make_instructions", "Type {0} words, letters only, up to {1} each",
+                        {std::to_string(fields), std::to_string(limit)});
 
     // ---- the word fields, one row each: a number disc and a large field
     GameObject* generatorObject = GameObject::Create("Generator");
@@ -175,7 +176,8 @@ void BuildGeneratorInputScene(Scene& scene, DifficultyLecvel difficulty, int fie
 
         GameObject* hint = UiBuilder::CreateStretched("Placeholder", box);
         hint->GetComponent<RectTransform>()->sizeDelta = {-60, 0};
-        Text* hintText = UiBuilder::AddText(hint, "word " + n, line(63, false, TextAnchor::MiddleLeft, kHintInk));
+        Text* hintText = UiBuilder::AddText(hint, "", line(63, false, TextAnchor::MiddleLeft, kHintInk));
+        LocalizedLabel::Add(hint, "make_placeholder", "word {0}", {n});
         field->placeholder = hintText;
 
         generator->userEntries.emplace_back(field);
@@ -200,6 +202,7 @@ void BuildGeneratorInputScene(Scene& scene, DifficultyLecvel difficulty, int fie
     GameObject* submitLabel = UiBuilder::CreateStretched("SubmitButtonText", submit);
     submitLabel->GetComponent<RectTransform>()->anchoredPosition = {50, 0};
     UiBuilder::AddText(submitLabel, "Make the puzzle", line(62, true));
+    LocalizedLabel::Add(submitLabel, "change_ok", "Make the puzzle");
 
     // The fields share the room below the instructions, never smaller than a finger's target. The first
     // form of these in which they reach that size is taken: in portrait one column with the submit button

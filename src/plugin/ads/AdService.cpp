@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
+#include "plugin/PluginManager.h"
 #include "plugin/ads/RewardedCard.h"
 #include "plugin/ui/UIManager.h"
 
@@ -109,10 +110,13 @@ void AdService::BuildInterstitial() {
     UiBuilder::AddImage(picture, "Icons/puzzle", Color::White());
 
     GameObject* title = UiBuilder::Create("Title", card, {0.5f, 1}, {0, -600}, {820, 200});
-    UiBuilder::AddText(title, "<b>More games for little learners</b>", label(64));
+    UiBuilder::AddText(title, "<b>" + BrelkPlugin::UI::UIManager::Localized("house_title", "More games for little learners") + "</b>",
+                       label(64));
 
     GameObject* line = UiBuilder::Create("Message", card, {0.5f, 1}, {0, -820}, {820, 160});
-    UiBuilder::AddText(line, "Letters, words and pictures, from the makers of this game.", label(44));
+    UiBuilder::AddText(line,
+                       BrelkPlugin::UI::UIManager::Localized("house_message", "Letters, words and pictures, from the makers of this game."),
+                       label(44));
 
     GameObject* close =
         UiBuilder::Create("CloseButton", root, {1, 1}, {-40, -40}, {kCloseButtonSize, kCloseButtonSize});
@@ -262,8 +266,21 @@ void AdService::BuildBanner() {
         UiBuilder::AddImage(star, "Icons/star", Color::White());
     }
     GameObject* text = UiBuilder::Create("Text", strip, {0.5f, 0.5f}, {0, 0}, {820, kBannerHeight});
-    UiBuilder::AddText(text, "More word games from our family", label(40));
+    UiBuilder::AddText(text, "", label(40));
     banner_ = root;
+    ShowBannerText();
+    // The strip stays over every screen: it follows a change of the game's language at once.
+    if (!bannerRelabels_) {
+        bannerRelabels_ = true;
+        PluginManager::LanguageChanged().AddListener([this] { ShowBannerText(); });
+    }
+}
+
+void AdService::ShowBannerText() {
+    if (!banner_) return;
+    if (auto* text = banner_->transform->Find("Strip/Text"))
+        if (auto* label = text->gameObject->GetComponent<engine::Text>())
+            label->text = BrelkPlugin::UI::UIManager::Localized("house_banner", "More word games from our family");
 }
 
 void AdService::ShowBanner(BannerPosition position) {

@@ -119,6 +119,8 @@ private:
     int shown_ = 0;
     std::string rewardedPlacement_;
     engine::Ref<engine::GameObject> banner_;
+    bool bannerRelabels_ = false;  // listening for a change of the game's language
+    void ShowBannerText();
     engine::Ref<engine::GameObject> interstitial_;
     engine::Ref<engine::GameObject> rewarded_;
 };

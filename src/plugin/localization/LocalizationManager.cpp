@@ -1,5 +1,6 @@
 #include "plugin/localization/LocalizationManager.h"
 
+#include "common/WordBook.h"
 #include "engine/Log.h"
 #include "plugin/PluginManager.h"
 #include "plugin/PluginResources.h"
@@ -15,10 +16,18 @@ std::optional<engine::TextAsset> pluginTable() {
 }
 }  // namespace
 
-LocalizationManager::LocalizationManager() : LocalizationManager(pluginTable()) {}
+std::string LocalizationManager::GameLanguage() {
+    if (auto chosen = WordBook::Chosen()) return std::string(WordLetters::EnglishName(*chosen));
+    return SystemLanguage::EnglishName();
+}
 
-LocalizationManager::LocalizationManager(const std::optional<engine::TextAsset>& table) {
-    language_ = SystemLanguage::EnglishName();
+LocalizationManager::LocalizationManager() : LocalizationManager(pluginTable(), GameLanguage()) {}
+
+LocalizationManager::LocalizationManager(const std::optional<engine::TextAsset>& table)
+    : LocalizationManager(table, SystemLanguage::EnglishName()) {}
+
+LocalizationManager::LocalizationManager(const std::optional<engine::TextAsset>& table, std::string language)
+    : language_(std::move(language)) {
     if (table) Load(table->text);
 }
 

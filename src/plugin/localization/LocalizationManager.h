@@ -15,10 +15,17 @@ namespace BrelkPlugin::Localization::CSV {
 
 class LocalizationManager {
 public:
-    // Loads PluginManager::Instance()->Resources->Localization, when there is one.
+    // Loads PluginManager::Instance()->Resources->Localization, when there is one, for the game's language
+    // (GameLanguage).
     LocalizationManager();
-    // Loads the given table (none: not ready, without an error).
+    // Loads the given table (none: not ready, without an error) for the device's language.
     explicit LocalizationManager(const std::optional<engine::TextAsset>& table);
+    // Loads the given table for the named language ("French").
+    LocalizationManager(const std::optional<engine::TextAsset>& table, std::string language);
+
+    // The English name of the game's language: the one chosen in the settings (WordBook::Chosen), else the
+    // device's. The words of the boards are in the same language (WordBook::Current).
+    static std::string GameLanguage();
 
     bool isReady() const { return isReady_; }
     // The language the table was loaded for.

@@ -112,6 +112,17 @@ std::string UIManager::Localized(const std::string& id, const std::string& defVa
     return loc ? loc->GetText(id, defValue) : defValue;
 }
 
+std::string UIManager::Localized(const std::string& id, const std::string& defValue,
+                                 const std::vector<std::string>& values) {
+    std::string text = Localized(id, defValue);
+    for (size_t k = 0; k < values.size(); ++k) {
+        const std::string mark = "{" + std::to_string(k) + "}";
+        for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + values[k].size()))
+            text.replace(at, mark.size(), values[k]);
+    }
+    return text;
+}
+
 void UIManager::showDialog(const std::string& title, const std::string& message, const std::vector<std::string>& buttons,
                            std::function<void(int)> handler, const std::vector<Native::DialogButtonKind>& kinds) {
     if (buttons.empty()) {

@@ -84,6 +84,9 @@ public:
     static std::string ParentalAnswer(int num1, int num2);
     // A localized text of the plugin manager's table, or defValue.
     static std::string Localized(const std::string& id, const std::string& defValue);
+    // The same with its marks filled: "{0}" by values[0], "{1}" by values[1], ... (every place of each).
+    static std::string Localized(const std::string& id, const std::string& defValue,
+                                 const std::vector<std::string>& values);
 
 private:
     Feedback::Feedback* OpenFeedbackForm();
