@@ -5,8 +5,9 @@
 //                [--background RRGGBB] [--palette RRGGBB,RRGGBB,...]
 //
 // The clip is laid out on the game's 1080 x 1920 design screen and drawn at W x (W * 16 / 9) pixels:
-// the home screen's soft background, the owl (from the colour emoji font) hopping in from the left and
-// landing in the middle, then the letters of "Lexmora" popping in one by one, each in the next colour of
+// the home screen's soft background colour (plain: the game draws the background's bubbles over the
+// clip, where they are on the screen it plays on, which may be wider than the clip), the owl (from the
+// colour emoji font) hopping in from the left and landing in the middle, then the letters of "Lexmora" popping in one by one, each in the next colour of
 // the palette, and last the tagline fading in. Writes DIR/0001.png, DIR/0002.png, ... (kSeconds * N
 // frames), DIR/events.tsv (what happens when: "land" for each landing of the owl, "letter" for each
 // letter, "tagline"; a time in seconds and an index a line, for the sound track), and with --poster the
@@ -66,9 +67,6 @@ constexpr double kTaglineY = 1550, kTaglineSize = 60;
 constexpr double kTaglineFrom = 2.02, kTaglineTo = 2.30;
 constexpr double kOutline = 7;  // the letters' dark rim
 
-// The home screen's background bubbles: centre x, centre y (from the top), diameter.
-constexpr double kBubbles[][3] = {{100, 520, 520}, {960, 894, 600}, {110, 1750, 460}, {990, 1550, 300}};
-constexpr double kBubbleAlpha = 0.35;
 
 double Clamp01(double v) {
     return std::min(1.0, std::max(0.0, v));
@@ -214,21 +212,6 @@ std::optional<Letter> MakeLetter(TTF_Font* font, char c, SDL_Color fill, std::st
     return l;
 }
 
-SurfacePtr Disc(int radius) {
-    int d = 2 * radius;
-    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, d, d, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!s) return nullptr;
-    for (int y = 0; y < d; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < d; ++x) {
-            double dx = x + 0.5 - radius, dy = y + 0.5 - radius;
-            double a = Clamp01(radius - std::sqrt(dx * dx + dy * dy) + 0.5);
-            row[x] = (Uint32(std::lround(a * 255)) << 24) | 0xFFFFFFu;
-        }
-    }
-    return s;
-}
-
 struct Texture {
     SDL_Texture* t = nullptr;
     int w = 0, h = 0;
@@ -236,9 +219,8 @@ struct Texture {
 
 class Painter {
 public:
-    Painter(const Options& o, SDL_Surface* owl, std::vector<Letter>& letters, SDL_Surface* tagline,
-            SDL_Surface* disc)
-        : o_(o), owl_(owl), letters_(letters), tagline_(tagline), disc_(disc) {
+    Painter(const Options& o, SDL_Surface* owl, std::vector<Letter>& letters, SDL_Surface* tagline)
+        : o_(o), owl_(owl), letters_(letters), tagline_(tagline) {
         double width = 0;
         for (auto& l : letters_) width += l.advance;
         nameLeft_ = (kDesignW - width) / 2;
@@ -263,10 +245,6 @@ public:
         auto tint = [](Uint8 v) { return Uint8(std::lround(v + (255 - v) * 0.82)); };
         SDL_SetRenderDrawColor(r, tint(bg.r), tint(bg.g), tint(bg.b), 255);
         SDL_RenderClear(r);
-        Texture disc = tex(disc_);
-        SDL_SetTextureAlphaMod(disc.t, Uint8(std::lround(kBubbleAlpha * 255)));
-        for (auto& b : kBubbles) Put(r, disc, b[0], b[1], b[2], b[2], 0);
-        SDL_DestroyTexture(disc.t);
 
         DrawOwl(r, tex(owl_), t);
         for (size_t i = 0; i < letters_.size(); ++i) DrawLetter(r, tex(letters_[i].picture.get()), i, t);
@@ -349,7 +327,6 @@ private:
     SDL_Surface* owl_;
     std::vector<Letter>& letters_;
     SDL_Surface* tagline_;
-    SDL_Surface* disc_;
     double nameLeft_ = 0;
     double scale_ = 1;
 };
@@ -393,14 +370,12 @@ int Run(const Options& o) {
     SurfacePtr tagline(TTF_RenderUTF8_Blended(regular, kTagline, SDL_Color{0x21, 0x21, 0x21, 255}));
     TTF_CloseFont(regular);
     if (!tagline) return fail(std::string("couldn't draw the tagline: ") + TTF_GetError());
-    SurfacePtr disc = Disc(256);
-    if (!disc) return fail("out of memory");
 
     std::error_code ec;
     fs::create_directories(o.out, ec);
     if (!fs::is_directory(o.out)) return fail("couldn't make the folder " + o.out);
 
-    Painter painter(o, owl.get(), letters, tagline.get(), disc.get());
+    Painter painter(o, owl.get(), letters, tagline.get());
     const int height = o.width * 16 / 9;
     const int frames = int(std::lround(kSeconds * o.fps));
     SurfacePtr canvas(SDL_CreateRGBSurfaceWithFormat(0, o.width, height, 32, SDL_PIXELFORMAT_ARGB8888));

@@ -15,6 +15,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/Screen.h"
 #include "engine/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -22,9 +23,8 @@
 
 namespace {
 
-// Line height over font size, and the average glyph width over font size, for the text's extent.
+// Line height over font size.
 constexpr float kLineHeight = 1.25f;
-constexpr float kGlyphWidth = 0.5f;
 
 std::string Trim(const std::string& s) {
     const size_t a = s.find_first_not_of(" \t\r");
@@ -178,25 +178,15 @@ float Credits::MeasureHeight() const {
     if (!t) return 0;
     engine::RectTransform* rect = t->GetComponent<engine::RectTransform>();
     const float width = rect ? rect->sizeDelta.x : 1000;
-    float height = 0, lineSize = 0, lineWidth = 0;
-    auto endLine = [&](float fallbackSize) {
-        const float size = lineSize > 0 ? lineSize : fallbackSize;
-        const float rows = width > 0 ? std::max(1.f, std::ceil(lineWidth / width)) : 1.f;
-        height += rows * size * kLineHeight;
-        lineSize = lineWidth = 0;
-    };
-    float lastSize = t->fontSize;
-    for (const engine::TextRun& run : t->Runs()) {
-        if (run.text == "\n") {
-            endLine(lastSize);
-            continue;
-        }
-        lastSize = run.size;
-        lineSize = std::max(lineSize, run.size);
-        lineWidth += static_cast<float>(run.text.size()) * run.size * kGlyphWidth;
-    }
-    if (lineWidth > 0) endLine(lastSize);
-    return height;
+    // Laid out the way it is drawn: in the backend's fonts at the pixel size the camera shows it at,
+    // wrapped to the label's width.
+    engine::Camera* cam = camera ? camera.Get() : engine::Camera::Main();
+    const float units = cam && cam->orthographicSize > 0 ? 2 * cam->orthographicSize * TEXT_UNITS : 1920;
+    const float scale = engine::Screen::Height() > 0 ? static_cast<float>(engine::Screen::Height()) / units : 1;
+    const engine::TextLayoutResult laid = engine::TextLayout::Lay(t->Runs(), t->font, width * scale, t->wrap,
+                                                                  engine::TextLayout::CurrentMeasurer(), scale);
+    // A line to spare.
+    return laid.height / scale + t->fontSize * kLineHeight;
 }
 
 void Credits::Start() {
@@ -231,6 +221,12 @@ void Credits::Update() {
     if (engine::Input::PointerCount() == 0 && !engine::Input::GetPointer()) Move(AUTO_SCROLL);
     engine::Camera* cam = camera.Get();
     const float size = cam ? cam->orthographicSize : 0;
+    if (cam) {
+        // The view's edges, as the camera sees them now (its size follows the screen's shape).
+        const float cy = cam->transform->Position().y;
+        bottomLimit = cy + size;
+        topLimit = cy - size;
+    }
     const float y = transform->Position().y;
     const float heightWorld = (BoundsMaxY() - BoundsMinY()) / TEXT_UNITS;
     if (BoundsMinY() / TEXT_UNITS + y > bottomLimit) {

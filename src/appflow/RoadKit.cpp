@@ -10,6 +10,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "appflow/StartTrigger.h"
@@ -55,9 +56,13 @@ GameObject* MakeCanvas(const std::string& name, int sortingOrder) {
     return g;
 }
 
-void MakeBackground(GameObject* canvas, int family) {
+void MakeBackground(GameObject* canvas, int family, bool bubbles) {
     GameObject* background = UiBuilder::CreateStretched("Background", canvas);
     UiBuilder::AddImage(background, "", Tint(FamilyColor(family), 0.82f));
+    if (bubbles) AddBubbles(background);
+}
+
+void AddBubbles(GameObject* parent) {
     struct Bubble {
         Vector2 anchor, position;
         float size;
@@ -68,8 +73,8 @@ void MakeBackground(GameObject* canvas, int family) {
                               {{1, 0}, {60, 220}, 300}};
     int k = 0;
     for (const Bubble& b : bubbles) {
-        GameObject* bubble = UiBuilder::Create("Bubble" + std::to_string(++k), background, b.anchor,
-                                               b.position, {b.size, b.size});
+        GameObject* bubble =
+            UiBuilder::Create("Bubble" + std::to_string(++k), parent, b.anchor, b.position, {b.size, b.size});
         UiBuilder::AddImage(bubble, "", Color::FromHex(0xFFFFFF, 0.35f), b.size / 2);
     }
 }
@@ -95,7 +100,9 @@ GameObject* MakeHeader(GameObject* canvas, int family, const std::string& title,
                        const std::string& titleId) {
     // The header's band stays clear of a notch: it hangs from the top of the safe area.
     GameObject* top = MakeSafePanel(canvas, "TopPanel");
-    GameObject* header = UiBuilder::Create("Header", top, {0.5f, 1}, {0, 0}, {1080, kHeaderHeight});
+    // Across the whole width of the canvas, whatever the screen's shape.
+    GameObject* header = UiBuilder::Create("Header", top, {0.5f, 1}, {0, 0}, {0, kHeaderHeight});
+    SpanWidth(header, kHeaderHeight);
     UiBuilder::AddImage(header, "", FamilyColor(family));
     // Clear of the round buttons at the corners (150 wide, 30 from the edge).
     GameObject* label = UiBuilder::Create("Title", header, {0.5f, 0.5f}, {0, 0}, {640, 150});
@@ -109,6 +116,24 @@ GameObject* MakeHeader(GameObject* canvas, int family, const std::string& title,
         UiBuilder::AddImage(icon, picture);
     }
     return header;
+}
+
+void SpanWidth(GameObject* g, float height) {
+    auto* rect = g->GetComponent<RectTransform>();
+    if (!rect) return;
+    const float top = rect->anchorMin.y;
+    rect->anchorMin = {0, top};
+    rect->anchorMax = {1, top};
+    rect->pivot = {0.5f, top};
+    rect->sizeDelta = {0, height};
+}
+
+void Move(GameObject* g, Vector2 position, Vector2 size) {
+    if (!g) return;
+    if (auto* rect = g->GetComponent<RectTransform>()) {
+        rect->anchoredPosition = position;
+        rect->sizeDelta = size;
+    }
 }
 
 GameObject* RoundButton(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 position,

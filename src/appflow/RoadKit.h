@@ -19,6 +19,8 @@ inline constexpr engine::Color kInk = engine::Color::FromHex(0x263238);
 // The space the bottom banner takes; screens keep their buttons above it.
 inline constexpr float kBannerSpace = 110;
 inline constexpr float kHeaderHeight = 210;
+// Nothing a finger taps is smaller than this on either side.
+inline constexpr float kMinTarget = 140;
 
 // The colour of a mode family (the scene loader's table), and a light tint of it for backgrounds.
 engine::Color FamilyColor(int family);
@@ -36,8 +38,11 @@ engine::Text* AddLocalizedText(engine::GameObject* g, const std::string& id, con
 void MakeCamera(int family);
 // A screen-space canvas filling the screen.
 engine::GameObject* MakeCanvas(const std::string& name, int sortingOrder = 0);
-// The soft background: a light tint of the family colour with a few large, pale bubbles.
-void MakeBackground(engine::GameObject* canvas, int family);
+// The soft background: a light tint of the family colour with a few large, pale bubbles (hanging from
+// the canvas's corners and edges), or without them.
+void MakeBackground(engine::GameObject* canvas, int family, bool bubbles = true);
+// The background's bubbles alone, on parent (over a picture drawn on the plain background).
+void AddBubbles(engine::GameObject* parent);
 // A panel filling the canvas, fitted to the platform's safe area (SafeAreaSetter): what hangs from its
 // edges stays clear of notches and system bars.
 engine::GameObject* MakeSafePanel(engine::GameObject* canvas, const std::string& name);
@@ -52,6 +57,10 @@ SafeInsets DesignSafeInsets(engine::Vector2 design = {1080, 1920}, bool turns = 
 // the title is that entry of the localization table (title where it has none).
 engine::GameObject* MakeHeader(engine::GameObject* canvas, int family, const std::string& title,
                                const std::string& picture = "", const std::string& titleId = "");
+// Stretches g (placed at the top or bottom of its parent) across its parent's width, height units high.
+void SpanWidth(engine::GameObject* g, float height);
+// Moves g within its anchors: a new position and size (layouts made again on a change of shape).
+void Move(engine::GameObject* g, engine::Vector2 position, engine::Vector2 size);
 // A round button: a disc with a picture on it; the disc takes the clicks.
 engine::GameObject* RoundButton(const std::string& name, engine::GameObject* parent, engine::Vector2 anchor,
                                 engine::Vector2 position, float size, const std::string& icon,

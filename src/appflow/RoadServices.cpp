@@ -19,6 +19,7 @@
 #include "plugin/ads/AdService.h"
 #include "appflow/PuzzleServices.h"
 #include "appflow/RoadKit.h"
+#include "common/ShapeLayout.h"
 
 using namespace engine;
 using namespace road;
@@ -72,7 +73,11 @@ void BuildTopBar(GameManager& gm) {
     }
 
     // Play: the big button in the lower middle of the home screen.
+    // In landscape, in the middle of the screen, under the game's name.
     GameObject* play = UiBuilder::Create("PlayButton", bar, {0.5f, 0.5f}, {0, -470}, {380, 380});
+    FollowShape(play, [play](Vector2 units) {
+        Move(play, {0, IsLandscape(units) ? -150.f : -470.f}, {380, 380});
+    });
     UiBuilder::AddImage(play, "", FamilyColor(2), 190, true);
     play->AddComponent<Button>()->onClick.AddListener([] {
         if (GameManager* g = GameManager::Existing()) g->FirstPlay();

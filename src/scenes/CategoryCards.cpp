@@ -12,6 +12,7 @@
 #include "engine/ui/UiBuilder.h"
 #include "appflow/RoadKit.h"
 #include "scenes/RoadScenes.h"
+#include "common/ShapeLayout.h"
 
 using namespace engine;
 using namespace road;
@@ -20,8 +21,8 @@ namespace {
 
 constexpr float kCardWidth = 460, kTallCard = 420, kColumnGap = 40, kRowGap = 40;
 constexpr float kTop = kHeaderHeight + 70;
-// From below the header to above the banner.
-constexpr float kRoom = 1920 - kTop - kBannerSpace - 30;
+// From below the header to above the banner, on a canvas `height` units high.
+constexpr float room(float height) { return height - kTop - kBannerSpace - 30; }
 
 struct Card {
     std::string number;
@@ -33,16 +34,23 @@ struct Card {
 
 }  // namespace
 
-float CategoryCards::CardHeight(int cards, float insets) {
-    const int rows = (cards + 1) / 2;
+float CategoryCards::CardHeight(int cards, float insets, int columns, float height) {
+    columns = std::max(1, columns);
+    const int rows = (cards + columns - 1) / columns;
     if (rows <= 0) return kTallCard;
-    return std::max(0.f, std::min(kTallCard, (kRoom - std::max(0.f, insets) - (rows - 1) * kRowGap) / rows));
+    return std::max(0.f, std::min(kTallCard, (room(height) - std::max(0.f, insets) - (rows - 1) * kRowGap) / rows));
+}
+
+int CategoryCards::Columns(int cards, Vector2 units) {
+    if (!IsLandscape(units)) return 2;
+    const int fit = std::max(1, static_cast<int>((units.x - 80 + kColumnGap) / (kCardWidth + kColumnGap)));
+    return std::min(fit, std::max(3, (cards + 1) / 2));
 }
 
 namespace {
 
 float heightInsets() {
-    const SafeInsets in = DesignSafeInsets();
+    const SafeInsets in = DesignSafeInsets(CanvasUnits());
     return in.top + in.bottom;
 }
 
@@ -50,7 +58,9 @@ float heightInsets() {
 
 void CategoryCards::Update() {
     WordPacks* packs = WordPacks::Existing();
-    if ((showsPacks && packs && packs->Revision() != builtRevision_) || heightInsets() != builtInsets_)
+    const Vector2 units = CanvasUnits();
+    if ((showsPacks && packs && packs->Revision() != builtRevision_) || heightInsets() != builtInsets_ ||
+        units.x != builtUnits_.x || units.y != builtUnits_.y)
         Rebuild();
 }
 
@@ -74,12 +84,17 @@ void CategoryCards::Rebuild() {
     }
 
     builtInsets_ = heightInsets();
-    const float height = CardHeight(static_cast<int>(cards.size()), builtInsets_);
+    builtUnits_ = CanvasUnits();
+    const int count = static_cast<int>(cards.size());
+    const int columns = Columns(count, builtUnits_);
+    const float height = CardHeight(count, builtInsets_, columns, builtUnits_.y);
     const float s = height / kTallCard;
     for (size_t i = 0; i < cards.size(); ++i) {
         const Card& c = cards[i];
-        const int row = static_cast<int>(i) / 2, column = static_cast<int>(i) % 2;
-        const float x = (column == 0 ? -1.f : 1.f) * (kCardWidth + kColumnGap) / 2;
+        const int row = static_cast<int>(i) / columns, column = static_cast<int>(i) % columns;
+        // The last row's cards are centred under the others.
+        const int inRow = std::min(columns, count - row * columns);
+        const float x = (column - (inRow - 1) / 2.f) * (kCardWidth + kColumnGap);
         const float y = -kTop - row * (height + kRowGap);
         GameObject* card = UiBuilder::Create(c.number, gameObject, {0.5f, 1}, {x, y}, {kCardWidth, height});
         UiBuilder::AddImage(card, "", Color::FromHex(0xFFFFFF, 0.95f), 56 * s, true);

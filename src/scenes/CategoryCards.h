@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/Math.h"
 
 class CategoryCards : public engine::Component {
 public:
@@ -19,9 +20,12 @@ public:
 
     // Makes the cards anew.
     void Rebuild();
-    // The height of a card when there are `cards` of them and the safe area takes `insets` design units
-    // of the screen's height (top and bottom together).
-    static float CardHeight(int cards, float insets = 0);
+    // The height of a card when there are `cards` of them in `columns` columns on a canvas `height` units
+    // high, and the safe area takes `insets` units of it (top and bottom together).
+    static float CardHeight(int cards, float insets = 0, int columns = 2, float height = 1920);
+    // How many columns the cards take on a canvas of this size: two in portrait; in landscape as many as
+    // make two rows (at least three), as far as the width allows.
+    static int Columns(int cards, engine::Vector2 units);
 
 protected:
     void Update() override;
@@ -29,4 +33,5 @@ protected:
 private:
     int builtRevision_ = -1;
     float builtInsets_ = 0;
+    engine::Vector2 builtUnits_{0, 0};
 };

@@ -1,6 +1,6 @@
 // The credits screen: the header, and the credits text scrolling in the world under it, seen by a camera
-// of orthographic size 9.6 (one world unit is 100 design units); a finger anywhere drags it. The top
-// bar's back button leads back to the settings' screen.
+// that shows the canvas's height (one world unit is 100 design units: 9.6 each way on the portrait
+// design); a finger anywhere drags it. The top bar's back button leads back to the settings' screen.
 #include "appflow/Credits.h"
 #include "appflow/CreditsScroller.h"
 #include "engine/Camera.h"
@@ -16,6 +16,7 @@
 #include "appflow/RoadKit.h"
 #include "scenes/RoadScenes.h"
 #include "appflow/RoadServices.h"
+#include "common/ShapeLayout.h"
 
 using namespace engine;
 using namespace road;
@@ -30,7 +31,8 @@ void BuildCreditsScene(Scene&) {
     cameraObject->tag = "MainCamera";
     cameraObject->transform->localPosition = {0, 0, -10};
     auto* cam = cameraObject->AddComponent<Camera>();
-    cam->orthographicSize = 9.6f;
+    // One world unit is 100 canvas units whatever the screen's shape: the camera sees the canvas's height.
+    cam->orthographicSize = CanvasUnits().y / 200;
     cam->backgroundColor = Tint(FamilyColor(kFamily), 0.82f);
     cameraObject->AddComponent<Physics2DRaycaster>();
 
@@ -54,9 +56,18 @@ void BuildCreditsScene(Scene&) {
 
     GameObject* creditsObject = GameObject::Create("Credits");
     // The text hangs below the object: it starts just below the header.
-    creditsObject->transform->localPosition = {0, 9.6f - 2.4f, 0};
+    creditsObject->transform->localPosition = {0, cam->orthographicSize - 2.4f, 0};
     auto* credits = creditsObject->AddComponent<Credits>();
     credits->textTemplate = textTemplate;
+    // On a change of shape the camera takes the new height, and the text keeps its place under the header.
+    Ref<Camera> camRef(cam);
+    Ref<GameObject> creditsRef(creditsObject);
+    FollowShape(cameraObject, [camRef, creditsRef](Vector2 units) {
+        if (!camRef) return;
+        const float size = units.y / 200;
+        if (creditsRef) creditsRef->transform->localPosition.y += size - camRef->orthographicSize;
+        camRef->orthographicSize = size;
+    });
 
     GameObject* area = GameObject::Create("CreditsTouchArea");
     area->AddComponent<BoxCollider2D>();

@@ -17,6 +17,9 @@
 #include "appflow/RoadKit.h"
 #include "scenes/RoadScenes.h"
 #include "appflow/RoadServices.h"
+#include "common/ShapeLayout.h"
+
+#include <vector>
 
 using namespace engine;
 using namespace road;
@@ -24,6 +27,8 @@ using namespace road;
 namespace {
 constexpr float kCardWidth = 940, kCardHeight = 250, kCardGap = 30;
 constexpr float kMoreWordsHeight = 140, kMoreWordsGap = 24;
+// The cards' width in the two columns of a landscape screen.
+constexpr float kWideCardWidth = 900;
 }  // namespace
 
 void BuildCategorySelectionCanvas(Scene&) {
@@ -36,22 +41,12 @@ void BuildCategorySelectionCanvas(Scene&) {
     GameObject* top = MakeHeader(canvas, kFamily, "Choose a game", "Icons/star", "choose_game")->Parent();
 
     auto* screen = canvas->AddComponent<CategoryAnimationScreen>();
-    const float first = kHeaderHeight + 50;
-    // The cards and their gaps, a little lower when the safe area's insets leave less room above the
-    // banner than the design has.
     const auto& kModes = ModeTable::Modes();
-    const float modes = static_cast<float>(kModes.size());
-    const float needed = modes * (kCardHeight + kCardGap) - kCardGap + kMoreWordsGap + kMoreWordsHeight;
-    const SafeInsets insets = DesignSafeInsets();
-    const float room = 1920 - insets.top - insets.bottom - first - (kBannerSpace + 10);
-    // The grown-ups' card keeps its height (a tap target no smaller than 140).
-    const float k = std::clamp((room - kMoreWordsHeight) / (needed - kMoreWordsHeight), 0.5f, 1.f);
-    const float cardHeight = kCardHeight * k, cardGap = kCardGap * k;
-    float y = -first;
+    std::vector<GameObject*> cards;
     for (const ModeEntry& m : kModes) {
-        GameObject* card = UiBuilder::Create("Mode_" + m.card, top, {0.5f, 1}, {0, y},
-                                             {kCardWidth, cardHeight});
-        y -= cardHeight + cardGap;
+        GameObject* card =
+            UiBuilder::Create("Mode_" + m.card, top, {0.5f, 1}, {0, 0}, {kCardWidth, kCardHeight});
+        cards.push_back(card);
         UiBuilder::AddImage(card, "", Tint(FamilyColor(m.color), 0.15f), 60, true);
         auto* button = card->AddComponent<Button>();
 
@@ -60,7 +55,7 @@ void BuildCategorySelectionCanvas(Scene&) {
         GameObject* icon = UiBuilder::Create("Picture", body, {0, 0.5f}, {40, 0}, {190, 190});
         UiBuilder::AddImage(icon, m.picture);
         AddTweens(icon);
-        GameObject* label = UiBuilder::Create("Label", body, {0.5f, 0.5f}, {0, 0}, {480, 150});
+        GameObject* label = UiBuilder::Create("Label", body, {0.5f, 0.5f}, {0, 0}, {440, 150});
         AddLocalizedText(label, ModeTable::LabelId(m), m.label, 66, true);
 
         GameObject* character = UiBuilder::Create("Character", card, {1, 0.5f}, {-40, 0}, {190, 190});
@@ -82,8 +77,8 @@ void BuildCategorySelectionCanvas(Scene&) {
     }
 
     // For grown-ups: quieter than the mode cards, with the gate's lock beside its label.
-    GameObject* more = UiBuilder::Create("MoreWords", top, {0.5f, 1}, {0, y + cardGap - kMoreWordsGap * k},
-                                         {kCardWidth, kMoreWordsHeight});
+    GameObject* more =
+        UiBuilder::Create("MoreWords", top, {0.5f, 1}, {0, 0}, {kCardWidth, kMoreWordsHeight});
     UiBuilder::AddImage(more, "", Color::FromHex(0xFFFFFF, 0.85f), 70, true);
     auto* card = more->AddComponent<MoreWordsCard>();
     more->AddComponent<Button>()->onClick.AddListener([card] { card->Tapped(); });
@@ -93,4 +88,38 @@ void BuildCategorySelectionCanvas(Scene&) {
     AddLocalizedText(label, "more_words", "More words", 60, true);
     GameObject* lock = UiBuilder::Create("MoreWordsLock", more, {1, 0.5f}, {-40, 0}, {90, 90});
     UiBuilder::AddImage(lock, "Icons/lock");
+
+    // Portrait: the cards one under the other, the grown-ups' card last. Landscape: two columns of three
+    // rows, the grown-ups' card in the last place (its own height, in the middle of its place).
+    FollowShape(canvas, [cards, more](Vector2 units) {
+        const float first = kHeaderHeight + 50;
+        const SafeInsets insets = DesignSafeInsets(units);
+        const float room = units.y - insets.top - insets.bottom - first - (kBannerSpace + 10);
+        const float n = static_cast<float>(cards.size());
+        if (!IsLandscape(units)) {
+            // The cards and their gaps, smaller when the safe area's insets leave less room above the
+            // banner than the design has; the grown-ups' card keeps its height (a tap target of 140).
+            const float needed = n * (kCardHeight + kCardGap) - kCardGap + kMoreWordsGap + kMoreWordsHeight;
+            const float k = std::clamp((room - kMoreWordsHeight) / (needed - kMoreWordsHeight), 0.5f, 1.f);
+            const float cardHeight = kCardHeight * k, cardGap = kCardGap * k;
+            float y = -first;
+            for (GameObject* card : cards) {
+                Move(card, {0, y}, {kCardWidth, cardHeight});
+                y -= cardHeight + cardGap;
+            }
+            Move(more, {0, y + cardGap - kMoreWordsGap * k}, {kCardWidth, kMoreWordsHeight});
+            return;
+        }
+        const int columns = 2;
+        const int rows = (static_cast<int>(cards.size()) + 1 + columns - 1) / columns;
+        const float width = std::min(kWideCardWidth, (units.x - 80 - kCardGap) / columns);
+        const float height = std::clamp((room - (rows - 1) * kCardGap) / rows, kMoreWordsHeight, kCardHeight);
+        auto place = [&](int i) {
+            const int row = i / columns, column = i % columns;
+            return Vector2{(column - 0.5f) * (width + kCardGap), -first - row * (height + kCardGap)};
+        };
+        for (size_t i = 0; i < cards.size(); ++i) Move(cards[i], place(static_cast<int>(i)), {width, height});
+        const Vector2 slot = place(static_cast<int>(cards.size()));
+        Move(more, {slot.x, slot.y - (height - kMoreWordsHeight) / 2}, {width, kMoreWordsHeight});
+    });
 }

@@ -33,17 +33,23 @@ void BuildSplashScene(Scene&) {
     MakeCamera(kFamily);
 
     GameObject* root = MakeCanvas("SplashScreen", 200);
+    // The clip and its last picture are portrait, on the plain background colour: on a wider screen they
+    // stand in the middle of the background, and the bubbles are drawn over them where the home screen
+    // has them, so that the clip's edges do not show.
     GameObject* intro = UiBuilder::CreateStretched("Intro", root);
-    MakeBackground(intro, kFamily);
+    MakeBackground(intro, kFamily, false);
     GameObject* video = UiBuilder::CreateStretched("Video", intro);
     auto* player = video->AddComponent<VideoPlayer>();
     player->clip = "Video/intro";
     video->AddComponent<VideoImage>();
+    AddBubbles(UiBuilder::CreateStretched("Bubbles", intro));
 
     GameObject* still = UiBuilder::CreateStretched("SplashImage", root);
-    MakeBackground(still, kFamily);
+    MakeBackground(still, kFamily, false);
     GameObject* poster = UiBuilder::CreateStretched("SplashPicture", still);
-    UiBuilder::AddImage(poster, "Video/intro-poster");
+    // Whole and unstretched, as the clip is drawn.
+    UiBuilder::AddImage(poster, "Video/intro-poster")->preserveAspect = true;
+    AddBubbles(UiBuilder::CreateStretched("Bubbles", still));
 
     auto* splash = root->AddComponent<SplashScreen>();
     splash->videoPlayer = player;

@@ -11,6 +11,7 @@
 #include "appflow/RoadKit.h"
 #include "wordpacks/MoreWordsScene.h"
 #include "appflow/RoadServices.h"
+#include "common/ShapeLayout.h"
 #include "plugin/ui/UIManager.h"
 
 using namespace engine;
@@ -19,12 +20,29 @@ using namespace road;
 namespace {
 
 constexpr int kFamily = 6;
-constexpr float kRowWidth = 940, kRowHeight = 250, kRowGap = 30, kBarWidth = 440;
+constexpr float kRowWidth = 940, kRowHeight = 250, kRowGap = 30, kBarWidth = 400;
+// In landscape the rows stand in two columns, a little narrower.
+constexpr float kWideRowWidth = 880;
+
+// The list's width on a canvas of this size.
+float listWidth(Vector2 units) { return IsLandscape(units) ? 2 * kWideRowWidth + kRowGap : kRowWidth; }
+
+// Places the index-th row in the list: one column in portrait, two in landscape.
+void placeRow(GameObject* card, int index, Vector2 units) {
+    if (!IsLandscape(units)) {
+        Move(card, {0, -index * (kRowHeight + kRowGap)}, {kRowWidth, kRowHeight});
+        return;
+    }
+    const int row = index / 2, column = index % 2;
+    Move(card, {(column - 0.5f) * (kWideRowWidth + kRowGap), -row * (kRowHeight + kRowGap)},
+         {kWideRowWidth, kRowHeight});
+}
 
 WordShop::Row makeRow(GameObject* list, const WordPacks::Offer& offer, int index) {
     WordShop::Row row;
-    GameObject* card = UiBuilder::Create("Pack_" + offer.name, list, {0.5f, 1},
-                                         {0, -index * (kRowHeight + kRowGap)}, {kRowWidth, kRowHeight});
+    GameObject* card =
+        UiBuilder::Create("Pack_" + offer.name, list, {0.5f, 1}, {0, 0}, {kRowWidth, kRowHeight});
+    placeRow(card, index, CanvasUnits());
     UiBuilder::AddImage(card, "", Color::FromHex(0xFFFFFF, 0.95f), 50);
     row.root = card;
 
@@ -74,14 +92,15 @@ void BuildMoreWords(Scene&) {
 
     GameObject* intro = UiBuilder::Create("Intro", top, {0.5f, 1}, {0, -(kHeaderHeight + 30)}, {940, 130});
     AddLocalizedText(intro, "packs_intro", "Word packs bring new words, with their pictures and voices.", 46);
+    // Room for two lines: a long state ("No word packs could be found. ...") wraps on a narrow screen.
     GameObject* statusObject =
-        UiBuilder::Create("Status", top, {0.5f, 1}, {0, -(kHeaderHeight + 170)}, {940, 80});
+        UiBuilder::Create("Status", top, {0.5f, 1}, {0, -(kHeaderHeight + 175)}, {940, 120});
     Text* status = AddText(statusObject, "", 46, true);
 
     GameObject* list =
-        UiBuilder::Create("Packs", top, {0.5f, 1}, {0, -(kHeaderHeight + 280)}, {kRowWidth, 1200});
+        UiBuilder::Create("Packs", top, {0.5f, 1}, {0, -(kHeaderHeight + 320)}, {kRowWidth, 1200});
 
-    GameObject* retry = UiBuilder::Create("Retry", top, {0.5f, 1}, {0, -(kHeaderHeight + 300)}, {420, 160});
+    GameObject* retry = UiBuilder::Create("Retry", top, {0.5f, 1}, {0, -(kHeaderHeight + 320)}, {420, 160});
     UiBuilder::AddImage(retry, "", FamilyColor(kFamily), 80, true);
     auto* retryButton = retry->AddComponent<Button>();
     AddTweens(retry);
@@ -95,4 +114,22 @@ void BuildMoreWords(Scene&) {
     shop->retryRoom = 200;
     shop->makeRow = makeRow;
     retryButton->onClick.AddListener([shop] { shop->Refresh(); });
+    // Portrait: the two texts on lines of the design's width, the list under them. Landscape: each text
+    // on one wider line (still a readable one), the list higher, in two columns. On a change of shape
+    // the rows already shown move to their places in the new form.
+    Ref<WordShop> shopRef(shop);
+    FollowShape(canvas, [shopRef, list, intro, statusObject, retry](Vector2 units) {
+        const bool wide = IsLandscape(units);
+        const float line = wide ? 1500 : 940;
+        Move(intro, {0, -(kHeaderHeight + (wide ? 20.f : 30.f))}, {line, wide ? 90.f : 130.f});
+        Move(statusObject, {0, -(kHeaderHeight + (wide ? 115.f : 175.f))}, {line, wide ? 90.f : 120.f});
+        const float listTop = -(kHeaderHeight + (wide ? 215.f : 320.f));
+        Move(retry, {0, listTop}, {420, 160});
+        Move(list, {0, listTop}, {listWidth(units), 1200});
+        if (!shopRef) return;
+        shopRef->PlaceList(listTop);
+        int index = 0;
+        for (const WordShop::Row& row : shopRef->Rows())
+            if (row.root) placeRow(row.root.Get(), index++, units);
+    });
 }

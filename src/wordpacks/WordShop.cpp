@@ -92,11 +92,8 @@ void WordShop::Show(bool ok, std::vector<WordPacks::Offer> offers) {
     } else {
         setText(status, offers_.empty() ? Said("packs_none", kNone) : Said("packs_choose", kChoose));
     }
-    if (list) {
-        auto* place = list->GetComponent<engine::RectTransform>();
-        if (!listTopKnown_) listTop_ = place->anchoredPosition.y, listTopKnown_ = true;
-        place->anchoredPosition.y = listTop_ - (ok ? 0 : retryRoom);
-    }
+    listFailed_ = !ok;
+    applyListTop();
     for (size_t i = 0; i < offers_.size(); ++i) {
         if (!makeRow || !list) break;
         Row row = makeRow(list.Get(), offers_[i], static_cast<int>(i));
@@ -114,6 +111,19 @@ void WordShop::Show(bool ok, std::vector<WordPacks::Offer> offers) {
         rows_.push_back(std::move(row));
         ShowState(rows_.back(), offers_[i]);
     }
+}
+
+void WordShop::PlaceList(float top) {
+    listTop_ = top;
+    listTopKnown_ = true;
+    applyListTop();
+}
+
+void WordShop::applyListTop() {
+    if (!list) return;
+    auto* place = list->GetComponent<engine::RectTransform>();
+    if (!listTopKnown_) listTop_ = place->anchoredPosition.y, listTopKnown_ = true;
+    place->anchoredPosition.y = listTop_ - (listFailed_ ? retryRoom : 0);
 }
 
 WordShop::Row* WordShop::RowOf(const std::string& name) {

@@ -73,6 +73,10 @@ public:
     void AskToRemove(const std::string& name);
     bool Asking() const { return asking_; }
 
+    // Where the list's top is while the list shows (the screen's layout of this shape); the rows stand
+    // retryRoom lower while the retry button shows.
+    void PlaceList(float top);
+
     const std::vector<Row>& Rows() const { return rows_; }
     const std::vector<WordPacks::Offer>& Offers() const { return offers_; }
     // A size for people: "0.7 MB", "120 KB".
@@ -84,6 +88,8 @@ protected:
 private:
     float listTop_ = 0;
     bool listTopKnown_ = false;
+    bool listFailed_ = false;  // the last fetch of the list failed (the retry button shows)
+    void applyListTop();
     void Show(bool ok, std::vector<WordPacks::Offer> offers);
     engine::Routine ShowOnceLoaded(bool ok, std::vector<WordPacks::Offer> offers);
     Row* RowOf(const std::string& name);

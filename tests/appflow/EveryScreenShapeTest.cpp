@@ -20,23 +20,6 @@ namespace {
 // (the output says "passes now" for each size where it does).
 const std::map<std::string, std::string>& KnownLayoutGaps() {
     static const std::map<std::string, std::string> gaps = {
-        // The make-your-own word entry: fields under the keyboard space in landscape, low fields.
-        {"GeneratorEasy", "word entry"},
-        {"GeneratorMedium", "word entry"},
-        {"GeneratorHard", "word entry"},
-        // The road's screens: cards and buttons laid out for a portrait column.
-        {"HomeScene", "road screens"},
-        {"categorySelectionCanvas", "road screens"},
-        {"KidsCategory", "road screens"},
-        {"BigKidsCategory", "road screens"},
-        {"ImageClueCategory", "road screens"},
-        {"ZigZagCategorySelect", "road screens"},
-        {"KidsDifficultyLevel", "road screens"},
-        {"BigKidsDifficultyLevel", "road screens"},
-        {"ImageClueDifficultyLevel", "road screens"},
-        {"ZigZagDifficulty", "road screens"},
-        {"GeneratorDifficulty", "road screens"},
-        {"Credits", "road screens"},
         // The sticker room: its world buttons shrink with the screen's height in landscape.
         {"StickerRoom", "sticker room"},
         // The engine's visual test bench: one portrait column of fixed-size panels, and a pager of low

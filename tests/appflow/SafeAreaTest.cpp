@@ -189,6 +189,8 @@ TEST(SafeAreaRoad, EveryScreensBottomButtonsAndListStandClearOfAHomeBar) {
         const char* scene;
         std::vector<std::string> bottom;  // along the bottom edge
         bool board;
+        // Whether the first of them stands on the bottom edge (and rises by the bar's height).
+        bool onEdge = true;
     };
     const Case cases[] = {
         {"Kids", {"WordList"}, true},
@@ -197,7 +199,9 @@ TEST(SafeAreaRoad, EveryScreensBottomButtonsAndListStandClearOfAHomeBar) {
         {"ZigZag", {"WordList"}, true},
         {"GeneratorGamePlay", {"WordList"}, true},
         {"GeneratorEasy", {"SubmitButton"}, false},
-        {"GeneratorHard", {"SubmitButton", "WordField9"}, false},
+        // Nine fields of a finger's size leave no room for the submit button at the bottom: it is in the
+        // header's row, and the last field is the lowest thing on the screen.
+        {"GeneratorHard", {"WordField9"}, false, false},
         {"HomeScene", {"StickerBookButton"}, false},
         {"KidsDifficultyLevel", {"Mascot"}, false},
         {"ZigZagDifficulty", {"Mascot"}, false},
@@ -248,7 +252,7 @@ TEST(SafeAreaRoad, EveryScreensBottomButtonsAndListStandClearOfAHomeBar) {
             EXPECT_GE(after.named[i]->yMin(), kBar - 0.5f) << "clear of the home bar";
         }
         // The button or list along the bottom edge rises by the bar's height.
-        EXPECT_NEAR(after.named[0]->yMin(), before.named[0]->yMin() + kBar, 0.5f);
+        if (c.onEdge) EXPECT_NEAR(after.named[0]->yMin(), before.named[0]->yMin() + kBar, 0.5f);
     }
 }
 

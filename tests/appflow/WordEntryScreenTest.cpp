@@ -14,6 +14,7 @@
 #include "plugin/ui/native/NativeAlertView.h"
 #include "modes/wordsearch/WordSearchGenerator.h"
 #include "modes/makeyourown/GeneratorInputScene.h"
+#include "support/ShapeCheck.h"
 
 using BrelkPlugin::Native::NativeAlertView;
 using ::testing::ElementsAre;
@@ -402,3 +403,45 @@ INSTANTIATE_TEST_SUITE_P(
                                                  "Case 1 : \u00ab dad7 \u00bb devient \u00ab dad \u00bb"},
                       std::array<const char*, 3>{"Spanish", "Antes de hacer la sopa de letras",
                                                  "Casilla 1: \u00abdad7\u00bb pasa a ser \u00abdad\u00bb"}));
+
+TEST_F(WordEntryScreen, TypedWordsStayWhenTheScreenTurnsAndTheFieldsTakeColumnsInLandscape) {
+    h.Backend().SetScreenSize({1080, 1920});
+    OpenEntry("GeneratorHard");
+    Generator* before = entry();
+    typeInto(0, "OWL");
+    typeInto(8, "WOMBATWW");
+    tap(field(4)->gameObject);
+    h.TypeText("CA");
+    ASSERT_TRUE(field(4)->IsFocused());
+
+    auto rectOf = [](engine::GameObject* g) { return g->GetComponent<engine::RectTransform>()->GetScreenRect(); };
+    for (engine::Vector2Int screen : {engine::Vector2Int{1920, 1080}, engine::Vector2Int{1080, 1920}}) {
+        SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
+        h.Backend().SetScreenSize(screen);
+        h.Step(2);
+        ASSERT_EQ(entry(), before) << "the screen was built again";
+        EXPECT_EQ(field(0)->text, "OWL");
+        EXPECT_EQ(field(8)->text, "WOMBATWW");
+        EXPECT_EQ(field(4)->text, "CA");
+        EXPECT_TRUE(field(4)->IsFocused()) << "the field being typed in lost the typing";
+        const bool wide = screen.x > screen.y;
+        const engine::Rect submit = rectOf(engine::GameObject::Find("SubmitButton"));
+        for (size_t i = 0; i < 9; ++i) {
+            const engine::Rect r = rectOf(field(i)->gameObject);
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.xMax() <= screen.x && r.yMax() <= screen.y) << "field " << i + 1;
+            EXPECT_FALSE(r.Overlaps(submit)) << "field " << i + 1;
+            if (i > 0) EXPECT_FALSE(r.Overlaps(rectOf(field(i - 1)->gameObject))) << "field " << i + 1;
+        }
+        // Landscape: the first fields on the left, the last on the right; portrait: one column.
+        const float left = rectOf(field(0)->gameObject).x, last = rectOf(field(8)->gameObject).x;
+        if (wide)
+            EXPECT_GT(last, left + screen.x / 2.f);
+        else
+            EXPECT_FLOAT_EQ(last, left);
+        // Every field a finger's size, the long word of wide letters inside its field.
+        const auto problems = testsupport::CheckShape(h);
+        EXPECT_TRUE(problems.empty()) << testsupport::Describe(problems);
+    }
+    h.TypeText("T");
+    EXPECT_EQ(field(4)->text, "CAT");
+}

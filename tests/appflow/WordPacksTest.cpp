@@ -35,6 +35,8 @@
 #include "modes/wordsearch/WordSearchGenerator.h"
 #include "common/XmlReader.h"
 #include "support/FileServer.h"
+#include "support/ShapeCheck.h"
+#include "plugin/ads/AdService.h"
 
 namespace {
 
@@ -728,4 +730,47 @@ TEST_F(WordPacksRoad, APackIsCheckedOncePerRead) {
         EXPECT_EQ(checks.load(), 2) << "read again at the next start";
     }
     WordPacks::packCheck = saved;
+}
+
+// The shop's rows on a landscape screen: two columns, each row a finger's size and clear of the others
+// and of the banner's strip; turned upright while open, the same rows stand in one column.
+TEST_F(WordPacksRoad, TheShopsRowsStandInTwoColumnsInLandscapeAndOneUpright) {
+    std::string packs;
+    for (const char* name : {"sea", "farm", "space", "music"})
+        packs += std::string(packs.empty() ? "" : ",") + R"({"bytes": 1000, "language": "en", "name": ")" + name +
+                 R"(", "title": ")" + name + R"(", "words": 10})";
+    server.Serve("/packs/packs.json", R"({"format": 1, "packs": [)" + packs + "]}");
+    engine::HarnessOptions options = data.Options();
+    options.drawingFonts = true;
+    Game game(options);
+    game.h.Backend().SetScreenSize({1920, 1080});
+    PointAtServer();
+    game.Open("MoreWords");
+    auto* shop = game.h.GetEngine().FindObjectsOfType<WordShop>().front();
+    ASSERT_TRUE(WaitFor(game, [&] { return shop->Rows().size() == 4; }));
+    game.h.Step(2);
+
+    auto rectOf = [&](const char* name) {
+        return game.h.Find(name)->GetComponent<engine::RectTransform>()->GetScreenRect();
+    };
+    for (engine::Vector2Int screen : {engine::Vector2Int{1920, 1080}, engine::Vector2Int{1080, 1920}}) {
+        SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
+        game.h.Backend().SetScreenSize(screen);
+        game.h.Step(2);
+        const bool wide = screen.x > screen.y;
+        const engine::Rect sea = rectOf("Pack_sea"), farm = rectOf("Pack_farm"), space = rectOf("Pack_space");
+        // Side by side in landscape, one under the other upright.
+        if (wide) {
+            EXPECT_NEAR(farm.y, sea.y, 0.5f);
+            EXPECT_GT(farm.x, sea.xMax());
+            EXPECT_LT(space.yMax(), sea.y);
+        } else {
+            EXPECT_NEAR(farm.x, sea.x, 0.5f);
+            EXPECT_LT(farm.yMax(), sea.y);
+        }
+        // The lowest row stays above the banner's strip at the bottom.
+        EXPECT_GE(rectOf("Pack_music").y, BrelkPlugin::Ads::AdService::kBannerHeight);
+        const auto problems = testsupport::CheckShape(game.h);
+        EXPECT_TRUE(problems.empty()) << testsupport::Describe(problems);
+    }
 }

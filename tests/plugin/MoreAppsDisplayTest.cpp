@@ -34,27 +34,31 @@ protected:
     engine::GameObject* ShowButton() { return ShowButton(ActiveBuildIndex()); }
     engine::Image* ButtonImage() { return scene.harness.FindComponent<engine::Image>("MoreApps"); }
     const std::vector<std::string>& Opened() { return scene.harness.Backend().OpenedURLs(); }
-    // Serves a list with `icons` icons for the strip, shows the button and the strip, and waits until the
-    // strip's panel is shown; returns whether it was.
-    bool ShowStrip(int icons) {
-        const std::string png = plugintest::PictureBytes();
-        std::vector<std::pair<std::string, std::string>> bottoms;
-        for (int i = 0; i < icons; ++i) {
-            server.Serve("/i/" + std::to_string(i) + ".png", png, "image/png");
-            bottoms.push_back({"/i/" + std::to_string(i) + ".png",
-                               "https://store.example.org/details?id=app" + std::to_string(i)});
-        }
-        ServeList("1", List({ImgEntry{}}, bottoms));
-        Thumb().DisplayMoreAppsThumb(canvas.Get(), ActiveBuildIndex());
-        Thumb().DisplayMoreAppsThumbBottom(canvas.Get());
-        return scene.StepUntil([&] {
-            auto* bg = scene.harness.Find("Background");
-            return bg && bg->ActiveSelf();
-        });
-    }
+    bool ShowStrip(int icons);  // ShowStripOn(*this, icons)
 };
 
-TEST(MoreAppsCorner, TheCornerButtonSitsInItsEntrysCornerSizedByTheScreenHeight) {
+// Serves a list with `icons` icons for the strip, shows the button and the strip, and waits until the
+// strip's panel is shown; returns whether it was.
+bool ShowStripOn(plugintest::MoreAppsFixture& f, int icons) {
+    const std::string png = plugintest::PictureBytes();
+    std::vector<std::pair<std::string, std::string>> bottoms;
+    for (int i = 0; i < icons; ++i) {
+        f.server.Serve("/i/" + std::to_string(i) + ".png", png, "image/png");
+        bottoms.push_back({"/i/" + std::to_string(i) + ".png",
+                           "https://store.example.org/details?id=app" + std::to_string(i)});
+    }
+    f.ServeList("1", f.List({ImgEntry{}}, bottoms));
+    f.Thumb().DisplayMoreAppsThumb(f.canvas.Get(), f.ActiveBuildIndex());
+    f.Thumb().DisplayMoreAppsThumbBottom(f.canvas.Get());
+    return f.scene.StepUntil([&] {
+        auto* bg = f.scene.harness.Find("Background");
+        return bg && bg->ActiveSelf();
+    });
+}
+
+bool MoreAppsDisplay::ShowStrip(int icons) { return ShowStripOn(*this, icons); }
+
+TEST(MoreAppsCorner, TheCornerButtonSitsInItsEntrysCornerSizedByTheScreensLongSide) {
     struct Case {
         const char* align;
         engine::Vector2 corner;
@@ -264,13 +268,17 @@ TEST_F(MoreAppsDisplay, TheClosedViewShowsTheButtonAgainWhenOnline) {
 
 TEST_F(MoreAppsDisplay, TheStripOnTheHomeScreenHasThreeIconsBehindTheGate) {
     ASSERT_TRUE(ShowStrip(4));
-    // On a 1080-pixel-wide screen: 270 x 90, left padding 101, the others and the spacing 8.
+    // On a 1080-pixel-wide screen the measures of a quarter of the width (270 x 90, left padding 101, the
+    // others and the spacing 8) would make icons of 48 x 74: they are squares of a finger's 140 instead,
+    // and the strip grows around them, its mark's room in the same proportion (101 x 156 / 90).
     auto* rect = scene.harness.FindComponent<engine::RectTransform>("Background");
-    EXPECT_EQ(rect->sizeDelta, (engine::Vector2{270, 90}));
+    const float left = 101.f * 156 / 90;
+    EXPECT_NEAR(rect->sizeDelta.x, left + 3 * 140 + 2 * 8 + 8, 0.01f);
+    EXPECT_NEAR(rect->sizeDelta.y, 156, 0.01f);
     EXPECT_EQ(rect->anchorMin, (engine::Vector2{0.5f, 0}));
     EXPECT_EQ(rect->anchoredPosition, (engine::Vector2{0, 10}));
     auto* layout = scene.harness.FindComponent<engine::HorizontalLayoutGroup>("Background");
-    EXPECT_EQ(layout->padding.left, 101);
+    EXPECT_NEAR(layout->padding.left, left, 0.01f);
     EXPECT_EQ(layout->padding.right, 8);
     EXPECT_EQ(layout->padding.top, 8);
     EXPECT_EQ(layout->padding.bottom, 8);
@@ -282,11 +290,13 @@ TEST_F(MoreAppsDisplay, TheStripOnTheHomeScreenHasThreeIconsBehindTheGate) {
         auto* image = icon->GetComponent<engine::Image>();
         ASSERT_NE(image, nullptr);
         EXPECT_FALSE(image->sprite.empty());
-        // Inside the panel, right of its left padding.
+        // Inside the panel, right of its left padding, a finger's size.
         auto r = icon->GetComponent<engine::RectTransform>()->GetScreenRect();
         auto panel = rect->GetScreenRect();
-        EXPECT_GE(r.x, panel.x + 101 - 0.5f);
+        EXPECT_GE(r.x, panel.x + left - 0.5f);
         EXPECT_LE(r.xMax(), panel.xMax() - 8 + 0.5f);
+        EXPECT_GE(r.width, 140 - 0.5f);
+        EXPECT_GE(r.height, 140 - 0.5f);
     }
     EXPECT_EQ(scene.harness.Find("MoreAppsBottom_3"), nullptr);
     // A tap asks the gate; then the store address with the referrer opens.
@@ -450,6 +460,45 @@ TEST_F(MoreAppsDisplay, NothingShowsWhileAdvertsAreOff) {
     EXPECT_EQ(engine::PlayerPrefs::GetInt("index", 0), index);
     EXPECT_TRUE(Opened().empty());
     ads.SetAdsRemoved(false);
+}
+
+}  // namespace
+
+namespace {
+
+// On a turned screen the strip and the corner button keep the sizes they have upright, in the canvas's
+// units (sized by the screen's width and height as they are, they would grow with a landscape screen).
+struct Sizes {
+    engine::Vector2 strip, icon, button;
+};
+Sizes SizesOn(engine::Vector2Int screen) {
+    plugintest::MoreAppsFixture f;
+    f.scene.harness.Backend().SetScreenSize(screen);
+    f.scene.harness.Step();
+    EXPECT_TRUE(ShowStripOn(f, 3));
+    f.scene.harness.Step(2);
+    auto size = [&](const char* name) {
+        auto* rect = f.scene.harness.FindComponent<engine::RectTransform>(name);
+        return rect ? rect->sizeDelta : engine::Vector2{};
+    };
+    return {size("Background"), size("MoreAppsBottom_0"), size("MoreApps")};
+}
+
+TEST(MoreAppsTurned, TheStripAndTheCornerButtonKeepTheirUprightSizes) {
+    // A phone's 9:16 (and a window's 16:9) and a tablet's 4:3, upright and turned.
+    const std::pair<engine::Vector2Int, engine::Vector2Int> screens[] = {
+        {{1080, 1920}, {1920, 1080}}, {{720, 1280}, {1280, 720}}, {{768, 1024}, {1024, 768}}};
+    for (const auto& [upright, turned] : screens) {
+        SCOPED_TRACE(std::to_string(turned.x) + "x" + std::to_string(turned.y));
+        const Sizes a = SizesOn(upright), b = SizesOn(turned);
+        EXPECT_NEAR(b.strip.x, a.strip.x, 0.01f);
+        EXPECT_NEAR(b.strip.y, a.strip.y, 0.01f);
+        EXPECT_NEAR(b.button.x, a.button.x, 0.01f);
+        // The list's 0.1 of the screen's long side.
+        EXPECT_NEAR(b.button.x, 192, 0.01f);
+        EXPECT_GE(b.icon.x, 140 - 0.01f);
+        EXPECT_GE(b.icon.y, 140 - 0.01f);
+    }
 }
 
 }  // namespace

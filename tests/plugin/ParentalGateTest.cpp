@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PluginTestSupport.h"
+#include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/ui/CanvasGroup.h"
@@ -385,3 +386,43 @@ TEST_F(ParentalGateTest, AChildPressingTheKeysInOrderForAnHourNeverGetsThrough) 
 }
 
 }  // namespace
+
+namespace {
+
+// The screen's rectangle holds r.
+bool OnScreen(const engine::Rect& r) {
+    return r.x >= 0 && r.y >= 0 && r.xMax() <= engine::Screen::Width() && r.yMax() <= engine::Screen::Height();
+}
+
+}  // namespace
+
+TEST_F(ParentalGateTest, AnOpenGateKeepsWhatWasTypedWhenTheScreenTurnsAndFitsEitherWay) {
+    scene.harness.Backend().SetScreenSize({1080, 1920});
+    scene.harness.Step();
+    ASSERT_NE(Open(7, 8), nullptr);
+    PressKey(Gate()->answer[0]);
+    ASSERT_EQ(Gate()->Typed(), Gate()->answer.substr(0, 1));
+
+    for (engine::Vector2Int screen : {engine::Vector2Int{1920, 1080}, engine::Vector2Int{1080, 1920}}) {
+        SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
+        scene.harness.Backend().SetScreenSize(screen);
+        scene.harness.Step(2);
+        ASSERT_NE(Gate(), nullptr) << "the gate closed on the turn";
+        EXPECT_EQ(Gate()->Typed(), Gate()->answer.substr(0, 1));
+        auto rect = [&](const std::string& path) {
+            return Gate()->transform->Find(path)->gameObject->GetComponent<engine::RectTransform>()->GetScreenRect();
+        };
+        EXPECT_TRUE(OnScreen(rect("Panel"))) << "the panel does not fit the screen";
+        // Keys and Close stay full-size targets (one unit a pixel at these sizes) and clear of each other.
+        const engine::Rect keys = rect("Panel/Keys"), close = rect("Panel/Close");
+        EXPECT_GE(rect("Panel/Keys/5").height, 140.f);
+        EXPECT_GE(close.height, 140.f);
+        EXPECT_FALSE(keys.Overlaps(close));
+    }
+    // The keys answer where they are in landscape: the rest of the answer passes the gate.
+    scene.harness.Backend().SetScreenSize({1920, 1080});
+    scene.harness.Step(2);
+    for (size_t i = 1; i < Gate()->answer.size(); ++i) PressKey(Gate()->answer[i]);
+    scene.harness.StepSeconds(1.1);
+    EXPECT_EQ(outcomes, std::vector<bool>{true});
+}

@@ -255,7 +255,10 @@ void AdService::BuildBanner() {
     GameObject* root = UiBuilder::Create("HouseBanner", nullptr);
     engine::DontDestroyOnLoad(root);
     root->AddComponent<engine::Canvas>()->sortingOrder = kBannerOrder;
-    GameObject* strip = UiBuilder::Create("Strip", root, {0.5f, 0}, {0, 0}, {1080, kBannerHeight});
+    GameObject* strip = UiBuilder::Create("Strip", root, {0.5f, 0}, {0, 0}, {0, kBannerHeight});
+    auto* stripRect = strip->GetComponent<RectTransform>();
+    stripRect->anchorMin = {0, 0};
+    stripRect->anchorMax = {1, 0};
     UiBuilder::AddImage(strip, "", Color::FromHex(0xFFFFFF, 0.92f));
     for (int side = -1; side <= 1; side += 2) {
         GameObject* star = UiBuilder::Create(side < 0 ? "StarLeft" : "StarRight", strip, {0.5f, 0.5f},
@@ -286,7 +289,10 @@ void AdService::ShowBanner(BannerPosition position) {
     if (auto* strip = banner_->transform->Find("Strip")) {
         auto* rect = strip->gameObject->GetComponent<RectTransform>();
         const bool top = position == BannerPosition::Top;
-        rect->Place({0.5f, top ? 1.f : 0.f}, {0, 0}, {1080, kBannerHeight});
+        // Across the whole width of the screen, whatever its shape.
+        rect->Place({0.5f, top ? 1.f : 0.f}, {0, 0}, {0, kBannerHeight});
+        rect->anchorMin = {0, top ? 1.f : 0.f};
+        rect->anchorMax = {1, top ? 1.f : 0.f};
     }
     banner_->SetActive(true);
 }

@@ -484,6 +484,11 @@ engine::Routine MoreAppsThumb::CornerRoutine() {
     DisplayButton();
 }
 
+namespace {
+// A finger's size: the smallest side of the corner button and of the strip's icons, in canvas units.
+constexpr float kMinTargetUnits = 140;
+}  // namespace
+
 void MoreAppsThumb::DisplayButton() {
     auto entry = GetXmlContent();
     if (!entry || !moreAppButton) return;
@@ -527,10 +532,12 @@ void MoreAppsThumb::DisplayButton() {
         rect->pivot = *corner;
     }
     rect->anchoredPosition = {0, 0};
-    // scale x the screen height in pixels, in the canvas's units.
+    // scale x the screen's long side (its height held upright) in pixels, in the canvas's units, so that
+    // a turned screen keeps the button's size; never smaller than a finger's target.
     auto* c = canvas ? canvas->GetComponent<engine::Canvas>() : nullptr;
     float perUnit = c && c->ScaleFactor() > 0 ? c->ScaleFactor() : 1.f;
-    float side = entry->scale * float(engine::Screen::Height()) / perUnit;
+    const float longSide = float(std::max(engine::Screen::Width(), engine::Screen::Height()));
+    float side = std::max(kMinTargetUnits, entry->scale * longSide / perUnit);
     rect->sizeDelta = {side, side};
 }
 
@@ -628,36 +635,50 @@ engine::Routine MoreAppsThumb::BottomRoutine(engine::Ref<engine::GameObject> str
     auto* canvasComponent = stripCanvas->GetComponent<engine::Canvas>();
     const float perUnit =
         canvasComponent && canvasComponent->ScaleFactor() > 0 ? canvasComponent->ScaleFactor() : 1.f;
-    const float W = float(engine::Screen::Width());
+    // Sized from the screen's short side: on a landscape screen the strip keeps its portrait size instead
+    // of growing with the width.
+    const float W = float(std::min(engine::Screen::Width(), engine::Screen::Height()));
     auto units = [perUnit](float pixels) { return pixels / perUnit; };
 
     // Clear of the screen's unsafe bottom border (a home bar), where it has one.
-    const engine::Rect onScreen = canvasComponent ? canvasComponent->ScreenRect()
-                                                  : engine::Rect{0, 0, W, float(engine::Screen::Height())};
+    const engine::Rect onScreen =
+        canvasComponent ? canvasComponent->ScreenRect()
+                        : engine::Rect{0, 0, float(engine::Screen::Width()), float(engine::Screen::Height())};
     const float bottomInset = units(std::max(0.f, engine::Screen::SafeArea().y - onScreen.y));
 
+    // The strip's measures from the screen's width (its short side), in the canvas's units: a quarter of
+    // it wide, a third of that high, the left padding for the panel's mark.
+    const float pad = units(float(int(W * 0.3f / 40)));
+    float left = units(float(int(W * 0.3f / 3.2f)));
+    float width = units(W * 0.25f), height = units(W * 0.25f / 3);
+    // The icons share the room right of the left padding, each as wide as a third of it; never under a
+    // finger's size: on a screen where they would be, they are squares of that size and the strip grows
+    // around them (its mark's room with it).
+    float iconWidth = std::max(0.f, (width - left - pad - 2 * pad) / 3);
+    float innerHeight = height - 2 * pad;
+    if (std::min(iconWidth, innerHeight) < kMinTargetUnits) {
+        left *= (kMinTargetUnits + 2 * pad) / height;
+        iconWidth = innerHeight = kMinTargetUnits;
+        height = kMinTargetUnits + 2 * pad;
+        width = left + 3 * kMinTargetUnits + 2 * pad + pad;
+    }
+
     engine::Ref<engine::GameObject> background = engine::GameObject::Create("Background", stripCanvas.Get());
-    engine::RectTransform::Ensure(background)
-        ->Place({0.5f, 0}, {0, units(10) + bottomInset}, {units(W * 0.25f), units(W * 0.25f / 3)});
+    engine::RectTransform::Ensure(background)->Place({0.5f, 0}, {0, units(10) + bottomInset}, {width, height});
     auto* panel = background->AddComponent<engine::Image>();
     panel->color = {1, 1, 1, 0.5f};
-    panel->cornerRadius = units(W * 0.25f / 3) / 2;
+    panel->cornerRadius = height / 2;
     Debug::Log("canvas width :" + std::to_string(W * 0.35f) +
                " canvas width : " + std::to_string(W * 0.25f / 3));
     auto* layout = background->AddComponent<engine::HorizontalLayoutGroup>();
     layout->childAlignment = engine::TextAnchor::MiddleCenter;
-    layout->padding.left = units(float(int(W * 0.3f / 3.2f)));
-    layout->padding.right = layout->padding.top = layout->padding.bottom = units(float(int(W * 0.3f / 40)));
-    layout->spacing = units(float(int(W * 0.3f / 40)));
-    // The icons share the room right of the left padding, each as wide as a third of it.
-    const float innerWidth = units(W * 0.25f) - layout->padding.left - layout->padding.right;
-    const float innerHeight = units(W * 0.25f / 3) - layout->padding.top - layout->padding.bottom;
-    const float iconWidth = std::max(0.f, (innerWidth - 2 * layout->spacing) / 3);
+    layout->padding.left = left;
+    layout->padding.right = layout->padding.top = layout->padding.bottom = pad;
+    layout->spacing = pad;
     // The panel's mark in its left margin: the gift of "more to discover".
     engine::GameObject* mark = engine::GameObject::Create("MoreAppsMark", background.Get());
     mark->AddComponent<engine::LayoutElement>()->ignoreLayout = true;
-    engine::RectTransform::Ensure(mark)->Place(
-        {0, 0.5f}, {units(8), 0}, {units(W * 0.3f / 3.2f) - units(12), units(W * 0.25f / 3) - units(16)});
+    engine::RectTransform::Ensure(mark)->Place({0, 0.5f}, {units(8), 0}, {left - units(12), height - units(16)});
     auto* markImage = mark->AddComponent<engine::Image>();
     markImage->sprite = "Icons/gift";
     markImage->preserveAspect = true;

@@ -12,6 +12,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiBuilder.h"
 #include "plugin/ui/PanelKit.h"
+#include "plugin/ui/PanelForms.h"
 #include "plugin/ui/consent/ConsentDialog.h"
 
 namespace BrelkPlugin::UI::ConsentDemo {
@@ -108,6 +109,9 @@ ConsentDialog* ConsentDialogTemplate::Build(GameObject* parent) {
     dialog->acceptButton->disabledTint = engine::Color::White();  // the dialog greys it itself
     dialog->confirm = PanelKit::ButtonLabel(accept);
     dialog->closeButton = close->GetComponent<engine::Button>();
+
+    // On a screen not high enough for it (a phone held sideways), the panel is shown smaller, whole.
+    root->AddComponent<PanelForms>()->fitPath = "Panel";
 
     PanelKit::AddEntrance(root, panel);
     return dialog;

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "plugin/ui/PanelKit.h"
+#include "plugin/ui/PanelForms.h"
 #include "plugin/ui/feedback/Feedback.h"
 
 namespace BrelkPlugin::UI::Feedback {
@@ -63,6 +64,22 @@ Feedback* FeedbackTemplate::Build(GameObject* parent) {
                                              {w, PanelKit::kButtonHeight}, "Close", 58);
     form->send = send->GetComponent<engine::Button>();
     form->closeButton = close->GetComponent<engine::Button>();
+
+    // A landscape screen is not high enough for the column: the message on the left, the device lines,
+    // the notice and the buttons on the right, in a wide card.
+    auto* forms = root->AddComponent<PanelForms>();
+    const float wideW = 60 + 860 + 40 + 800 + 60, wideH = 960;
+    const float left = -wideW / 2 + 60 + 430, right = wideW / 2 - 60 - 400;
+    const float buttonsY = -(wideH - 70 - PanelKit::kButtonHeight), bw = 380;
+    forms->Add("Panel").landscape = {{0.5f, 0.5f}, {0, 0}, {wideW, wideH}};
+    forms->Add("Panel/Title").landscape = {{0.5f, 1}, {left, -60}, {840, 100}};
+    forms->Add("Panel/Recipient").landscape = {{0.5f, 1}, {left, -165}, {840, 60}};
+    forms->Add("Panel/Message").landscape = {{0.5f, 1}, {left, -245}, {860, 520}};
+    forms->Add("Panel/Counter").landscape = {{0.5f, 1}, {left, -775}, {860, 50}};
+    forms->Add("Panel/Device").landscape = {{0.5f, 1}, {right, -60}, {800, 460}};
+    forms->Add("Panel/Notice").landscape = {{0.5f, 1}, {right, -540}, {800, 100}};
+    forms->Add("Panel/Send").landscape = {{0.5f, 1}, {right - (bw + 40) / 2, buttonsY}, {bw, PanelKit::kButtonHeight}};
+    forms->Add("Panel/Close").landscape = {{0.5f, 1}, {right + (bw + 40) / 2, buttonsY}, {bw, PanelKit::kButtonHeight}};
 
     PanelKit::AddEntrance(root, panel);
     return form;

@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -56,6 +57,9 @@ int estimateLines(const std::string& text, float fontSize, float width) {
 }
 
 // The dialog's texts come from callers and tables: shown as written, shrinking to fit.
+// The least room left between a dialog and the screen's edges, in canvas units.
+constexpr float kScreenMargin = 40;
+
 engine::TextStyle label(float size, Color color, bool bold) {
     return {.fontSize = size, .color = color, .bold = bold, .richText = false, .bestFitMinSize = size * 0.6f};
 }
@@ -107,32 +111,51 @@ NativeAlertView* NativeAlertView::Show(const std::string& title, const std::stri
     const int titleLines = estimateLines(title, kTitleSize, inner);
     const int messageLines = estimateLines(message, kMessageSize, inner);
     const float titleH = titleLines * kTitleSize * 1.3f;
-    const float messageH = messageLines * kMessageSize * 1.35f;
+    float messageH = messageLines * kMessageSize * 1.35f;
 
     const int n = static_cast<int>(buttons.size());
     bool row = n <= 2;
     for (auto& b : buttons) row = row && estimateLines(b, kButtonTextSize, (inner - gap) / 2 - 40) <= 1;
     const float buttonH = kMinButtonSize + 10;
     const float buttonsH = row ? buttonH : n * buttonH + std::max(0, n - 1) * 30.f;
-    const float panelH =
-        70 + titleH + (titleH > 0 ? 30 : 0) + messageH + (messageH > 0 ? 60 : 0) + buttonsH + 70;
+    float panelH = 70 + titleH + (titleH > 0 ? 30 : 0) + messageH + (messageH > 0 ? 60 : 0) + buttonsH + 70;
 
-    GameObject* panel = UiBuilder::Create("Panel", root, {0.5f, 0.5f}, {0, 0}, {kPanelWidth, panelH});
+    // A dialog taller than the screen allows (a long message on a landscape screen) puts its buttons
+    // beside the text, in a wider panel whose text keeps its readable line; what is still too tall
+    // shrinks its message to fit.
+    const engine::Vector2 units =
+        engine::Canvas::SizeFor(canvas->referenceResolution, {engine::Screen::Width(), engine::Screen::Height()});
+    const float room = units.y - 2 * kScreenMargin;
+    const float besideWidth = 60 + inner + 60 + inner + 60;
+    const bool beside = panelH > room && units.x - 2 * kScreenMargin >= besideWidth;
+    const float textH = 70 + titleH + (titleH > 0 ? 30 : 0) + messageH + 70;
+    if (beside) panelH = std::max(textH, 70 + buttonsH + 70);
+    if (panelH > room && messageH > 0) {
+        const float cut = std::min(panelH - room, messageH - kMessageSize * 1.35f);
+        if (cut > 0) messageH -= cut, panelH -= cut;
+    }
+    const float panelW = beside ? besideWidth : kPanelWidth;
+    const float textX = beside ? -(inner + 60) / 2 : 0;
+
+    GameObject* panel = UiBuilder::Create("Panel", root, {0.5f, 0.5f}, {0, 0}, {panelW, panelH});
     UiBuilder::AddImage(panel, "", kPanel, 56, true);
 
     float y = -70;
     if (titleH > 0) {
-        GameObject* t = UiBuilder::Create("Title", panel, {0.5f, 1}, {0, y}, {inner, titleH});
+        GameObject* t = UiBuilder::Create("Title", panel, {0.5f, 1}, {textX, y}, {inner, titleH});
         UiBuilder::AddText(t, title, label(kTitleSize, kInk, true));
         y -= titleH + 30;
     }
     if (messageH > 0) {
-        GameObject* m = UiBuilder::Create("Message", panel, {0.5f, 1}, {0, y}, {inner, messageH});
+        GameObject* m = UiBuilder::Create("Message", panel, {0.5f, 1}, {textX, y}, {inner, messageH});
         UiBuilder::AddText(m, message, label(kMessageSize, kInk, false));
         y -= messageH + 60;
     }
+    // Beside the text: the buttons' column in the middle of the panel's height.
+    if (beside) y = -(panelH - buttonsH) / 2;
 
-    GameObject* area = UiBuilder::Create("Buttons", panel, {0.5f, 1}, {0, y}, {inner, buttonsH});
+    GameObject* area =
+        UiBuilder::Create("Buttons", panel, {0.5f, 1}, {beside ? (inner + 60) / 2 : 0, y}, {inner, buttonsH});
     for (int i = 0; i < n; ++i) {
         Vector2 size =
             row ? Vector2{n == 1 ? inner * 0.6f : (inner - gap) / 2, buttonH} : Vector2{inner, buttonH};

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiBuilder.h"
+#include "plugin/ui/PanelForms.h"
 #include "plugin/ui/parentalgate/ParentalGate.h"
 
 namespace BrelkPlugin::UI::Parentalgate {
@@ -87,6 +88,20 @@ ParentalGate* ParentalGateTemplate::Build(GameObject* parent) {
     }
 
     button("Close", panel, kClose, 0, -(panelH - 60 - 150), 420, 150, "Close", 52);
+
+    // A landscape screen is not high enough for the column: the question, the answer and Close on the
+    // left, the keypad on the right, in a wide card.
+    auto* forms = root->AddComponent<PanelForms>();
+    const float wideH = 60 + 4 * kKeyHeight + 3 * gapY + 60, wideW = 60 + 860 + 40 + 3 * kKeyWidth + 2 * gapX + 60;
+    const float left = -wideW / 2 + 60 + 430, right = wideW / 2 - 60 - (3 * kKeyWidth + 2 * gapX) / 2;
+    forms->Add("Panel").landscape = {{0.5f, 0.5f}, {0, 0}, {wideW, wideH}};
+    forms->Add("Panel/Title").landscape = {{0.5f, 1}, {left, -60}, {840, 90}};
+    forms->Add("Panel/Question").landscape = {{0.5f, 1}, {left, -165}, {860, 170}};
+    forms->Add("Panel/AnswerBox").landscape = {{0.5f, 1}, {left, -360}, {460, 150}};
+    forms->Add("Panel/Message").landscape = {{0.5f, 1}, {left, -530}, {860, 70}};
+    forms->Add("Panel/Close").landscape = {{0.5f, 1}, {left, -(wideH - 60 - 150)}, {420, 150}};
+    forms->Add("Panel/Keys").landscape = {
+        {0.5f, 1}, {right, -60}, {3 * kKeyWidth + 2 * gapX, 4 * kKeyHeight + 3 * gapY}};
     return gate;
 }
 
