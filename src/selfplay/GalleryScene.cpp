@@ -367,7 +367,9 @@ void BuildGallery(Scene&) {
     cameraObject->AddComponent<Camera>()->backgroundColor = kBackground;
 
     GameObject* canvasObject = UiBuilder::Create("Canvas", nullptr);
-    canvasObject->AddComponent<Canvas>();
+    // The bench is one upright column of fixed panels: on a landscape screen it stays upright, in the
+    // middle of a canvas as high as the design, rather than running past the bottom of a turned one.
+    canvasObject->AddComponent<Canvas>()->turnsWithScreen = false;
 
     // Soft shapes in the background.
     Panel("Blob 1", canvasObject, {-420, 120}, {520, 520}, kBlue.WithAlpha(0.22f), 260, {0.5f, 0.f});

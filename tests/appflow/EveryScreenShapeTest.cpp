@@ -20,11 +20,6 @@ namespace {
 // (the output says "passes now" for each size where it does).
 const std::map<std::string, std::string>& KnownLayoutGaps() {
     static const std::map<std::string, std::string> gaps = {
-        // The sticker room: its world buttons shrink with the screen's height in landscape.
-        {"StickerRoom", "sticker room"},
-        // The engine's visual test bench: one portrait column of fixed-size panels, and a pager of low
-        // buttons.
-        {"Gallery", "gallery"},
     };
     return gaps;
 }
