@@ -116,7 +116,9 @@ ConsentDialog* ConsentDialogTemplate::Build(GameObject* parent) {
     const float textW = 800, rowW = 860, wideW = 60 + textW + 40 + rowW + 60, wideH = 960;
     const float left = -wideW / 2 + 60 + textW / 2, right = wideW / 2 - 60 - rowW / 2;
     const float rowH = kRowHeight, buttonsY = -(wideH - 70 - PanelKit::kButtonHeight), bw = 410;
-    const float viewH = 540, linksY = -(175 + viewH + 30), lw = (textW - 40) / 2;
+    // The links level with the buttons, the words' window down to them.
+    const float linksY = buttonsY - (PanelKit::kButtonHeight - 150) / 2, viewH = -linksY - 175 - 30;
+    const float lw = (textW - 40) / 2;
     forms->Add("Panel").landscape = {{0.5f, 0.5f}, {0, 0}, {wideW, wideH}};
     forms->Add("Panel/Title").landscape = {{0.5f, 1}, {left, -60}, {textW, 100}};
     forms->Add("Panel/TextView").landscape = {{0.5f, 1}, {left, -175}, {textW, viewH}};
