@@ -53,14 +53,6 @@ bool starPanelBackground(const testsupport::ShapeProblem& p) {
     return panelFirst != panelSecond;
 }
 
-// Consent's panel has no landscape form yet (its text is being made to scroll inside it): on a screen
-// not high enough for it, it is shown smaller, whole, its buttons under a finger's full size. Only that
-// is set aside; the panel reaching out of the screen still counts.
-bool consentInLandscape(const testsupport::ShapeProblem& p) {
-    return engine::Screen::Width() > engine::Screen::Height() && p.path.rfind("Consent PrivacyPolicy/", 0) == 0 &&
-           p.kind == testsupport::ShapeProblemKind::TooSmall;
-}
-
 const std::vector<Case>& cases() {
     static const std::vector<Case> all{
         {"Home", "HomeScene", {}},
@@ -109,8 +101,7 @@ const std::vector<Case>& cases() {
         {"RateUsQuestion", "HomeScene", [](Game&) { ui()->ShowRateUsDialog([](bool) {}); }, "RateUsDialog"},
         {"RateUsStars", "HomeScene", [](Game&) { ui()->ShowRateUsWithFeedback([](bool) {}); },
          "RateUsStar", starPanelBackground},
-        {"Consent", "HomeScene", [](Game&) { ui()->showConsentDialog([] {}, true); }, "Consent PrivacyPolicy",
-         consentInLandscape},
+        {"Consent", "HomeScene", [](Game&) { ui()->showConsentDialog([] {}, true); }, "Consent PrivacyPolicy"},
         {"Feedback", "HomeScene",
          [](Game& g) {
              BrelkPlugin::DeviceNetwork::SetOverride(BrelkPlugin::NetworkReachability::ReachableViaLocalAreaNetwork);

@@ -4,7 +4,6 @@
 #include "engine/Log.h"
 #include "engine/Screen.h"
 #include "engine/Transform.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 namespace BrelkPlugin::UI {
@@ -33,14 +32,6 @@ void PanelForms::Apply() {
         const Place& p = wide ? e.landscape : e.portrait;
         rect->Place(p.anchor, p.position, p.size);
     }
-    if (fitPath.empty()) return;
-    engine::Transform* t = transform->Find(fitPath);
-    auto* rect = t ? t->gameObject->GetComponent<engine::RectTransform>() : nullptr;
-    auto* canvas = GetComponent<engine::Canvas>();
-    if (!rect || !canvas) return;
-    const float height = rect->sizeDelta.y, room = canvas->Size().y - 2 * fitMargin;
-    const float s = height > room && height > 0 ? room / height : 1.f;
-    t->localScale = {s, s, 1};
 }
 
 void PanelForms::Start() { Apply(); }

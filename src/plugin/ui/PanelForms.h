@@ -1,7 +1,7 @@
 #pragma once
-// The two forms of a panel the plugin copies from a template (the parental gate, the feedback form): its
-// portrait form, and a landscape form for a screen not high enough for it (a wide card in two columns);
-// or, for a panel without a landscape form, a smaller copy of its portrait form on such a screen.
+// The two forms of a panel the plugin copies from a template (the parental gate, the feedback form, the
+// privacy panel): its portrait form, and a landscape form for a screen not high enough for it (a wide card
+// in two columns).
 // Each entry names a descendant of the component's object by its path and gives its place in both forms;
 // the component applies the form of the screen when the copy starts and again whenever the screen's shape
 // changes, moving the panel's objects and nothing else, so what was typed in it stays. (Paths, not
@@ -27,10 +27,6 @@ public:
         Place portrait, landscape;
     };
     std::vector<Entry> entries;
-    // A panel with no landscape form of its own: the object at this path is scaled down, when the screen
-    // is not high enough for it, to fit its height with fitMargin units to spare above and below.
-    std::string fitPath;
-    float fitMargin = 40;
 
     // Adds an entry for the object at path placed as it is now, in both forms, and returns it to give its
     // landscape place.

@@ -1,5 +1,7 @@
 #include "plugin/ui/consent/ConsentDialog.h"
 
+#include "plugin/ui/PanelForms.h"
+
 #include <utility>
 
 #include "engine/Application.h"
@@ -16,6 +18,7 @@
 #include "plugin/BrelkPluginConfig.h"
 #include "plugin/DateTimeExtension.h"
 #include "plugin/PluginManager.h"
+#include "plugin/ui/PanelForms.h"
 #include "plugin/ads/AdService.h"
 #include "plugin/ui/PanelKit.h"
 #include "plugin/ui/UIManager.h"
@@ -76,14 +79,26 @@ void ConsentDialog::ShowState() {
     if (engine::Toggle* t = privacyPolicy.Get()) t->SetIsOnWithoutNotify(agreed);
     OnAgreementChanged(!privacyPolicy || privacyPolicy->isOn);
     if (closeButton) closeButton->gameObject->SetActive(closable);
-    // Alone, Accept takes the whole row; beside Close, half of it.
-    if (acceptButton) {
-        if (auto* rect = acceptButton->GetComponent<engine::RectTransform>()) {
-            const float w = closable ? 400 : 840;
-            rect->sizeDelta.x = w;
-            rect->anchoredPosition.x = closable ? -(400 + 40) / 2.f : 0;
-        }
+    // Alone, Accept takes the whole row, up to Close's far edge; beside Close, its own half (in both forms
+    // of the panel).
+    if (closable || !acceptButton) return;
+    auto* forms = GetComponent<PanelForms>();
+    if (!forms) return;
+    PanelForms::Entry* accept = nullptr;
+    const PanelForms::Entry* close = nullptr;
+    for (PanelForms::Entry& e : forms->entries) {
+        if (e.path == "Panel/Accept") accept = &e;
+        if (e.path == "Panel/Close") close = &e;
     }
+    if (!accept || !close) return;
+    const auto wholeRow = [](PanelForms::Place& a, const PanelForms::Place& c) {
+        const float from = a.position.x - a.size.x / 2, to = c.position.x + c.size.x / 2;
+        a.position.x = (from + to) / 2;
+        a.size.x = to - from;
+    };
+    wholeRow(accept->portrait, close->portrait);
+    wholeRow(accept->landscape, close->landscape);
+    forms->Apply();
 }
 
 void ConsentDialog::OnAgreementChanged(bool ticked) {

@@ -110,8 +110,27 @@ ConsentDialog* ConsentDialogTemplate::Build(GameObject* parent) {
     dialog->confirm = PanelKit::ButtonLabel(accept);
     dialog->closeButton = close->GetComponent<engine::Button>();
 
-    // On a screen not high enough for it (a phone held sideways), the panel is shown smaller, whole.
-    root->AddComponent<PanelForms>()->fitPath = "Panel";
+    // A landscape screen is not high enough for the column: the words about privacy and the two links on
+    // the left, in a taller window; the ads toggles, the agreement and the buttons on the right, in a wide card.
+    auto* forms = root->AddComponent<PanelForms>();
+    const float textW = 800, rowW = 860, wideW = 60 + textW + 40 + rowW + 60, wideH = 960;
+    const float left = -wideW / 2 + 60 + textW / 2, right = wideW / 2 - 60 - rowW / 2;
+    const float rowH = kRowHeight, buttonsY = -(wideH - 70 - PanelKit::kButtonHeight), bw = 410;
+    // The links level with the buttons, the words' window down to them.
+    const float linksY = buttonsY - (PanelKit::kButtonHeight - 150) / 2, viewH = -linksY - 175 - 30;
+    const float lw = (textW - 40) / 2;
+    forms->Add("Panel").landscape = {{0.5f, 0.5f}, {0, 0}, {wideW, wideH}};
+    forms->Add("Panel/Title").landscape = {{0.5f, 1}, {left, -60}, {textW, 100}};
+    forms->Add("Panel/TextView").landscape = {{0.5f, 1}, {left, -175}, {textW, viewH}};
+    forms->Add("Panel/TextView/Text").landscape = {{0.5f, 1}, {0, 0}, {textW, viewH}};
+    forms->Add("Panel/PrivacyLink").landscape = {{0.5f, 1}, {left - (lw + 40) / 2, linksY}, {lw, 150}};
+    forms->Add("Panel/TermsLink").landscape = {{0.5f, 1}, {left + (lw + 40) / 2, linksY}, {lw, 150}};
+    forms->Add("Panel/AdsTitle").landscape = {{0.5f, 1}, {right, -80}, {rowW - 20, 60}};
+    forms->Add("Panel/Personalized").landscape = {{0.5f, 1}, {right, -160}, {rowW, rowH}};
+    forms->Add("Panel/NonPersonalized").landscape = {{0.5f, 1}, {right, -160 - rowH - 20}, {rowW, rowH}};
+    forms->Add("Panel/Agreement").landscape = {{0.5f, 1}, {right, -160 - 2 * (rowH + 20) - 10}, {rowW, rowH}};
+    forms->Add("Panel/Accept").landscape = {{0.5f, 1}, {right - (bw + 40) / 2, buttonsY}, {bw, PanelKit::kButtonHeight}};
+    forms->Add("Panel/Close").landscape = {{0.5f, 1}, {right + (bw + 40) / 2, buttonsY}, {bw, PanelKit::kButtonHeight}};
 
     PanelKit::AddEntrance(root, panel);
     return dialog;
