@@ -178,8 +178,9 @@ TEST_F(AssetManagerTest, WithoutThreadsABundleIsReadInFrameSharesWithTheSameResu
             };
             engine::RoutineHandle handle =
                 BrelkPlugin::Utilities::StartRoutine(manager->DownloadOrLoadAssetBundle("sample"));
+            // Frames are counted on the cache's read only: the download's frames depend on the network.
             EXPECT_TRUE(scene.StepUntil([&] {
-                ++frames;
+                if (round == 1) ++frames;
                 return handle.IsDone();
             }));
             if (manager->assetBundle)
@@ -201,9 +202,9 @@ TEST_F(AssetManagerTest, WithoutThreadsABundleIsReadInFrameSharesWithTheSameResu
     EXPECT_EQ(wholeChecks, 2) << "checked once a read";
     EXPECT_EQ(sharedChecks, 2);
     EXPECT_EQ(Cached(), std::vector<std::string>{"sample"});
-    // The download's work is 7 steps (bytes, manifest, three assets, scenes, check) and the write; the
-    // cache's, the same without the write: with no time for more, each is a frame of its own.
-    EXPECT_GE(sharedFrames - wholeFrames, (8 - 1) + (7 - 1)) << sharedFrames << " frames against " << wholeFrames;
+    // The cache's read is 7 steps (bytes, manifest, three assets, scenes, check): with no time for more,
+    // each is a frame of its own.
+    EXPECT_GE(sharedFrames - wholeFrames, 7 - 1) << sharedFrames << " frames against " << wholeFrames;
 }
 
 TEST_F(AssetManagerTest, ProgressRunsFromZeroToBelowAHundredWhileTheRequestRuns) {
